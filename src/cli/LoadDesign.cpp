@@ -1,0 +1,26 @@
+#include "cli/LoadDesign.h"
+
+#include "exchange/ExchangeError.h"
+#include "exchange/ExchangeLoader.h"
+
+namespace kwc2hx {
+
+void LoadDesign(const std::string& path, DesignDocument& document, SceneSettings& scene) {
+  LoadResult result;
+  try {
+    result = ExchangeLoader(path, document, scene);
+  } catch (const ExchangeError& e) {
+    throw CommandError(path + ": " + e.what());
+  }
+  switch (result.status) {
+    case LoadStatus::kLoaded:
+      return;
+    case LoadStatus::kCannotOpen:
+      throw CommandError("cannot open " + path + ": " + result.reason);
+    case LoadStatus::kWrongMagic:
+      throw CommandError(path + " is not an exchange file: it does not begin with \"" +
+                         std::string(kExchangeMagic) + "\"");
+  }
+}
+
+}  // namespace kwc2hx

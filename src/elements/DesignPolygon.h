@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "elements/DesignPoint.h"
+#include "elements/DesignVector.h"
+#include "elements/TextureSlot.h"
+
+namespace kwc2hx {
+
+class ExchangeArchive;
+
+// One face of a part: positions in the part's point list, in vertex order, with values the host
+// keeps beside them. The polygon record takes 178 bytes plus its texture name, 4 per vertex index
+// and 8 per entry. Indices are not checked against the part's points here; the writer resolves them.
+struct DesignPolygon {
+  TextureSlot texture;
+  DesignPoint centre;
+  double centreDistance = 0.0;
+  std::uint32_t polyAttr4 = 1;
+  std::uint32_t polyAttr3 = 0;
+  std::uint32_t polyAttr8 = 0;
+  std::uint16_t polyAttr1 = 2;
+  std::uint32_t color = 0x808080;  // 0x00BBGGRR, red in the low byte
+  std::uint32_t polyAttr2 = 0;
+  std::uint32_t polyAttr5 = 0;
+  DesignVector normal;
+  std::vector<std::uint32_t> vertexIndices;
+  std::uint32_t polyAttr6 = 1;  // the low 16 bits of one stored word, zero-extended
+  std::int32_t polyAttr7 = 0;   // its high 16 bits, sign-extended
+  std::vector<std::array<std::uint8_t, 8>> polyEntries;
+
+  void Serialize(ExchangeArchive& archive);
+};
+
+}  // namespace kwc2hx

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <array>
+
+#include "elements/DesignPoint.h"
+
+namespace kwc2hx {
+
+class ExchangeArchive;
+
+// Where a part sits. The placement record is 48 bytes: the position's x, y, z, then three values
+// that are held but not interpreted. The position's tag is not in the record and stays 0.
+struct PartPlacement {
+  std::array<double, 3> extra{0.0, 0.0, 0.0};
+  DesignPoint position;
+
+  void Serialize(ExchangeArchive& archive);
+};
+
+}  // namespace kwc2hx

@@ -1,0 +1,134 @@
+#include "exchange/ExchangeArchive.h"
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+
+#include "exchange/ExchangeError.h"
+#include "exchange/Windows1252.h"
+
+namespace kwc2hx {
+
+ExchangeArchive::ExchangeArchive(ExchangeSource& source, std::size_t bufferSize)
+    : source_(source), buffer_(std::max<std::size_t>(bufferSize, 1)) {}
+
+double ExchangeArchive::ReadDouble(const char* what) {
+  return std::bit_cast<double>(ReadFixed<std::uint64_t>(what));
+}
+
+void ExchangeArchive::ReadBlock(void* destination, std::size_t size, const char* what) {
+  ReadSpan(destination, size, Offset(), what);
+}
+
+std::uint8_t ExchangeArchive::ReadByte(const char* what) { return ReadFixed<std::uint8_t>(what); }
+
+std::string ExchangeArchive::ReadText(const char* what) {
+  const std::uint64_t itemStart = Offset();
+  // The length prefix: a byte below 0xFF; else 0xFF and a 16-bit length, where 0xFFFE marks a UTF-16
+  // text whose length follows in the same form, and 0xFFFF says a 32-bit length follows.
+  bool wide = false;
+  std::uint64_t length = ReadByte(what);
+  if (length == 0xFF) {
+    std::uint16_t word = ReadWord(what);
+    if (word == 0xFFFE) {
+      wide = true;
+      length = ReadByte(what);
+      if (length == 0xFF) word = ReadWord(what);
+    }
+    if (length == 0xFF) length = word == 0xFFFF ? ReadUInt32(what) : word;
+  }
+
+  std::string text;
+  if (!wide) {
+    // Appended in pieces as the bytes arrive, so a damaged length cannot reserve gigabytes.
+    while (length > 0) {
+      if (position_ == limit_ && !Fill(itemStart, what)) ThrowEndOfData(itemStart, what);
+      const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(length, limit_ - position_));
+      text.append(reinterpret_cast<const char*>(buffer_.data() + position_), piece);
+      position_ += piece;
+      length -= piece;
+    }
+    return text;
+  }
+
+  std::u16string units;
+  for (std::uint64_t i = 0; i < length; ++i) {
+    unsigned char bytes[2];
+    ReadSpan(bytes, 2, itemStart, what);
+    units.push_back(static_cast<char16_t>(bytes[0] | (bytes[1] << 8)));
+  }
+  return Windows1252FromUtf16(units);
+}
+
+std::size_t ExchangeArchive::ReserveBound(std::int32_t count, std::size_t elementBytes) const {
+  if (count <= 0 || elementBytes == 0) return 0;
+  const auto size = source_.Size();
+  if (!size || *size < Offset()) return 0;
+  const std::uint64_t fits = (*size - Offset()) / elementBytes;
+  return static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(count), fits));
+}
+
+void ExchangeArchive::ReadSlow(void* destination, std::size_t size, const char* what) {
+  ReadSpan(destination, size, Offset(), what);
+}
+
+void ExchangeArchive::ReadSpan(void* destination, std::size_t size, std::uint64_t itemStart,
+                               const char* what) {
+  auto* out = static_cast<std::byte*>(destination);
+  while (size > 0) {
+    if (position_ == limit_ && !Fill(itemStart, what)) ThrowEndOfData(itemStart, what);
+    const std::size_t piece = std::min(size, limit_ - position_);
+    std::memcpy(out, buffer_.data() + position_, piece);
+    out += piece;
+    position_ += piece;
+    size -= piece;
+  }
+}
+
+bool ExchangeArchive::Fill(std::uint64_t itemStart, const char* what) {
+  consumed_ += position_;
+  position_ = 0;
+  limit_ = source_.Read(buffer_.data(), buffer_.size());
+  if (limit_ == 0) {
+    const std::string error = source_.Error();
+    if (!error.empty()) {
+      throw ExchangeError("cannot read the exchange file at byte " + std::to_string(itemStart) + " (" +
+                              Context(what) + "): " + error,
+                          itemStart);
+    }
+  }
+  return limit_ > 0;
+}
+
+void ExchangeArchive::ThrowEndOfData(std::uint64_t itemStart, const char* what) const {
+  throw ExchangeError(
+      "the exchange file ends early at byte " + std::to_string(itemStart) + " (" + Context(what) + ")",
+      itemStart);
+}
+
+std::string ExchangeArchive::Context(const char* what) const {
+  std::string text;
+  for (const Frame& frame : frames_) {
+    if (!text.empty()) text += ", ";
+    text += frame.kind;
+    if (frame.number >= 0) text.append(" ").append(std::to_string(frame.number));
+    if (frame.name != nullptr) text.append(" \"").append(Windows1252ToDisplay(*frame.name)).append("\"");
+  }
+  if (what != nullptr) {
+    if (!text.empty()) text += ": ";
+    text += what;
+  }
+  if (text.empty()) text = "header";
+  return text;
+}
+
+ExchangeArchive::Scope::Scope(ExchangeArchive& archive, const char* kind, std::int64_t number)
+    : archive_(archive), depth_(archive.frames_.size()) {
+  archive_.frames_.push_back({kind, number, nullptr});
+}
+
+ExchangeArchive::Scope::~Scope() { archive_.frames_.resize(depth_); }
+
+void ExchangeArchive::Scope::SetName(const std::string* name) { archive_.frames_[depth_].name = name; }
+
+}  // namespace kwc2hx

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "exchange/ExchangeSource.h"
+
+namespace kwc2hx {
+
+// The forward-only reader over the exchange file's items: 16-bit words, 32-bit integers, counts,
+// doubles, raw blocks and texts, all little-endian whatever the host. It always knows the byte offset
+// of the next item, and every failure names that offset and what was being read, e.g.
+// "the exchange file ends early at byte 10234 (part 3 "Wing", polygon 7: vertex indices)".
+class ExchangeArchive {
+ public:
+  static constexpr std::size_t kDefaultBufferSize = 4096;
+
+  explicit ExchangeArchive(ExchangeSource& source, std::size_t bufferSize = kDefaultBufferSize);
+  ExchangeArchive(const ExchangeArchive&) = delete;
+  ExchangeArchive& operator=(const ExchangeArchive&) = delete;
+
+  // `what` names the item in an error message; records that read many items of one kind pass it
+  // where the item's name helps the user more than the record's scope alone.
+  std::uint16_t ReadWord(const char* what = nullptr) { return ReadFixed<std::uint16_t>(what); }
+  std::uint32_t ReadUInt32(const char* what = nullptr) { return ReadFixed<std::uint32_t>(what); }
+  std::int32_t ReadInt32(const char* what = nullptr) {
+    return static_cast<std::int32_t>(ReadFixed<std::uint32_t>(what));
+  }
+  // A list's length: a signed 32-bit integer; zero or less means that nothing follows.
+  std::int32_t ReadCount(const char* what = nullptr) { return ReadInt32(what); }
+  double ReadDouble(const char* what = nullptr);
+  // Exactly `size` bytes; a block cut short by the end of the data is an error like any other item.
+  void ReadBlock(void* destination, std::size_t size, const char* what = nullptr);
+  // A text in the archive's string encoding, single-byte (Windows-1252) or UTF-16 converted to it.
+  std::string ReadText(const char* what = nullptr);
+
+  // The byte offset of the next item from the start of the data.
+  std::uint64_t Offset() const { return consumed_ + static_cast<std::uint64_t>(position_); }
+
+  // How many elements of `elementBytes` each the rest of the data could hold at most, when its size
+  // is known: a bound for reserving room for a counted list, so that no count is trusted for memory.
+  std::size_t ReserveBound(std::int32_t count, std::size_t elementBytes) const;
+
+  // Names the record being read for error messages while it lives: "part 3 "Wing"", "polygon 7".
+  // Cheap enough to open for every record; the text is only composed when an error is raised.
+  class Scope {
+   public:
+    Scope(ExchangeArchive& archive, const char* kind, std::int64_t number = -1);
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+    ~Scope();
+
+    // The record's name, once it has been read (a part's name is item 8 of its record).
+    void SetName(const std::string* name);
+
+   private:
+    ExchangeArchive& archive_;
+    std::size_t depth_;
+  };
+
+  // The context of the item at hand, as it appears in messages: "part 3 "Wing", polygon 7".
+  std::string Context(const char* what = nullptr) const;
+
+ private:
+  struct Frame {
+    const char* kind;
+    std::int64_t number;
+    const std::string* name;
+  };
+
+  template <typename T>
+  T ReadFixed(const char* what) {
+    unsigned char bytes[sizeof(T)];
+    if (limit_ - position_ >= sizeof(T)) {
+      std::memcpy(bytes, buffer_.data() + position_, sizeof(T));
+      position_ += sizeof(T);
+    } else {
+      ReadSlow(bytes, sizeof(T), what);
+    }
+    T value = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) value |= static_cast<T>(static_cast<T>(bytes[i]) << (8 * i));
+    return value;
+  }
+
+  std::uint8_t ReadByte(const char* what);
+  // Copies `size` bytes that straddle the buffer's end, refilling it; `itemStart` is the offset that
+  // an error names.
+  void ReadSlow(void* destination, std::size_t size, const char* what);
+  void ReadSpan(void* destination, std::size_t size, std::uint64_t itemStart, const char* what);
+  // Refills the buffer; false at the end of the data.
+  bool Fill(std::uint64_t itemStart, const char* what);
+  [[noreturn]] void ThrowEndOfData(std::uint64_t itemStart, const char* what) const;
+
+  ExchangeSource& source_;
+  std::vector<std::byte> buffer_;
+  std::size_t position_ = 0;
+  std::size_t limit_ = 0;
+  std::uint64_t consumed_ = 0;  // bytes of the data before the buffer's start
+  std::vector<Frame> frames_;
+};
+
+}  // namespace kwc2hx

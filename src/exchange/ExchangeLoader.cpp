@@ -1,0 +1,39 @@
+#include "exchange/ExchangeLoader.h"
+
+#include <cstring>
+
+#include "exchange/ExchangeArchive.h"
+
+namespace kwc2hx {
+
+LoadResult ExchangeLoader(const std::string& path, DesignDocument& document, SceneSettings& scene) {
+  for (SceneEntry& entry : scene.sceneEntries) entry.Reset();
+  FileSource file;
+  LoadResult result;
+  if (!file.Open(path, result.reason)) {
+    result.status = LoadStatus::kCannotOpen;
+    return result;
+  }
+  return ExchangeLoader(static_cast<ExchangeSource&>(file), document, scene);
+}
+
+LoadResult ExchangeLoader(ExchangeSource& source, DesignDocument& document, SceneSettings& scene) {
+  for (SceneEntry& entry : scene.sceneEntries) entry.Reset();
+  ExchangeArchive archive(source);
+
+  const std::string magic = archive.ReadText("magic text");
+  if (magic != kExchangeMagic) return {LoadStatus::kWrongMagic, {}};
+
+  scene.SerializeHeader(archive);
+  document.Serialize(archive);
+  if (scene.HasSceneEntries()) {
+    for (std::size_t i = 0; i < scene.sceneEntries.size(); ++i) {
+      ExchangeArchive::Scope scope(archive, "scene entry", static_cast<std::int64_t>(i + 1));
+      scene.sceneEntries[i].Serialize(archive);
+    }
+  }
+  // Whatever follows the scene entries is not ours to read.
+  return {};
+}
+
+}  // namespace kwc2hx

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "exchange/DesignDocument.h"
+#include "exchange/ExchangeSource.h"
+#include "exchange/SceneSettings.h"
+
+namespace kwc2hx {
+
+// The magic text an exchange file starts with.
+inline constexpr char kExchangeMagic[] = "KWCAD";
+
+enum class LoadStatus {
+  kLoaded,      // header, document and scene entries were read
+  kCannotOpen,  // missing, a directory or not openable; the document keeps its defaults
+  kWrongMagic,  // not an exchange file; nothing after the magic was read
+};
+
+struct LoadResult {
+  LoadStatus status = LoadStatus::kLoaded;
+  std::string reason;  // why the file could not be opened
+};
+
+// Reads the exchange file at `path` into `document` (constructed with its defaults) and `scene`.
+// The scene entries are reset first, whatever becomes of the file. A file that ends early or cannot
+// be read throws ExchangeError; the values read before it keep their new values.
+LoadResult ExchangeLoader(const std::string& path, DesignDocument& document, SceneSettings& scene);
+
+// The same over bytes already in memory (tests, fuzzing).
+LoadResult ExchangeLoader(ExchangeSource& source, DesignDocument& document, SceneSettings& scene);
+
+}  // namespace kwc2hx

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kwc2hx {
+
+// The host stores its texts in Windows-1252. These convert them for people and from UTF-16 hosts.
+
+// UTF-16 code units to Windows-1252; a character that the code page cannot hold becomes '?'.
+std::string Windows1252FromUtf16(std::u16string_view units);
+
+// Windows-1252 bytes to UTF-8. The five bytes the code page leaves undefined map to the control
+// characters of the same value, as Windows maps them.
+std::string Windows1252ToUtf8(std::string_view text);
+
+// A design's text as the user's messages show it: UTF-8 on Linux; the bytes as they are on Windows,
+// whose narrow texts are in the code page the host wrote them in.
+std::string Windows1252ToDisplay(std::string_view text);
+
+}  // namespace kwc2hx

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kwc2hx {
+
+// One output file, open for writing. Every operation throws WriteError when the system refuses it.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;  // closes the file if it is still open, reporting nothing
+  virtual void Write(std::string_view bytes) = 0;
+  // Hands what was written so far to the operating system, so that a crash of the host after it
+  // loses none of it. No sync to the disk: the project can be rebuilt from the design at any time.
+  virtual void Flush() = 0;
+  virtual void Close() = 0;
+};
+
+// How the writer reaches the file system: the platform's files, or a double in tests.
+class FileSink {
+ public:
+  virtual ~FileSink() = default;
+  // Creates the file, or truncates an existing one, for writing only, with no sharing restriction.
+  virtual std::unique_ptr<OutputFile> Create(const std::string& path) = 0;
+};
+
+// The platform's own files.
+std::unique_ptr<FileSink> MakePlatformFileSink();
+
+}  // namespace kwc2hx
