@@ -1,8 +1,161 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
 #include "cli/Commands.h"
+#include "cli/LoadDesign.h"
+#include "preview/PreviewSvg.h"
+#include "writer/FileSink.h"
+#include "writer/ProjectWriter.h"
+#include "writer/WriteError.h"
 
 namespace kwc2hx {
 
-// The converter comes with the project writer.
-void AddConvertCommand(CLI::App&, int&) {}
+namespace {
+
+constexpr int kPreviewWidthPx = 1200;
+
+struct ConvertOptions {
+  std::string exchangePath;
+  std::string outputDir;
+  std::string projectName;
+  std::string aircraftName;
+  bool quiet = false;
+  bool preview = false;
+};
+
+// The command line's face of the "Processing..." window: one bar on stderr, redrawn per part.
+class TerminalProgress : public ProgressDisplay {
+ public:
+  void SetRange(int parts) override {
+    parts_ = parts;
+    Draw();
+  }
+  void Step() override {
+    ++done_;
+    Draw();
+  }
+  void Close() override {
+    if (drawn_) std::fputs("\r\033[K", stderr);
+  }
+
+ private:
+  void Draw() {
+    constexpr int kWidth = 30;
+    const int filled = parts_ > 0 ? done_ * kWidth / parts_ : kWidth;
+    std::fprintf(stderr, "\rwriting parts [%s%s] %d/%d", std::string(filled, '#').c_str(),
+                 std::string(kWidth - filled, ' ').c_str(), done_, parts_);
+    std::fflush(stderr);
+    drawn_ = true;
+  }
+
+  int parts_ = 0;
+  int done_ = 0;
+  bool drawn_ = false;
+};
+
+// DIR made absolute, as the project file's line 1 and every file path begin with it.
+std::string OutputDirectoryText(const std::string& dir) {
+  std::string text = std::filesystem::absolute(std::filesystem::path(dir)).string();
+  if (!text.ends_with('/')) text += '/';
+  return text;
+}
+
+void CreateOutputDirectory(const std::string& dir) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(dir), error);
+  if (error) throw CommandError("cannot create the output directory " + dir + ": " + error.message());
+}
+
+void WritePreview(const DesignDocument& document, const std::string& path, FileSink& files) {
+  const std::string svg = RenderPreviewSvg(document, kPreviewWidthPx);
+  std::unique_ptr<OutputFile> file = files.Create(path);
+  file->Write(svg);
+  file->Close();
+}
+
+void RunConvert(const ConvertOptions& options) {
+  // The whole design is read before anything is created, so a bad input leaves no trace.
+  DesignDocument document;
+  SceneSettings scene;
+  LoadDesign(options.exchangePath, document, scene);
+
+  CreateOutputDirectory(options.outputDir);
+  OutputSettings settings;
+  settings.outputDirectory = OutputDirectoryText(options.outputDir);
+  settings.projectName = options.projectName;
+  settings.aircraftName = options.aircraftName;
+
+  std::unique_ptr<FileSink> files = MakePlatformFileSink();
+  std::unique_ptr<ProgressDisplay> progress;
+  if (!options.quiet && ::isatty(STDERR_FILENO)) {
+    progress = std::make_unique<TerminalProgress>();
+  } else {
+    progress = std::make_unique<ProgressDisplay>();
+  }
+
+  std::vector<std::string> warnings;
+  WriteSummary summary;
+  std::string previewPath;
+  try {
+    summary = WriteProject(settings, document, *files, *progress, warnings);
+    if (options.preview) {
+      previewPath = settings.outputDirectory + options.projectName + ".svg";
+      WritePreview(document, previewPath, *files);
+    }
+  } catch (const WriteError& e) {
+    for (const std::string& warning : warnings)
+      std::fprintf(stderr, "kwc2hx: warning: %s\n", warning.c_str());
+    throw CommandError(e.what());
+  }
+  for (const std::string& warning : warnings) std::fprintf(stderr, "kwc2hx: warning: %s\n", warning.c_str());
+
+  if (options.quiet) return;
+  std::cout << "converted " << summary.partsWritten << (summary.partsWritten == 1 ? " part, " : " parts, ")
+            << summary.polygonsWritten << (summary.polygonsWritten == 1 ? " polygon: " : " polygons: ")
+            << summary.filesWritten << (summary.filesWritten == 1 ? " file" : " files")
+            << " written, project " << summary.projectPath;
+  if (!previewPath.empty()) std::cout << ", preview " << previewPath;
+  std::cout << '\n';
+  std::cout.flush();
+  if (!std::cout) throw CommandError("cannot write the summary to standard output");
+}
+
+}  // namespace
+
+void AddConvertCommand(CLI::App& app, int& exitCode) {
+  auto options = std::make_shared<ConvertOptions>();
+  CLI::App* convert =
+      app.add_subcommand("convert", "Convert the design of an exchange file into a Hangarix project.");
+  convert->add_option("EXCHANGE", options->exchangePath, "the exchange file (kwplugin.kwc)")->required();
+  convert
+      ->add_option("--output-dir", options->outputDir,
+                   "the directory that receives the project; created with its parents when missing")
+      ->required()
+      ->check([](const std::string& dir) {
+        return dir.empty() ? std::string("must not be empty") : std::string();
+      });
+  convert->add_option("--project", options->projectName, "the project's file name, without .hxa")->required();
+  CLI::Option* aircraft = convert->add_option("--aircraft", options->aircraftName,
+                                              "the aircraft's name (default: the project name)");
+  convert->add_flag("--quiet", options->quiet, "print only warnings and errors");
+  convert->add_flag("--preview", options->preview,
+                    "also write NAME.svg, a picture of the parts, beside the project");
+  convert->footer(
+      "Example: kwc2hx convert PlugIns/kwplugin.kwc --output-dir out/glider --project glider --aircraft "
+      "\"Glider "
+      "Mk 2\"");
+  convert->callback([options, aircraft, &exitCode] {
+    if (aircraft->count() == 0) options->aircraftName = options->projectName;
+    RunConvert(*options);
+    exitCode = 0;
+  });
+}
 
 }  // namespace kwc2hx

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kwc2hx {
+
+// Every line of a Hangarix file ends with CR LF, whatever the platform.
+inline constexpr std::string_view kLineEnd = "\r\n";
+
+// Appends `value` as C's printf("%5.2f") prints it in the "C" locale: two decimals, right-aligned in
+// at least five characters, halfway cases rounded to even, "nan", "-nan", "inf", "-inf". Made without
+// printf so that a locale the host or the user set cannot turn the point into a comma.
+void AppendReal(std::string& line, double value);
+std::string FormatReal(double value);
+
+// Appends `text` in double quotes, filled with blanks inside the quotes up to `width` characters.
+void AppendQuotedPadded(std::string& line, std::string_view text, std::size_t width);
+
+}  // namespace kwc2hx
