@@ -1,11 +1,272 @@
 #include "preview/PreviewSvg.h"
 
-namespace kwc2hx {
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
-// A placeholder until the drawing lands: a valid, empty picture.
-std::string RenderPreviewSvg(const DesignDocument&, int sizePx) {
-  const std::string size = std::to_string(sizePx);
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + size + "\" height=\"" + size + "\"/>\n";
+#include "exchange/Windows1252.h"
+#include "preview/PreviewBounds.h"
+#include "preview/ScaleBar.h"
+#include "preview/XmlText.h"
+#include "writer/ProjectWriter.h"
+
+namespace kwc2hx {
+namespace {
+
+// A vertex in the order the project files carry it: the design's x, z, y.
+using WrittenPoint = std::array<double, 3>;
+constexpr std::array<const char*, 3> kAxisNames = {"x", "z", "y"};
+
+// Each view looks along the axis it leaves out: across, then up.
+struct ViewAxes {
+  int across;
+  int up;
+};
+constexpr std::array<ViewAxes, 3> kViews = {{{0, 1}, {0, 2}, {1, 2}}};
+
+struct DrawnPolygon {
+  std::vector<WrittenPoint> vertices;
+  std::uint32_t color;
+};
+
+struct DrawnPart {
+  std::string name;  // UTF-8
+  std::vector<DrawnPolygon> polygons;
+};
+
+// The vertices of a polygon that the project files hold: indices beyond the part's points are left
+// out as the writer leaves them out, and so are vertices that are not finite, which have no place.
+std::vector<WrittenPoint> DrawableVertices(const DesignPart& part, const DesignPolygon& polygon) {
+  std::vector<WrittenPoint> vertices;
+  vertices.reserve(polygon.vertexIndices.size());
+  for (const std::uint32_t index : polygon.vertexIndices) {
+    if (index >= part.points.size()) continue;
+    const DesignPoint& point = part.points[index];
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) continue;
+    vertices.push_back({point.x, point.z, point.y});
+  }
+  return vertices;
+}
+
+std::string Number(double value) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+  return std::string(text, result.ptr);
+}
+
+std::string Colour(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text = "#";
+  for (const std::uint32_t channel : {red, green, blue}) {
+    text += kHex[(channel >> 4) & 0xF];
+    text += kHex[channel & 0xF];
+  }
+  return text;
+}
+
+// 0x00BBGGRR: red in the low byte.
+std::string FillColour(std::uint32_t color) {
+  return Colour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+// The outline is a darker shade, so that pale parts stay visible on the white page.
+std::string OutlineColour(std::uint32_t color) {
+  const auto darken = [](std::uint32_t channel) { return channel * 3 / 5; };
+  return Colour(darken(color & 0xFF), darken((color >> 8) & 0xFF), darken((color >> 16) & 0xFF));
+}
+
+std::string Count(std::size_t count, const char* singular, const char* plural) {
+  return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}
+
+class PreviewLayout {
+ public:
+  explicit PreviewLayout(int sizePx)
+      : width_(sizePx),
+        margin_(width_ * 0.02),
+        view_((width_ - 4 * margin_) / 3),
+        pad_(view_ * 0.06),
+        viewTop_(margin_ + width_ * 0.045),
+        footerTop_(viewTop_ + view_ + width_ * 0.04),
+        height_(footerTop_ + width_ * 0.05) {}
+
+  double Width() const { return width_; }
+  double Height() const { return height_; }
+  double Margin() const { return margin_; }
+  double ViewSize() const { return view_; }
+  double ViewLeft(int view) const { return margin_ + view * (view_ + margin_); }
+  double ViewTop() const { return viewTop_; }
+  double FooterTop() const { return footerTop_; }
+  // Pixels from a view's centre to the farthest vertex.
+  double Reach() const { return view_ / 2 - pad_; }
+
+ private:
+  double width_;
+  double margin_;
+  double view_;
+  double pad_;
+  double viewTop_;
+  double footerTop_;
+  double height_;
+};
+
+class SvgPicture {
+ public:
+  SvgPicture(const PreviewLayout& layout, const PreviewBounds& bounds) : layout_(layout), bounds_(bounds) {}
+
+  std::string Render(const std::vector<DrawnPart>& parts, std::size_t partsInDesign) {
+    std::size_t polygons = 0;
+    for (const DrawnPart& part : parts) polygons += part.polygons.size();
+    std::string heading;
+    if (parts.empty()) {
+      heading = "no parts";
+    } else {
+      heading = (partsInDesign > parts.size() ? "the first " : "") + Count(parts.size(), "part", "parts") +
+                " and " + Count(polygons, "polygon", "polygons") +
+                " as the Hangarix project holds them (x, z, y)";
+    }
+
+    const std::string width = Number(layout_.Width());
+    const std::string height = Number(layout_.Height());
+    out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
+            "\" viewBox=\"0 0 " + width + " " + height +
+            "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\">\n";
+    out_ += "<title>kwc2hx preview: " + heading + "</title>\n";
+    out_ += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"#ffffff\"/>\n";
+    Text("heading", layout_.Margin(), layout_.Margin() + layout_.Width() * 0.025, 0.018, "#222222", heading);
+    for (int view = 0; view < 3; ++view) ViewFrame(view);
+    if (parts.empty()) {
+      Text("empty", layout_.Width() / 2, layout_.ViewTop() + layout_.ViewSize() / 2, 0.03, "#888888",
+           "no parts", "middle");
+    }
+    DrawParts(parts);
+    if (!bounds_.Empty()) DrawScaleBar();
+    if (partsInDesign > parts.size()) {
+      Text("left-out", layout_.Width() - layout_.Margin(), layout_.FooterTop() + layout_.Width() * 0.015,
+           0.014, "#b00000",
+           Count(partsInDesign - parts.size(), "part", "parts") + " after the " +
+               std::to_string(kMaxProjectParts) + "th left out: a Hangarix project holds " +
+               std::to_string(kMaxProjectParts),
+           "end");
+    }
+    out_ += "</svg>\n";
+    return std::move(out_);
+  }
+
+ private:
+  // `fontShare` is the font size as a share of the picture's width.
+  void Text(const char* id, double x, double y, double fontShare, const char* colour, const std::string& utf8,
+            const char* anchor = "start") {
+    out_ += "<text id=\"" + std::string(id) + "\" x=\"" + Number(x) + "\" y=\"" + Number(y) +
+            "\" font-size=\"" + Number(layout_.Width() * fontShare) + "\" fill=\"" + colour +
+            "\" text-anchor=\"" + anchor + "\">" + EscapeXmlText(utf8) + "</text>\n";
+  }
+
+  void ViewFrame(int view) {
+    const ViewAxes axes = kViews[view];
+    const std::string across = kAxisNames[axes.across];
+    const std::string up = kAxisNames[axes.up];
+    const double left = layout_.ViewLeft(view);
+    const double top = layout_.ViewTop();
+    const double size = layout_.ViewSize();
+    out_ += "<rect class=\"view\" id=\"view-" + across + "-" + up + "\" x=\"" + Number(left) + "\" y=\"" +
+            Number(top) + "\" width=\"" + Number(size) + "\" height=\"" + Number(size) +
+            "\" fill=\"#f6f7f9\" stroke=\"#9a9a9a\" stroke-width=\"1\"/>\n";
+
+    // Two arrows in the lower left corner show which way each axis grows.
+    const double originX = left + size * 0.04;
+    const double originY = top + size * 0.96;
+    const double arrow = size * 0.09;
+    const double head = size * 0.015;
+    const std::string x0 = Number(originX), y0 = Number(originY);
+    const std::string xEnd = Number(originX + arrow), yEnd = Number(originY - arrow);
+    out_ += "<g class=\"axes\" stroke=\"#666666\" stroke-width=\"1.5\" fill=\"none\">";
+    out_ += "<polyline points=\"" + xEnd + "," + y0 + " " + x0 + "," + y0 + " " + x0 + "," + yEnd + "\"/>";
+    out_ += "<polyline points=\"" + Number(originX + arrow - head) + "," + Number(originY - head) + " " +
+            xEnd + "," + y0 + " " + Number(originX + arrow - head) + "," + Number(originY + head) + "\"/>";
+    out_ += "<polyline points=\"" + Number(originX - head) + "," + Number(originY - arrow + head) + " " + x0 +
+            "," + yEnd + " " + Number(originX + head) + "," + Number(originY - arrow + head) + "\"/>";
+    out_ += "</g>\n";
+    const double font = 0.013;
+    Text("axis", originX + arrow + head, originY + layout_.Width() * font * 0.35, font, "#444444", across);
+    Text("axis", originX, originY - arrow - head, font, "#444444", up, "middle");
+    Text("caption", left + size / 2, top + size + layout_.Width() * 0.025, 0.015, "#222222",
+         across + " across, " + up + " up", "middle");
+  }
+
+  void DrawParts(const std::vector<DrawnPart>& parts) {
+    out_ += "<g class=\"parts\" fill-opacity=\"0.35\" stroke-width=\"" +
+            Number(std::max(0.6, layout_.Width() / 1200)) + "\" stroke-linejoin=\"round\">\n";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const DrawnPart& part = parts[i];
+      out_ += "<g class=\"part\" id=\"part-" + std::to_string(i + 1) + "\"><title>" +
+              EscapeXmlText(part.name) + "</title>\n";
+      for (int view = 0; view < 3; ++view) {
+        for (const DrawnPolygon& polygon : part.polygons) DrawPolygon(view, polygon);
+      }
+      out_ += "</g>\n";
+    }
+    out_ += "</g>\n";
+  }
+
+  void DrawPolygon(int view, const DrawnPolygon& polygon) {
+    const ViewAxes axes = kViews[view];
+    const double centreX = layout_.ViewLeft(view) + layout_.ViewSize() / 2;
+    const double centreY = layout_.ViewTop() + layout_.ViewSize() / 2;
+    out_ += "<polygon points=\"";
+    bool first = true;
+    for (const WrittenPoint& vertex : polygon.vertices) {
+      if (!first) out_ += ' ';
+      first = false;
+      out_ += Number(centreX + bounds_.Normalise(axes.across, vertex[axes.across]) * layout_.Reach());
+      out_ += ',';
+      out_ += Number(centreY - bounds_.Normalise(axes.up, vertex[axes.up]) * layout_.Reach());
+    }
+    out_ +=
+        "\" fill=\"" + FillColour(polygon.color) + "\" stroke=\"" + OutlineColour(polygon.color) + "\"/>\n";
+  }
+
+  void DrawScaleBar() {
+    const double log10UnitsPerPx = bounds_.Log10HalfExtent() - std::log10(layout_.Reach());
+    const ScaleBar bar = ChooseScaleBar(log10UnitsPerPx, layout_.ViewSize() * 0.3);
+    const double left = layout_.Margin();
+    const double top = layout_.FooterTop();
+    const double thick = std::max(2.0, layout_.Width() / 300);
+    out_ += "<rect id=\"scale-bar\" x=\"" + Number(left) + "\" y=\"" + Number(top) + "\" width=\"" +
+            Number(bar.lengthPx) + "\" height=\"" + Number(thick) + "\" fill=\"#222222\"/>\n";
+    Text("scale-label", left + bar.lengthPx + layout_.Width() * 0.01, top + thick + layout_.Width() * 0.004,
+         0.014, "#222222", bar.label);
+  }
+
+  const PreviewLayout& layout_;
+  const PreviewBounds& bounds_;
+  std::string out_;
+};
+
+}  // namespace
+
+std::string RenderPreviewSvg(const DesignDocument& document, int sizePx) {
+  const std::size_t written = std::min<std::size_t>(document.parts.size(), kMaxProjectParts);
+  std::vector<DrawnPart> parts;
+  parts.reserve(written);
+  PreviewBounds bounds;
+  for (std::size_t i = 0; i < written; ++i) {
+    const DesignPart& part = document.parts[i];
+    DrawnPart drawn{Windows1252ToUtf8(part.name), {}};
+    for (const DesignPolygon& polygon : part.polygons) {
+      std::vector<WrittenPoint> vertices = DrawableVertices(part, polygon);
+      if (vertices.size() < 2) continue;  // a single point has no outline
+      for (const WrittenPoint& vertex : vertices) bounds.Add(vertex);
+      drawn.polygons.push_back({std::move(vertices), polygon.color});
+    }
+    parts.push_back(std::move(drawn));
+  }
+  const PreviewLayout layout(std::clamp(sizePx, kMinPreviewSize, kMaxPreviewSize));
+  return SvgPicture(layout, bounds).Render(parts, document.parts.size());
 }
 
 }  // namespace kwc2hx
