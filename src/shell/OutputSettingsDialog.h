@@ -1,0 +1,15 @@
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+#include "shell/Platform.h"
+
+namespace kwc2hx {
+
+// "Output Information" (dialog 1000) shown modally over `owner`: the fields start empty, Browse
+// offers the shell's folder browser, OK hands back the three texts as typed, Cancel nothing.
+std::optional<DialogTexts> ShowOutputSettingsDialog(HWND owner);
+
+}  // namespace kwc2hx

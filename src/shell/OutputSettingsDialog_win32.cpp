@@ -1,0 +1,129 @@
+#include "shell/OutputSettingsDialog.h"
+
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "shell/Win32Module.h"
+
+namespace kwc2hx {
+
+namespace {
+
+constexpr int kDialogId = 1000;
+constexpr int kOutputDirectoryEdit = 1000;
+constexpr int kBrowseButton = 1001;
+constexpr int kProjectNameEdit = 1002;
+constexpr int kAircraftNameEdit = 1003;
+constexpr UINT kFailedToGetDirectory = 1;
+
+struct DialogContext {
+  DialogTexts texts;
+  std::exception_ptr error;  // raised inside the dialog procedure, rethrown once the dialog is gone
+};
+
+std::string ControlText(HWND dialog, int id) {
+  const HWND control = GetDlgItem(dialog, id);
+  const int length = GetWindowTextLengthA(control);
+  if (length <= 0) return {};
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  const int copied = GetWindowTextA(control, text.data(), length + 1);
+  text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+  return text;
+}
+
+void ShowDirectoryFailure(HWND owner) {
+  char text[256] = {};
+  if (LoadStringA(ModuleInstance(), kFailedToGetDirectory, text, sizeof text) <= 0) {
+    lstrcpynA(text, "Failed to get the directory!", sizeof text);
+  }
+  MessageBoxA(owner, text, kMessageCaption, MB_OK | MB_ICONHAND);
+}
+
+// The shell's folder browser; the chosen folder's path, or empty when cancelled or not a folder on disk.
+std::string BrowseForFolder(HWND owner, const char* title, UINT flags) {
+  std::string browseResult;
+  // The browser needs COM on this thread; leave the host's own apartment as it was.
+  const HRESULT com = CoInitialize(nullptr);
+  IMalloc* allocator = nullptr;
+  if (SUCCEEDED(SHGetMalloc(&allocator)) && allocator != nullptr) {
+    char displayName[MAX_PATH] = {};
+    BROWSEINFOA browse = {};
+    browse.hwndOwner = owner;
+    browse.pidlRoot = nullptr;
+    browse.pszDisplayName = displayName;
+    browse.lpszTitle = title;
+    browse.ulFlags = flags;
+    if (LPITEMIDLIST item = SHBrowseForFolderA(&browse)) {
+      char path[MAX_PATH] = {};
+      if (SHGetPathFromIDListA(item, path) && path[0] != '\0') {
+        browseResult = path;
+      } else {
+        ShowDirectoryFailure(owner);
+      }
+      allocator->Free(item);
+    }
+    allocator->Release();
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  return browseResult;
+}
+
+void OnCommand(HWND dialog, DialogContext& context, WPARAM wParam) {
+  const int id = LOWORD(wParam);
+  const int code = HIWORD(wParam);
+  if (id == IDOK && code == BN_CLICKED) {
+    context.texts.outputDirectory = ControlText(dialog, kOutputDirectoryEdit);
+    context.texts.aircraftName = ControlText(dialog, kAircraftNameEdit);
+    context.texts.projectName = ControlText(dialog, kProjectNameEdit);
+    EndDialog(dialog, IDOK);
+  } else if (id == IDCANCEL) {
+    EndDialog(dialog, IDCANCEL);
+  } else if (id == kBrowseButton && code == BN_CLICKED) {
+    // A cancelled browser empties the field too: the old text was not what the user wanted.
+    const std::string folder = BrowseForFolder(dialog, "Select Output Directory", 0);
+    SetDlgItemTextA(dialog, kOutputDirectoryEdit, folder.c_str());
+  }
+}
+
+INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* context = reinterpret_cast<DialogContext*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  try {
+    switch (message) {
+      case WM_INITDIALOG:
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        return TRUE;
+      case WM_COMMAND:
+        if (context == nullptr) return FALSE;
+        OnCommand(dialog, *context, wParam);
+        return TRUE;
+      default:
+        return FALSE;
+    }
+  } catch (...) {
+    // No exception may cross the system's dialog code: end the dialog and rethrow outside it.
+    if (context != nullptr) context->error = std::current_exception();
+    EndDialog(dialog, IDABORT);
+    return TRUE;
+  }
+}
+
+}  // namespace
+
+std::optional<DialogTexts> ShowOutputSettingsDialog(HWND owner) {
+  DialogContext context;
+  const INT_PTR result = DialogBoxParamA(ModuleInstance(), MAKEINTRESOURCEA(kDialogId), owner, DialogProc,
+                                         reinterpret_cast<LPARAM>(&context));
+  if (context.error) std::rethrow_exception(context.error);
+  if (result == -1) {
+    throw std::runtime_error("the dialog \"Output Information\" could not be opened (system error " +
+                             std::to_string(GetLastError()) + ")");
+  }
+  if (result != IDOK) return std::nullopt;
+  return context.texts;
+}
+
+}  // namespace kwc2hx

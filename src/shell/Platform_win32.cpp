@@ -1,0 +1,86 @@
+#include <windows.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/OutputSettingsDialog.h"
+#include "shell/Platform.h"
+#include "shell/ProgressWindow.h"
+#include "shell/Win32Module.h"
+
+namespace kwc2hx {
+
+namespace {
+
+constexpr char kHostKey[] = "SOFTWARE\\MORVANE\\KWFORGE\\PATHS";
+constexpr char kHostValue[] = "APPLICATIONPATH";
+// The host's folder is read into this many bytes, its terminating zero included.
+constexpr DWORD kApplicationPathBytes = 132;
+
+class Win32Platform : public Platform {
+ public:
+  std::optional<DialogTexts> AskOutputSettings() override { return ShowOutputSettingsDialog(HostWindow()); }
+
+  void ShowMessage(const std::string& text) override { Box(text, MB_OK); }
+
+  bool AskYesNo(const std::string& question) override { return Box(question, MB_YESNO) == IDYES; }
+
+  bool DirectoryExists(const std::string& path) override {
+    // Entering the directory is the test; the current directory is put back as it was. Its text is
+    // read at its full length, however deep it is, so that it is restored exactly.
+    const DWORD needed = GetCurrentDirectoryA(0, nullptr);
+    std::vector<char> current(needed + 1, '\0');
+    const DWORD length = needed > 0 ? GetCurrentDirectoryA(needed + 1, current.data()) : 0;
+    if (!SetCurrentDirectoryA(path.c_str())) return false;
+    if (length > 0 && length <= needed) SetCurrentDirectoryA(current.data());
+    return true;
+  }
+
+  bool MakeDirectory(const std::string& path) override {
+    return CreateDirectoryA(path.c_str(), nullptr) != 0;
+  }
+
+  std::string GetApplicationPath() override {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kHostKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+    // One byte more than the value may fill, so that a value stored without its zero still ends.
+    char buffer[kApplicationPathBytes + 1] = {};
+    DWORD size = kApplicationPathBytes;
+    const LONG read =
+        RegQueryValueExA(key, kHostValue, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
+    RegCloseKey(key);
+    if (read != ERROR_SUCCESS) return {};
+    const std::string folder(buffer, strnlen(buffer, size));
+    if (folder.size() >= kApplicationPathBytes) return {};
+    return folder + '\\';
+  }
+
+  char PathSeparator() const override { return '\\'; }
+
+  FileSink& Files() override {
+    if (!files_) files_ = MakePlatformFileSink();
+    return *files_;
+  }
+
+  ProgressDisplay& Progress() override { return progress_; }
+
+ private:
+  static int Box(const std::string& text, UINT type) {
+    const HWND owner = HostWindow();
+    // Without a host window the box still keeps the host's other windows from input while it is open.
+    return MessageBoxA(owner, text.c_str(), kMessageCaption, type | (owner == nullptr ? MB_TASKMODAL : 0));
+  }
+
+  std::unique_ptr<FileSink> files_;
+  ProgressWindow progress_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> MakePlatform() {
+  return std::make_unique<Win32Platform>();
+}
+
+}  // namespace kwc2hx
