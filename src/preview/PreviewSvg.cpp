@@ -91,7 +91,7 @@ class PreviewLayout {
         pad_(view_ * 0.06),
         viewTop_(margin_ + width_ * 0.045),
         footerTop_(viewTop_ + view_ + width_ * 0.04),
-        height_(footerTop_ + width_ * 0.05) {}
+        height_(std::ceil(footerTop_ + width_ * 0.05)) {}
 
   double Width() const { return width_; }
   double Height() const { return height_; }
@@ -117,9 +117,8 @@ class SvgPicture {
  public:
   SvgPicture(const PreviewLayout& layout, const PreviewBounds& bounds) : layout_(layout), bounds_(bounds) {}
 
-  std::string Render(const std::vector<DrawnPart>& parts, std::size_t partsInDesign) {
-    std::size_t polygons = 0;
-    for (const DrawnPart& part : parts) polygons += part.polygons.size();
+  // `polygons` counts all polygons of the written parts, drawn or not.
+  std::string Render(const std::vector<DrawnPart>& parts, std::size_t partsInDesign, std::size_t polygons) {
     std::string heading;
     if (parts.empty()) {
       heading = "no parts";
@@ -129,25 +128,26 @@ class SvgPicture {
                 " as the Hangarix project holds them (x, z, y)";
     }
 
-    const std::string width = Number(layout_.Width());
-    const std::string height = Number(layout_.Height());
+    const std::string width = std::to_string(static_cast<int>(layout_.Width()));
+    const std::string height = std::to_string(static_cast<int>(layout_.Height()));
     out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
             "\" viewBox=\"0 0 " + width + " " + height +
             "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\">\n";
     out_ += "<title>kwc2hx preview: " + heading + "</title>\n";
     out_ += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"#ffffff\"/>\n";
-    Text("heading", layout_.Margin(), layout_.Margin() + layout_.Width() * 0.025, 0.018, "#222222", heading);
+    Text("id=\"heading\"", layout_.Margin(), layout_.Margin() + layout_.Width() * 0.025, 0.018, "#222222",
+         heading);
     for (int view = 0; view < 3; ++view) ViewFrame(view);
     if (parts.empty()) {
-      Text("empty", layout_.Width() / 2, layout_.ViewTop() + layout_.ViewSize() / 2, 0.03, "#888888",
+      Text("id=\"empty\"", layout_.Width() / 2, layout_.ViewTop() + layout_.ViewSize() / 2, 0.03, "#888888",
            "no parts", "middle");
     }
     DrawParts(parts);
     if (!bounds_.Empty()) DrawScaleBar();
     if (partsInDesign > parts.size()) {
-      Text("left-out", layout_.Width() - layout_.Margin(), layout_.FooterTop() + layout_.Width() * 0.015,
-           0.014, "#b00000",
+      Text("id=\"left-out\"", layout_.Width() - layout_.Margin(),
+           layout_.FooterTop() + layout_.Width() * 0.015, 0.014, "#b00000",
            Count(partsInDesign - parts.size(), "part", "parts") + " after the " +
                std::to_string(kMaxProjectParts) + "th left out: a Hangarix project holds " +
                std::to_string(kMaxProjectParts),
@@ -159,11 +159,12 @@ class SvgPicture {
 
  private:
   // `fontShare` is the font size as a share of the picture's width.
-  void Text(const char* id, double x, double y, double fontShare, const char* colour, const std::string& utf8,
-            const char* anchor = "start") {
-    out_ += "<text id=\"" + std::string(id) + "\" x=\"" + Number(x) + "\" y=\"" + Number(y) +
-            "\" font-size=\"" + Number(layout_.Width() * fontShare) + "\" fill=\"" + colour +
-            "\" text-anchor=\"" + anchor + "\">" + EscapeXmlText(utf8) + "</text>\n";
+  // `name` is an id="..." or class="..." attribute.
+  void Text(const std::string& name, double x, double y, double fontShare, const char* colour,
+            const std::string& utf8, const char* anchor = "start") {
+    out_ += "<text " + name + " x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" font-size=\"" +
+            Number(layout_.Width() * fontShare) + "\" fill=\"" + colour + "\" text-anchor=\"" + anchor +
+            "\">" + EscapeXmlText(utf8) + "</text>\n";
   }
 
   void ViewFrame(int view) {
@@ -192,9 +193,10 @@ class SvgPicture {
             "," + yEnd + " " + Number(originX + head) + "," + Number(originY - arrow + head) + "\"/>";
     out_ += "</g>\n";
     const double font = 0.013;
-    Text("axis", originX + arrow + head, originY + layout_.Width() * font * 0.35, font, "#444444", across);
-    Text("axis", originX, originY - arrow - head, font, "#444444", up, "middle");
-    Text("caption", left + size / 2, top + size + layout_.Width() * 0.025, 0.015, "#222222",
+    Text("class=\"axis\"", originX + arrow + head, originY + layout_.Width() * font * 0.35, font, "#444444",
+         across);
+    Text("class=\"axis\"", originX, originY - arrow - head, font, "#444444", up, "middle");
+    Text("class=\"caption\"", left + size / 2, top + size + layout_.Width() * 0.025, 0.015, "#222222",
          across + " across, " + up + " up", "middle");
   }
 
@@ -238,8 +240,8 @@ class SvgPicture {
     const double thick = std::max(2.0, layout_.Width() / 300);
     out_ += "<rect id=\"scale-bar\" x=\"" + Number(left) + "\" y=\"" + Number(top) + "\" width=\"" +
             Number(bar.lengthPx) + "\" height=\"" + Number(thick) + "\" fill=\"#222222\"/>\n";
-    Text("scale-label", left + bar.lengthPx + layout_.Width() * 0.01, top + thick + layout_.Width() * 0.004,
-         0.014, "#222222", bar.label);
+    Text("id=\"scale-label\"", left + bar.lengthPx + layout_.Width() * 0.01,
+         top + thick + layout_.Width() * 0.004, 0.014, "#222222", bar.label);
   }
 
   const PreviewLayout& layout_;
@@ -254,8 +256,10 @@ std::string RenderPreviewSvg(const DesignDocument& document, int sizePx) {
   std::vector<DrawnPart> parts;
   parts.reserve(written);
   PreviewBounds bounds;
+  std::size_t polygons = 0;
   for (std::size_t i = 0; i < written; ++i) {
     const DesignPart& part = document.parts[i];
+    polygons += part.polygons.size();
     DrawnPart drawn{Windows1252ToUtf8(part.name), {}};
     for (const DesignPolygon& polygon : part.polygons) {
       std::vector<WrittenPoint> vertices = DrawableVertices(part, polygon);
@@ -266,7 +270,7 @@ std::string RenderPreviewSvg(const DesignDocument& document, int sizePx) {
     parts.push_back(std::move(drawn));
   }
   const PreviewLayout layout(std::clamp(sizePx, kMinPreviewSize, kMaxPreviewSize));
-  return SvgPicture(layout, bounds).Render(parts, document.parts.size());
+  return SvgPicture(layout, bounds).Render(parts, document.parts.size(), polygons);
 }
 
 }  // namespace kwc2hx

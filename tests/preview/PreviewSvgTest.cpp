@@ -1,0 +1,269 @@
+#include "preview/PreviewSvg.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+#include "preview/PreviewDesigns.h"
+#include "preview/SvgProbe.h"
+
+namespace kwc2hx::test {
+namespace {
+
+struct Point2 {
+  double x;
+  double y;
+};
+
+struct Box {
+  double left, top, size;
+};
+
+std::vector<Point2> PolygonPoints(const SvgProbe& svg, int part, int polygon) {
+  std::istringstream text(svg.Evaluate("(//svg:g[@class='part'])[" + std::to_string(part) + "]/svg:polygon[" +
+                                       std::to_string(polygon) + "]/@points"));
+  std::vector<Point2> points;
+  Point2 point;
+  char comma;
+  while (text >> point.x >> comma >> point.y) points.push_back(point);
+  return points;
+}
+
+Box ViewBox(const SvgProbe& svg, const std::string& id) {
+  const std::string rect = "//svg:rect[@id='" + id + "']";
+  const double width = svg.Number(rect + "/@width");
+  EXPECT_EQ(width, svg.Number(rect + "/@height")) << id << " is not square";
+  return {svg.Number(rect + "/@x"), svg.Number(rect + "/@y"), width};
+}
+
+// "P7": built by appending, which GCC 12's overlap warning does not misread.
+std::string PartName(int number) {
+  std::string name = "P";
+  name += std::to_string(number);
+  return name;
+}
+
+const std::vector<std::array<double, 3>> kUnitSquare = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+const std::vector<std::vector<std::uint32_t>> kSquareFace = {{0, 1, 2, 3}};
+
+TEST(PreviewSvg, DrawsOneGroupPerWrittenPartAndSaysWhatIsLeftOut) {
+  struct Case {
+    int parts;
+    int groups;
+    const char* heading;
+    const char* leftOut;
+  };
+  const Case cases[] = {
+      {0, 0, "no parts", ""},
+      {1, 1, "1 part and 1 polygon as the Hangarix project holds them (x, z, y)", ""},
+      {30, 30, "30 parts and 30 polygons as the Hangarix project holds them (x, z, y)", ""},
+      {33, 30, "the first 30 parts and 30 polygons as the Hangarix project holds them (x, z, y)",
+       "3 parts after the 30th left out: a Hangarix project holds 30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parts);
+    std::vector<DesignPart> parts;
+    for (int i = 0; i < c.parts; ++i) parts.push_back(PreviewPart(PartName(i), kUnitSquare, kSquareFace));
+    const SvgProbe svg(RenderPreviewSvg(PreviewDocument(parts)));
+    ASSERT_EQ(svg.ParseErrors(), "");
+    EXPECT_EQ(svg.Number("count(//svg:g[@class='part'])"), c.groups);
+    EXPECT_EQ(svg.Evaluate("//svg:text[@id='heading']"), c.heading);
+    EXPECT_EQ(svg.Evaluate("//svg:text[@id='left-out']"), c.leftOut);
+    EXPECT_EQ(svg.Number("count(//svg:rect[@class='view'])"), 3);
+    if (c.groups > 0) {
+      EXPECT_EQ(svg.Evaluate("(//svg:g[@class='part'])[last()]/svg:title"), PartName(c.groups - 1));
+      EXPECT_EQ(svg.Number("count(//svg:g[@class='part']/svg:polygon)"), 3 * c.groups);
+    } else {
+      EXPECT_EQ(svg.Evaluate("//svg:text[@id='empty']"), "no parts");
+      EXPECT_EQ(svg.Evaluate("//svg:rect[@id='scale-bar']/@width"), "");
+    }
+  }
+}
+
+// The square lies in the design's x-y plane; the project holds x, z, y, so the first view (x across,
+// z up) and the third (z across, y up) see it edge on.
+TEST(PreviewSvg, UnitSquareLandsInEachViewWithItsAxesAcrossAndUp) {
+  const SvgProbe svg(
+      RenderPreviewSvg(PreviewDocument({PreviewPart("Square", kUnitSquare, kSquareFace)}), 1200));
+  ASSERT_EQ(svg.ParseErrors(), "");
+  const Box xz = ViewBox(svg, "view-x-z");
+  const Box xy = ViewBox(svg, "view-x-y");
+  const Box zy = ViewBox(svg, "view-z-y");
+  EXPECT_LT(xz.left + xz.size, xy.left);
+  EXPECT_LT(xy.left + xy.size, zy.left);
+  EXPECT_EQ(svg.Evaluate("//svg:text[@class='caption'][1]"), "x across, z up");
+
+  // The square fills the x-y view but for an even margin; larger y is higher up.
+  const std::vector<Point2> face = PolygonPoints(svg, 1, 2);
+  ASSERT_EQ(face.size(), 4u);
+  const double inset = face[0].x - xy.left;
+  EXPECT_GT(inset, 0);
+  EXPECT_LT(inset, xy.size / 5);
+  const double low = xy.left + inset, high = xy.left + xy.size - inset;
+  const double top = xy.top + inset, bottom = xy.top + xy.size - inset;
+  const Point2 expected[] = {{low, bottom}, {high, bottom}, {high, top}, {low, top}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(face[i].x, expected[i].x, 0.01) << "vertex " << i;
+    EXPECT_NEAR(face[i].y, expected[i].y, 0.01) << "vertex " << i;
+  }
+
+  // Edge on: a line across the middle of the x-z view, and up the middle of the z-y view.
+  const std::vector<Point2> fromFront = PolygonPoints(svg, 1, 1);
+  const std::vector<Point2> fromSide = PolygonPoints(svg, 1, 3);
+  ASSERT_EQ(fromFront.size(), 4u);
+  ASSERT_EQ(fromSide.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(fromFront[i].x - xz.left, face[i].x - xy.left, 0.01) << "vertex " << i;
+    EXPECT_NEAR(fromFront[i].y, xz.top + xz.size / 2, 0.01) << "vertex " << i;
+    EXPECT_NEAR(fromSide[i].x, zy.left + zy.size / 2, 0.01) << "vertex " << i;
+    EXPECT_NEAR(fromSide[i].y, face[i].y, 0.01) << "vertex " << i;
+  }
+}
+
+// x spans 4, y 2 and z 1: every view shows its two spans at the same pixels per unit, and the scale
+// bar measures exactly that.
+TEST(PreviewSvg, SharesOneScaleAcrossTheViewsAndTheScaleBarMeasuresIt) {
+  const DesignDocument document =
+      PreviewDocument({PreviewPart("Box", {{0, 0, 0}, {4, 0, 0}, {4, 2, 1}, {0, 2, 1}}, {{0, 1, 2, 3}})});
+  for (const int size : {300, 1200, 4000}) {
+    SCOPED_TRACE(size);
+    const SvgProbe svg(RenderPreviewSvg(document, size));
+    ASSERT_EQ(svg.ParseErrors(), "");
+    const auto spans = [&](int view) {
+      const std::vector<Point2> points = PolygonPoints(svg, 1, view);
+      Point2 low = points.at(0), high = points.at(0);
+      for (const Point2& p : points) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+      }
+      return Point2{high.x - low.x, high.y - low.y};
+    };
+    const Point2 xz = spans(1), xy = spans(2), zy = spans(3);
+    const double perUnit = xz.x / 4;
+    EXPECT_GT(perUnit, 0);
+    EXPECT_NEAR(xz.y, 1 * perUnit, 0.02);
+    EXPECT_NEAR(xy.x, 4 * perUnit, 0.02);
+    EXPECT_NEAR(xy.y, 2 * perUnit, 0.02);
+    EXPECT_NEAR(zy.x, 1 * perUnit, 0.02);
+    EXPECT_NEAR(zy.y, 2 * perUnit, 0.02);
+
+    const std::string label = svg.Evaluate("//svg:text[@id='scale-label']");
+    ASSERT_NE(label.find(" unit"), std::string::npos) << label;
+    const double units = std::stod(label);
+    EXPECT_NEAR(svg.Number("//svg:rect[@id='scale-bar']/@width"), units * perUnit, 0.02) << label;
+  }
+}
+
+TEST(PreviewSvg, FillsEachPolygonWithItsOwnColourRedInTheLowByte) {
+  DesignPart part = PreviewPart("Two", kUnitSquare, {{0, 1, 2}, {0, 2, 3}});
+  part.polygons[0].color = 0x00336699;
+  part.polygons[1].color = 0xFF00FF00;  // the high byte is not part of the colour
+  part.color = 0x00FFFFFF;
+  const SvgProbe svg(RenderPreviewSvg(PreviewDocument({part})));
+  ASSERT_EQ(svg.ParseErrors(), "");
+  for (int view = 0; view < 3; ++view) {
+    EXPECT_EQ(svg.Evaluate("//svg:g[@class='part']/svg:polygon[" + std::to_string(2 * view + 1) + "]/@fill"),
+              "#996633");
+    EXPECT_EQ(svg.Evaluate("//svg:g[@class='part']/svg:polygon[" + std::to_string(2 * view + 2) + "]/@fill"),
+              "#00ff00");
+  }
+}
+
+TEST(PreviewSvg, PartNamesReachTheTitlesDecodedAndEscaped) {
+  struct Case {
+    std::string windows1252;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"Wing", "Wing"},
+      {"<g>&amp;</g>", "<g>&amp;</g>"},
+      {"say \"hi\" it's", "say \"hi\" it's"},
+      {"]]> <!-- --> <![CDATA[", "]]> <!-- --> <![CDATA["},
+      {"\x80 \xE9\xFF \x81", "\u20AC \u00E9\u00FF \u0081"},
+      {std::string("a\0b\x01\x1F", 5), "a\uFFFDb\uFFFD\uFFFD"},
+      {"tab\tkept", "tab\tkept"},
+      {"", ""},
+  };
+  std::vector<DesignPart> parts;
+  for (const Case& c : cases) parts.push_back(PreviewPart(c.windows1252, kUnitSquare, kSquareFace));
+  const std::string text = RenderPreviewSvg(PreviewDocument(parts));
+  const SvgProbe svg(text);
+  ASSERT_EQ(svg.ParseErrors(), "") << text;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(svg.Evaluate("(//svg:g[@class='part'])[" + std::to_string(i + 1) + "]/svg:title"),
+              cases[i].utf8)
+        << "part " << i + 1;
+  }
+}
+
+// Vertices the project cannot hold leave the picture exactly as it is without them.
+TEST(PreviewSvg, LeavesOutIndicesBeyondThePointsAndVerticesThatAreNotFinite) {
+  const std::string clean =
+      RenderPreviewSvg(PreviewDocument({PreviewPart("Square", kUnitSquare, kSquareFace)}));
+  constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    std::array<double, 3> extra;  // point 4
+    std::uint32_t unusable;
+    std::vector<std::uint32_t> face;
+  };
+  const Case cases[] = {
+      {"index beyond the points", {0, 0, 0}, 5, {0, 5, 1, 2, 3, 0xFFFFFFFF}},
+      {"NaN x", {kNan, 0, 0}, 4, {0, 1, 4, 2, 3}},
+      {"infinite y", {0, kInf, 0}, 4, {0, 1, 2, 4, 3}},
+      {"minus infinite z", {0, 0, -kInf}, 4, {4, 0, 1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::array<double, 3>> points = kUnitSquare;
+    points.push_back(c.extra);
+    EXPECT_EQ(RenderPreviewSvg(PreviewDocument({PreviewPart("Square", points, {c.face})})), clean);
+
+    // A polygon left with fewer than two vertices has no outline to draw, but still counts.
+    const SvgProbe svg(RenderPreviewSvg(PreviewDocument({PreviewPart(
+        "Square", points, {c.face, {c.unusable, c.unusable, c.unusable}, {0, c.unusable}, {}})})));
+    EXPECT_EQ(svg.Number("count(//svg:polygon)"), 3);
+    EXPECT_EQ(svg.Evaluate("//svg:text[@id='heading']"),
+              "1 part and 4 polygons as the Hangarix project holds them (x, z, y)");
+  }
+}
+
+TEST(PreviewSvg, ExtremeCoordinatesKeepTheDrawingFiniteAndInsideItsViews) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+  const std::vector<std::array<double, 3>> cases[] = {
+      {{-kMax, -kMax, -kMax}, {kMax, kMax, kMax}, {kMax, -kMax, 0}},
+      {{0, 0, 0}, {kTiny, 0, 0}, {kTiny, kTiny, kTiny}},
+      {{1e300, 1e300, 1e300}, {1e300, 1e300, 1e300}},  // all in one place
+      {{-1e-300, 7, 1e300}, {3, -1e300, 1e-300}},
+  };
+  for (const auto& points : cases) {
+    SCOPED_TRACE(points[1][0]);
+    std::vector<std::uint32_t> face;
+    for (std::uint32_t i = 0; i < points.size(); ++i) face.push_back(i);
+    const std::string text = RenderPreviewSvg(PreviewDocument({PreviewPart("Far", points, {face})}));
+    const SvgProbe svg(text);
+    ASSERT_EQ(svg.ParseErrors(), "");
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_EQ(text.find("inf"), std::string::npos);
+    const double barWidth = svg.Number("//svg:rect[@id='scale-bar']/@width");
+    EXPECT_GT(barWidth, 0);
+    EXPECT_LE(barWidth, 0.3 * ViewBox(svg, "view-x-z").size + 0.01);
+    for (const char* view : {"view-x-z", "view-x-y", "view-z-y"}) {
+      const Box box = ViewBox(svg, view);
+      const int polygon = view[5] == 'x' && view[7] == 'z' ? 1 : view[5] == 'x' ? 2 : 3;
+      for (const Point2& p : PolygonPoints(svg, 1, polygon)) {
+        EXPECT_GE(p.x, box.left) << view;
+        EXPECT_LE(p.x, box.left + box.size) << view;
+        EXPECT_GE(p.y, box.top) << view;
+        EXPECT_LE(p.y, box.top + box.size) << view;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kwc2hx::test
