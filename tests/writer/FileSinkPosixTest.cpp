@@ -1,0 +1,91 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "writer/FileSink.h"
+#include "writer/WriteError.h"
+
+namespace kwc2hx {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+class FileSinkPosix : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("kwc2hx-sink-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  fs::path dir_;
+  std::unique_ptr<FileSink> sink_ = MakePlatformFileSink();
+};
+
+TEST_F(FileSinkPosix, WritesExactBytesAndReplacesAnExistingFile) {
+  const std::string path = Path("a.hxp");
+  std::ofstream(path) << std::string(100000, 'x');
+  // Small pieces, a piece larger than any buffer, and bytes a text mode would change.
+  const std::string big(200000, 'b');
+  auto file = sink_->Create(path);
+  file->Write("one\r\n");
+  file->Flush();
+  EXPECT_EQ(Read(path), "one\r\n");
+  file->Write(std::string_view("\0\n", 2));
+  file->Write(big);
+  file->Write("end");
+  file->Close();
+  EXPECT_EQ(Read(path), std::string("one\r\n\0\n", 7) + big + "end");
+}
+
+TEST_F(FileSinkPosix, UnwrittenBytesStayWhenTheFileIsDroppedUnclosed) {
+  const std::string path = Path("b.hxc");
+  sink_->Create(path)->Write("kept\r\n");
+  EXPECT_EQ(Read(path), "kept\r\n");
+}
+
+TEST_F(FileSinkPosix, FailuresNameTheFileAndTheSystemsReason) {
+  const std::string taken = Path("taken.hxa");
+  fs::create_directory(taken);
+  try {
+    sink_->Create(taken);
+    ADD_FAILURE() << "a directory was opened as a file";
+  } catch (const WriteError& e) {
+    EXPECT_EQ(e.Path(), taken);
+    EXPECT_EQ(std::string(e.what()), "cannot write " + taken + ": Is a directory");
+  }
+
+  EXPECT_THROW(sink_->Create(Path("missing/x.hxp")), WriteError);
+
+  const std::string full = Path("full.hxa");
+  fs::create_symlink("/dev/full", full);
+  auto file = sink_->Create(full);
+  file->Write("line\r\n");
+  try {
+    file->Close();
+    ADD_FAILURE() << "a full disk passed as success";
+  } catch (const WriteError& e) {
+    EXPECT_THAT(e.what(), HasSubstr(full + ": No space left on device"));
+  }
+  auto flushed = sink_->Create(full);
+  flushed->Write("line\r\n");
+  EXPECT_THROW(flushed->Flush(), WriteError);
+}
+
+}  // namespace
+}  // namespace kwc2hx

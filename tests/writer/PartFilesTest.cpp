@@ -1,0 +1,96 @@
+#include "writer/PartFiles.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "writer/DesignBuilder.h"
+#include "writer/MemoryFileSink.h"
+
+namespace kwc2hx {
+namespace {
+
+using test::MakePart;
+using test::MemoryFileSink;
+using test::Point;
+using test::SplitLines;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+const std::string kDir = "/out/";
+
+TEST(PartFiles, ThreePolygonPartFileListsItsPolygonStemsInOrder) {
+  const DesignPart part = MakePart("Fin", {Point(1, 2, 3)}, {{0}, {0}, {0}});
+  MemoryFileSink sink;
+  std::vector<std::string> warnings;
+  EXPECT_EQ(WritePartFiles(part, 1, "Fin", kDir, sink, warnings), 3);
+
+  const std::vector<std::string> lines = SplitLines(sink.Bytes("/out/Fin.hxc"));
+  ASSERT_EQ(lines.size(), 29u);
+  EXPECT_EQ(lines[0], "\"\",\"Fin\",\"\"");
+  EXPECT_EQ(lines[1], "\"\",3");
+  for (int j = 0; j < 3; ++j) {
+    EXPECT_EQ(lines[2 + 9 * j], "\"\",\"Fin_" + std::to_string(j) + "\",\"\"");
+    for (int k = 1; k <= 8; ++k) EXPECT_EQ(lines[2 + 9 * j + k], "\"\",0");
+  }
+  EXPECT_THAT(sink.created,
+              ElementsAre("/out/Fin.hxc", "/out/Fin_0.hxp", "/out/Fin_1.hxp", "/out/Fin_2.hxp"));
+  EXPECT_THAT(warnings, IsEmpty());
+  EXPECT_EQ(sink.openFiles, 0);
+  EXPECT_EQ(sink.maxOpenFiles, 2);
+}
+
+TEST(PartFiles, PolygonFileWritesTheFirstVertexThenEveryVertexAsXZY) {
+  // A four-sided polygon that names point 1 twice.
+  const DesignPart part =
+      MakePart("P", {Point(9, 9, 9), Point(1, 2, 3), Point(-1.5, 0.125, 1000)}, {{1, 2, 1, 0}});
+  MemoryFileSink sink;
+  std::vector<std::string> warnings;
+  WritePartFiles(part, 1, "P", kDir, sink, warnings);
+  EXPECT_THAT(SplitLines(sink.Bytes("/out/P_0.hxp")),
+              ElementsAre("\"\",\"P_0\"", "\" 40\",0", "\" 3\",0", "\" 1.00\",\"F\"", "\" 2.00\",4",
+                          "\"\", 1.00, 3.00, 2.00", "\"\",-1.50,1000.00, 0.12", "\"\", 1.00, 3.00, 2.00",
+                          "\"\", 9.00, 9.00, 9.00"));
+}
+
+TEST(PartFiles, PartWithoutPolygonsHasATwoLinePartFileOnly) {
+  MemoryFileSink sink;
+  std::vector<std::string> warnings;
+  EXPECT_EQ(WritePartFiles(MakePart("Empty", {Point(1, 1, 1)}), 1, "Empty", kDir, sink, warnings), 0);
+  EXPECT_THAT(SplitLines(sink.Bytes("/out/Empty.hxc")), ElementsAre("\"\",\"Empty\",\"\"", "\"\",0"));
+  EXPECT_EQ(sink.files.size(), 1u);
+}
+
+TEST(PartFiles, EmptyStemNamesFilesByExtensionAndNumberOnly) {
+  MemoryFileSink sink;
+  std::vector<std::string> warnings;
+  WritePartFiles(MakePart("", {Point(1, 1, 1)}, {{0}, {0}}), 1, "", kDir, sink, warnings);
+  EXPECT_THAT(sink.created, ElementsAre("/out/.hxc", "/out/_0.hxp", "/out/_1.hxp"));
+}
+
+TEST(PartFiles, IndicesBeyondThePointsAreLeftOutWithOneWarningPerPolygon) {
+  const DesignPart part =
+      MakePart("Wing", {Point(1, 2, 3), Point(4, 5, 6)}, {{7, 1, 0, 2, 9}, {}, {5, 6}, {0, 1}});
+  MemoryFileSink sink;
+  std::vector<std::string> warnings;
+  WritePartFiles(part, 3, "Wing", kDir, sink, warnings);
+
+  // The first vertex written gives lines 4 and 5; line 5 counts the vertices written.
+  EXPECT_THAT(SplitLines(sink.Bytes("/out/Wing_0.hxp")),
+              ElementsAre("\"\",\"Wing_0\"", "\" 40\",0", "\" 3\",0", "\" 4.00\",\"F\"", "\" 5.00\",2",
+                          "\"\", 4.00, 6.00, 5.00", "\"\", 1.00, 3.00, 2.00"));
+  // No vertex at all, listed or valid: zeros and a count of 0.
+  const std::vector<std::string> noVertex = {"\" 0.00\",\"F\"", "\" 0.00\",0"};
+  for (const char* path : {"/out/Wing_1.hxp", "/out/Wing_2.hxp"}) {
+    const std::vector<std::string> lines = SplitLines(sink.Bytes(path));
+    ASSERT_EQ(lines.size(), 5u) << path;
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()), noVertex) << path;
+  }
+  // Polygon 1 has no index at all, which is no fault; polygon 3 is whole.
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_THAT(warnings[0], HasSubstr("part 3 \"Wing\", polygon 0: vertex index 7 and 2 more"));
+  EXPECT_THAT(warnings[1], HasSubstr("part 3 \"Wing\", polygon 2: vertex index 5 and 1 more"));
+}
+
+}  // namespace
+}  // namespace kwc2hx

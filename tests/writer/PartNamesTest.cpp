@@ -1,0 +1,63 @@
+#include "writer/PartNames.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kwc2hx {
+namespace {
+
+TEST(PartNames, SanitizeReplacesWhatCouldSteerOrBreakAPath) {
+  struct Case {
+    std::string name;
+    std::string stem;
+  };
+  const Case cases[] = {
+      {"Wing L.2:a", "Wing_L_2_a"},
+      {"", ""},
+      {"../../etc/passwd", "______etc_passwd"},
+      {"C:\\Windows\\x", "C__Windows_x"},
+      {"a<b>c\"d|e?f*g", "a_b_c_d_e_f_g"},
+      {std::string("t\0a\tb\x1f"
+                   "c",
+                   7),
+       "t_a_b_c"},
+      {"Fl\xfcgel \x80\x7f", "Fl\xfcgel_\x80\x7f"},  // bytes 0x7F and above stay
+      {"CON", "_CON"},
+      {"con", "_con"},
+      {"Nul", "_Nul"},
+      {"COM1", "_COM1"},
+      {"lpt9", "_lpt9"},
+      {"COM0", "COM0"},
+      {"COM10", "COM10"},
+      {"CON.txt", "CON_txt"},
+      {"AUX ", "AUX_"},
+      {"PRN:", "PRN_"},
+      {"CONSOLE", "CONSOLE"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SanitizePartName(c.name), c.stem) << "name " << c.name;
+}
+
+TEST(PartNames, StemsOfOneRunNeverCollideIgnoringCase) {
+  struct Case {
+    std::vector<std::string> asked;
+    std::vector<std::string> given;
+  };
+  const Case cases[] = {
+      {{"Wheel", "Wheel", "Wheel"}, {"Wheel", "Wheel_2", "Wheel_3"}},
+      {{"Wheel", "WHEEL", "wheel_2"}, {"Wheel", "WHEEL_2", "wheel_2_2"}},
+      {{"Wing_L", "Wing_L_2", "Wing_L"}, {"Wing_L", "Wing_L_2", "Wing_L_3"}},
+      {{"", "", "_2"}, {"", "_2", "_2_2"}},
+      {{"Fin", "Tail"}, {"Fin", "Tail"}},
+  };
+  for (const Case& c : cases) {
+    UniqueStems stems;
+    std::vector<std::string> given;
+    for (const std::string& stem : c.asked) given.push_back(stems.Claim(stem));
+    EXPECT_EQ(given, c.given);
+  }
+}
+
+}  // namespace
+}  // namespace kwc2hx
