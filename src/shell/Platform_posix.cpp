@@ -1,0 +1,153 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include "shell/TerminalPlatform.h"
+
+namespace kwc2hx {
+
+namespace {
+
+constexpr char kApplicationPathVariable[] = "KWFORGE_APPLICATIONPATH";
+constexpr int kBarWidth = 30;
+
+std::string Lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+// "Processing..." as a bar of '#': redrawn in place on a terminal, printed once when done elsewhere,
+// so that a log gets one line and not thirty.
+class TerminalPlatform::TextProgress : public ProgressDisplay {
+ public:
+  explicit TextProgress(std::FILE* output) : output_(output), redraw_(isatty(fileno(output)) != 0) {}
+
+  void Open() override {
+    open_ = true;
+    parts_ = 0;
+    done_ = 0;
+    if (redraw_) Draw();
+  }
+  void SetRange(int parts) override {
+    parts_ = parts > 0 ? parts : 0;
+    if (redraw_) Draw();
+  }
+  void Step() override {
+    if (done_ < parts_) ++done_;
+    if (redraw_) Draw();
+  }
+  void Close() override {
+    if (!open_) return;
+    open_ = false;
+    if (!redraw_) Draw();
+    std::fputc('\n', output_);
+    std::fflush(output_);
+  }
+
+ private:
+  void Draw() {
+    const int filled = parts_ > 0 ? done_ * kBarWidth / parts_ : 0;
+    std::fprintf(output_, "%sProcessing... [%s%s] %d/%d", redraw_ ? "\r" : "",
+                 std::string(filled, '#').c_str(), std::string(kBarWidth - filled, ' ').c_str(), done_,
+                 parts_);
+    std::fflush(output_);
+  }
+
+  std::FILE* output_;
+  bool redraw_;
+  bool open_ = false;
+  int parts_ = 0;
+  int done_ = 0;
+};
+
+TerminalPlatform::TerminalPlatform(std::FILE* input, std::FILE* output)
+    : input_(input), output_(output), progress_(std::make_unique<TextProgress>(output)) {}
+
+TerminalPlatform::~TerminalPlatform() = default;
+
+std::optional<std::string> TerminalPlatform::ReadLine(const std::string& prompt) {
+  std::fputs(prompt.c_str(), output_);
+  std::fflush(output_);
+  std::string line;
+  int c;
+  while ((c = std::fgetc(input_)) != EOF && c != '\n') line += static_cast<char>(c);
+  if (c == EOF && line.empty()) {
+    std::fputc('\n', output_);
+    return std::nullopt;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+std::optional<DialogTexts> TerminalPlatform::AskOutputSettings() {
+  std::fputs("Output Information\nWARNING: If this project exists, it will be overwritten!\n", output_);
+  DialogTexts texts;
+  const auto project = ReadLine("Hangarix project filename (without \".hxa\" extension): ");
+  if (!project) return std::nullopt;
+  const auto aircraft = ReadLine("Aircraft name (i.e. P51 Mustang): ");
+  if (!aircraft) return std::nullopt;
+  const auto directory = ReadLine("Output directory: ");
+  if (!directory) return std::nullopt;
+  for (;;) {
+    const auto answer = ReadLine("OK or Cancel? [OK] ");
+    if (!answer) return std::nullopt;
+    const std::string choice = Lowered(*answer);
+    if (choice.empty() || choice == "ok" || choice == "o") break;
+    if (choice == "cancel" || choice == "c") return std::nullopt;
+  }
+  texts.projectName = *project;
+  texts.aircraftName = *aircraft;
+  texts.outputDirectory = *directory;
+  return texts;
+}
+
+void TerminalPlatform::ShowMessage(const std::string& text) {
+  std::fprintf(output_, "%s\n", text.c_str());
+  std::fflush(output_);
+}
+
+bool TerminalPlatform::AskYesNo(const std::string& question) {
+  for (;;) {
+    const auto answer = ReadLine(question + " [y/n] ");
+    if (!answer) return false;
+    const std::string choice = Lowered(*answer);
+    if (choice == "y" || choice == "yes") return true;
+    if (choice == "n" || choice == "no") return false;
+  }
+}
+
+bool TerminalPlatform::DirectoryExists(const std::string& path) {
+  // The same test as entering it, without moving the host's current directory.
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+bool TerminalPlatform::MakeDirectory(const std::string& path) {
+  return ::mkdir(path.c_str(), 0777) == 0;
+}
+
+std::string TerminalPlatform::GetApplicationPath() {
+  const char* folder = std::getenv(kApplicationPathVariable);
+  if (folder == nullptr || *folder == '\0') return {};
+  return std::string(folder) + '/';
+}
+
+FileSink& TerminalPlatform::Files() {
+  if (!files_) files_ = MakePlatformFileSink();
+  return *files_;
+}
+
+ProgressDisplay& TerminalPlatform::Progress() {
+  return *progress_;
+}
+
+std::unique_ptr<Platform> MakePlatform() {
+  return std::make_unique<TerminalPlatform>(stdin, stdout);
+}
+
+}  // namespace kwc2hx

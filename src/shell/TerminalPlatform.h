@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shell/Platform.h"
+
+namespace kwc2hx {
+
+// The plug-in's face on Linux: the dialog's labels become prompts on a terminal, the message boxes
+// printed lines, the Yes/No box a question, the progress window a text bar. The end of the input
+// cancels the dialog and answers No.
+class TerminalPlatform : public Platform {
+ public:
+  TerminalPlatform(std::FILE* input, std::FILE* output);
+  ~TerminalPlatform() override;
+
+  std::optional<DialogTexts> AskOutputSettings() override;
+  void ShowMessage(const std::string& text) override;
+  bool AskYesNo(const std::string& question) override;
+
+  bool DirectoryExists(const std::string& path) override;
+  bool MakeDirectory(const std::string& path) override;
+  // The folder that KWFORGE_APPLICATIONPATH names, with a '/' appended; empty when it is unset or empty.
+  std::string GetApplicationPath() override;
+  char PathSeparator() const override { return '/'; }
+
+  FileSink& Files() override;
+  ProgressDisplay& Progress() override;
+
+ private:
+  class TextProgress;
+
+  // One line of input without its line break; nothing at the end of the input.
+  std::optional<std::string> ReadLine(const std::string& prompt);
+
+  std::FILE* input_;
+  std::FILE* output_;
+  std::unique_ptr<FileSink> files_;
+  std::unique_ptr<TextProgress> progress_;
+};
+
+}  // namespace kwc2hx

@@ -1,0 +1,237 @@
+#include "shell/Run.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <new>
+#include <stdexcept>
+
+#include "shell/ShellFixture.h"
+#include "support/ScriptedPlatform.h"
+
+namespace kwc2hx::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class RunTest : public ::testing::Test {
+ protected:
+  RunTest() { platform.applicationPath = host.ApplicationPath(); }
+
+  // The texts a user types for the usual run: the output directory without its closing '/'.
+  DialogTexts Typed(const std::string& directory) const { return {"Plane", "P51 Mustang", directory}; }
+  std::string Out() const { return host.Output().string(); }
+
+  HostFolder host;
+  ScriptedPlatform platform;
+  ModuleState state;
+};
+
+TEST_F(RunTest, TypicalRunWritesTheProjectWithoutAQuestion) {
+  host.PutExchangeFile(ExchangeFileOf(SquaresDesign(2)));
+  platform.Confirm(Typed(Out()));
+
+  EXPECT_EQ(RunConversion(platform, state), 2);
+
+  EXPECT_THAT(platform.transcript, ElementsAre("dialog", "progress: open", "progress: range 2",
+                                               "progress: step", "progress: step", "progress: close"));
+  EXPECT_EQ(state.output.outputDirectory, Out() + "/");
+  EXPECT_EQ(state.output.projectName, "Plane");
+  EXPECT_EQ(state.output.aircraftName, "P51 Mustang");
+  EXPECT_TRUE(std::filesystem::exists(host.Output() / "Plane.hxa"));
+  EXPECT_EQ(state.scene.formatMinor, 41);
+  EXPECT_THAT(platform.createdDirectories, IsEmpty());
+}
+
+TEST_F(RunTest, TheDirectoryGetsOneClosingSeparatorAndTheQuestionNamesIt) {
+  struct Case {
+    std::string typed;
+    std::string stored;
+  };
+  for (const Case& c : {Case{"", "/"}, Case{"out", "out/"}, Case{"out/", "out/"}, Case{"a b//", "a b//"}}) {
+    SCOPED_TRACE(c.typed);
+    ScriptedPlatform user;
+    user.missingDirectories.insert(c.stored);
+    user.Confirm(Typed(c.typed)).Answer(false);
+    ModuleState fresh;
+
+    EXPECT_EQ(RunConversion(user, fresh), 2);
+
+    EXPECT_EQ(fresh.output.outputDirectory, c.stored);
+    EXPECT_THAT(user.transcript,
+                ElementsAre("dialog", "question: " + c.stored + " does not exist.  Create it? -> No",
+                            "message: The plugin cannot continue."));
+  }
+}
+
+TEST_F(RunTest, CancelShowsNothingAndKeepsTheLastSettings) {
+  state.output = {"/earlier/", "Earlier", "Earlier plane"};
+  platform.Cancel();
+
+  EXPECT_EQ(RunConversion(platform, state), 2);
+
+  EXPECT_THAT(platform.transcript, ElementsAre("dialog"));
+  EXPECT_EQ(state.output.outputDirectory, "/earlier/");
+  EXPECT_EQ(state.output.projectName, "Earlier");
+  EXPECT_EQ(state.output.aircraftName, "Earlier plane");
+  EXPECT_TRUE(std::filesystem::is_empty(host.Output()));
+}
+
+TEST_F(RunTest, MissingDirectoryAnsweredNoEndsTheRunBeforeAnyFile) {
+  host.PutExchangeFile(ExchangeFileOf(SquaresDesign(1)));
+  const std::string missing = Out() + "/new";
+  platform.Confirm(Typed(missing)).Answer(false);
+
+  EXPECT_EQ(RunConversion(platform, state), 2);
+
+  EXPECT_THAT(platform.transcript,
+              ElementsAre("dialog", "question: " + missing + "/ does not exist.  Create it? -> No",
+                          "message: The plugin cannot continue."));
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  // The exchange file was not even read.
+  EXPECT_EQ(state.scene.formatMinor, 0);
+}
+
+TEST_F(RunTest, MissingDirectoryAnsweredYesIsCreatedAndUsed) {
+  host.PutExchangeFile(ExchangeFileOf(SquaresDesign(1)));
+  const std::string missing = Out() + "/new";
+  platform.Confirm(Typed(missing)).Answer(true);
+
+  EXPECT_EQ(RunConversion(platform, state), 2);
+
+  EXPECT_THAT(platform.Shown(),
+              ElementsAre("dialog", "question: " + missing + "/ does not exist.  Create it? -> Yes"));
+  // The directory is created with its closing separator, as typed plus the one the dialog adds.
+  EXPECT_THAT(platform.createdDirectories, ElementsAre(missing + "/"));
+  EXPECT_TRUE(std::filesystem::exists(host.Output() / "new" / "Plane.hxa"));
+}
+
+TEST_F(RunTest, OnlyTheLastDirectoryIsCreated) {
+  const std::string missing = Out() + "/no/such";
+  platform.Confirm(Typed(missing)).Answer(true);
+
+  EXPECT_EQ(RunConversion(platform, state), 2);
+
+  EXPECT_THAT(platform.transcript,
+              ElementsAre("dialog", "question: " + missing + "/ does not exist.  Create it? -> Yes",
+                          "message: The plugin cannot continue."));
+  EXPECT_FALSE(std::filesystem::exists(host.Output() / "no"));
+}
+
+TEST_F(RunTest, NoExchangeFileGivesAProjectWithoutParts) {
+  platform.Confirm(Typed(Out()));
+
+  EXPECT_EQ(RunConversion(platform, state), 2);
+
+  EXPECT_THAT(platform.transcript,
+              ElementsAre("dialog", "progress: open", "progress: range 0", "progress: close"));
+  EXPECT_THAT(FileText(host.Output() / "Plane.hxa"), HasSubstr("\r\n0,\"\"\r\n0,\"\"\r\n"));
+}
+
+TEST_F(RunTest, WrongMagicIsShownBeforeAProjectWithoutPartsIsWritten) {
+  std::vector<std::byte> bytes = ExchangeFileOf(SquaresDesign(2));
+  bytes[1] = std::byte{'k'};  // "kWCAD": the magic is compared with its letter case
+  host.PutExchangeFile(bytes);
+  platform.Confirm(Typed(Out()));
+
+  EXPECT_EQ(RunConversion(platform, state), 2);
+
+  EXPECT_THAT(platform.transcript, ElementsAre("dialog", "message: Invalid File Format!", "progress: open",
+                                               "progress: range 0", "progress: close"));
+  EXPECT_TRUE(std::filesystem::exists(host.Output() / "Plane.hxa"));
+}
+
+TEST_F(RunTest, AFileThatEndsEarlyIsExplainedAndNothingIsWritten) {
+  std::vector<std::byte> bytes = ExchangeFileOf(SquaresDesign(3));
+  bytes.resize(bytes.size() - 200);
+  host.PutExchangeFile(bytes);
+  platform.Confirm(Typed(Out()));
+
+  EXPECT_EQ(RunConversion(platform, state), 2);
+
+  ASSERT_EQ(platform.transcript.size(), 2u);
+  EXPECT_THAT(platform.transcript[1],
+              ::testing::MatchesRegex("message: The design could not be read: the exchange "
+                                      "file ends early at byte [0-9]+ \\(part 3 \"Part 3\".*\\)"
+                                      "\\. No project was written\\."));
+  EXPECT_TRUE(std::filesystem::is_empty(host.Output()));
+}
+
+TEST_F(RunTest, AProjectFileThatCannotBeWrittenIsNamedWithTheReason) {
+  host.PutExchangeFile(ExchangeFileOf(SquaresDesign(1)));
+  std::filesystem::create_directory(host.Output() /
+                                    "Plane.hxa");  // refuses to be opened as a file, even for root
+  platform.Confirm(Typed(Out()));
+
+  EXPECT_EQ(RunConversion(platform, state), 2);
+
+  EXPECT_THAT(platform.Shown(),
+              ElementsAre("dialog", "message: The project could not be written: cannot write " + Out() +
+                                        "/Plane.hxa: Is a directory."));
+  // The window is gone before the user reads why.
+  EXPECT_EQ(platform.transcript.rbegin()[1], "progress: close");
+}
+
+TEST_F(RunTest, WarningsAreShownTogetherAfterTheProject) {
+  DesignDocument document = SquaresDesign(31);
+  document.parts[0].polygons[0].vertexIndices = {0, 1, 2, 3, 99};  // a vertex the part does not have
+  host.PutExchangeFile(ExchangeFileOf(document));
+  platform.Confirm(Typed(Out()));
+
+  EXPECT_EQ(RunConversion(platform, state), 2);
+
+  const std::vector<std::string> shown = platform.Shown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(platform.transcript.back(), shown.back()) << "the warnings come after the window is closed";
+  EXPECT_THAT(shown[1], HasSubstr("31"));
+  EXPECT_THAT(shown[1], HasSubstr("\n")) << "both warnings in one message";
+}
+
+TEST_F(RunTest, TwoRunsInOneLoadKeepTheFirstSettingsWhenTheSecondIsCancelled) {
+  host.PutExchangeFile(ExchangeFileOf(SquaresDesign(1)));
+  platform.Confirm(Typed(Out())).Cancel();
+
+  EXPECT_EQ(RunConversion(platform, state), 2);
+  EXPECT_EQ(RunConversion(platform, state), 2);
+
+  EXPECT_THAT(platform.Shown(), ElementsAre("dialog", "dialog"));
+  EXPECT_EQ(state.output.outputDirectory, Out() + "/");
+  EXPECT_EQ(state.output.projectName, "Plane");
+}
+
+TEST_F(RunTest, NoFailureEscapesAndEachIsShown) {
+  struct Case {
+    const char* name;
+    std::function<void()> fail;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"out of memory", [] { throw std::bad_alloc(); }, "message: The plugin ran out of memory and stopped."},
+      {"a library's error", [] { throw std::runtime_error("boom"); }, "message: The plugin stopped: boom."},
+      {"anything else", [] { throw 7; }, "message: The plugin stopped because of an unexpected error."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedPlatform user;
+    user.onDialog = c.fail;
+    ModuleState fresh;
+
+    EXPECT_EQ(RunConversion(user, fresh), 2);
+
+    EXPECT_THAT(user.transcript, ElementsAre("dialog", c.shown));
+  }
+}
+
+TEST_F(RunTest, AMessageThatCannotBeShownStillReturnsToTheHost) {
+  platform.onDialog = [] { throw std::runtime_error("first"); };
+  platform.onMessage = [] { throw std::bad_alloc(); };
+
+  EXPECT_EQ(RunConversion(platform, state), 2);
+}
+
+}  // namespace
+}  // namespace kwc2hx::test

@@ -1,0 +1,62 @@
+#include "shell/ShellFixture.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "exchange/SceneSettings.h"
+#include "support/ExchangeEncoder.h"
+
+namespace kwc2hx::test {
+
+HostFolder::HostFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kwc2hx-shell-XXXXXX").string();
+  root_ = ::mkdtemp(pattern.data());
+  std::filesystem::create_directories(root_ / "host" / "PlugIns");
+  std::filesystem::create_directories(root_ / "out");
+}
+
+HostFolder::~HostFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+void HostFolder::PutExchangeFile(const std::vector<std::byte>& bytes) const {
+  std::ofstream file(root_ / "host" / "PlugIns" / "kwplugin.kwc", std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+DesignDocument SquaresDesign(int partCount) {
+  DesignDocument document;
+  for (int i = 0; i < partCount; ++i) {
+    DesignPart part;
+    part.name = "Part " + std::to_string(i + 1);
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}}) {
+      DesignPoint point;
+      point.Set(x + i, y, 0.5);
+      part.AddPoint(point);
+    }
+    DesignPolygon polygon;
+    polygon.vertexIndices = {0, 1, 2, 3};
+    part.AddPolygon(polygon);
+    document.parts.push_back(part);
+  }
+  return document;
+}
+
+std::vector<std::byte> ExchangeFileOf(const DesignDocument& document) {
+  SceneSettings scene;
+  scene.formatMajor = 1;
+  scene.formatMinor = 41;
+  return EncodeExchangeFile(scene, document);
+}
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+}  // namespace kwc2hx::test

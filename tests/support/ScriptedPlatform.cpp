@@ -1,0 +1,97 @@
+#include "support/ScriptedPlatform.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kwc2hx::test {
+
+class ScriptedPlatform::RecordedProgress : public ProgressDisplay {
+ public:
+  explicit RecordedProgress(std::vector<std::string>& transcript) : transcript_(transcript) {}
+  void Open() override { transcript_.push_back("progress: open"); }
+  void SetRange(int parts) override { transcript_.push_back("progress: range " + std::to_string(parts)); }
+  void Step() override { transcript_.push_back("progress: step"); }
+  void Close() override { transcript_.push_back("progress: close"); }
+
+ private:
+  std::vector<std::string>& transcript_;
+};
+
+ScriptedPlatform::ScriptedPlatform() : progress_(std::make_unique<RecordedProgress>(transcript)) {}
+
+ScriptedPlatform::~ScriptedPlatform() = default;
+
+ScriptedPlatform& ScriptedPlatform::Confirm(DialogTexts texts) {
+  dialogs_.emplace_back(std::move(texts));
+  return *this;
+}
+
+ScriptedPlatform& ScriptedPlatform::Cancel() {
+  dialogs_.emplace_back(std::nullopt);
+  return *this;
+}
+
+ScriptedPlatform& ScriptedPlatform::Answer(bool yes) {
+  answers_.push_back(yes);
+  return *this;
+}
+
+std::optional<DialogTexts> ScriptedPlatform::AskOutputSettings() {
+  transcript.push_back("dialog");
+  if (onDialog) onDialog();
+  if (dialogs_.empty()) {
+    transcript.push_back("dialog not in the script: cancelled");
+    return std::nullopt;
+  }
+  std::optional<DialogTexts> next = std::move(dialogs_.front());
+  dialogs_.pop_front();
+  return next;
+}
+
+void ScriptedPlatform::ShowMessage(const std::string& text) {
+  transcript.push_back("message: " + text);
+  if (onMessage) onMessage();
+}
+
+bool ScriptedPlatform::AskYesNo(const std::string& question) {
+  bool yes = false;
+  if (answers_.empty()) {
+    transcript.push_back("question not in the script: " + question);
+  } else {
+    yes = answers_.front();
+    answers_.pop_front();
+  }
+  transcript.push_back("question: " + question + (yes ? " -> Yes" : " -> No"));
+  return yes;
+}
+
+bool ScriptedPlatform::DirectoryExists(const std::string& path) {
+  if (missingDirectories.contains(path)) return false;
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool ScriptedPlatform::MakeDirectory(const std::string& path) {
+  if (creationFails || ::mkdir(path.c_str(), 0777) != 0) return false;
+  createdDirectories.push_back(path);
+  return true;
+}
+
+FileSink& ScriptedPlatform::Files() {
+  if (!files_) files_ = MakePlatformFileSink();
+  return *files_;
+}
+
+ProgressDisplay& ScriptedPlatform::Progress() {
+  return *progress_;
+}
+
+std::vector<std::string> ScriptedPlatform::Shown() const {
+  std::vector<std::string> shown;
+  for (const std::string& line : transcript) {
+    if (!line.starts_with("progress: ")) shown.push_back(line);
+  }
+  return shown;
+}
+
+}  // namespace kwc2hx::test

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/Platform.h"
+
+namespace kwc2hx::test {
+
+// A user in a script: what they type into "Output Information" or that they cancel, how they answer
+// each question. Everything the run shows is recorded in `transcript`, in order:
+//   "dialog", "message: TEXT", "question: TEXT -> Yes", "progress: open", "progress: range N",
+//   "progress: step", "progress: close".
+// The directories and files are the real ones (the writer's own file sink), so that a test sees the
+// project on disk; `missingDirectories` and `creationFails` pretend otherwise.
+class ScriptedPlatform : public Platform {
+ public:
+  ScriptedPlatform();
+  ~ScriptedPlatform() override;
+
+  // The next dialog: these texts, then OK.
+  ScriptedPlatform& Confirm(DialogTexts texts);
+  // The next dialog: Cancel.
+  ScriptedPlatform& Cancel();
+  // The next question: Yes or No.
+  ScriptedPlatform& Answer(bool yes);
+
+  std::optional<DialogTexts> AskOutputSettings() override;
+  void ShowMessage(const std::string& text) override;
+  bool AskYesNo(const std::string& question) override;
+  bool DirectoryExists(const std::string& path) override;
+  bool MakeDirectory(const std::string& path) override;
+  std::string GetApplicationPath() override { return applicationPath; }
+  char PathSeparator() const override { return '/'; }
+  FileSink& Files() override;
+  ProgressDisplay& Progress() override;
+
+  // The recorded lines without the progress display's.
+  std::vector<std::string> Shown() const;
+
+  std::vector<std::string> transcript;
+  std::string applicationPath;
+  std::set<std::string> missingDirectories;
+  bool creationFails = false;
+  std::vector<std::string> createdDirectories;
+  // Called as each dialog opens, before the script answers it: a test's way to make it throw.
+  std::function<void()> onDialog;
+  // Called as each message is shown, after it is recorded.
+  std::function<void()> onMessage;
+
+ private:
+  class RecordedProgress;
+
+  std::deque<std::optional<DialogTexts>> dialogs_;
+  std::deque<bool> answers_;
+  std::unique_ptr<FileSink> files_;
+  std::unique_ptr<RecordedProgress> progress_;
+};
+
+}  // namespace kwc2hx::test
