@@ -1,0 +1,160 @@
+#include "shell/TerminalPlatform.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "shell/ShellFixture.h"
+
+namespace kwc2hx::test {
+namespace {
+
+// A terminal whose keyboard is `typed` and whose screen is kept for the test to read.
+class Terminal {
+ public:
+  explicit Terminal(const std::string& typed) : typed_(typed) {
+    input_ = fmemopen(typed_.data(), typed_.size(), "r");
+    output_ = open_memstream(&screen_, &screenSize_);
+    platform_ = std::make_unique<TerminalPlatform>(input_, output_);
+  }
+  ~Terminal() {
+    platform_.reset();
+    std::fclose(input_);
+    std::fclose(output_);
+    std::free(screen_);
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  TerminalPlatform& platform() { return *platform_; }
+  std::string Screen() {
+    std::fflush(output_);
+    return std::string(screen_, screenSize_);
+  }
+
+ private:
+  std::string typed_;
+  std::FILE* input_;
+  std::FILE* output_;
+  char* screen_ = nullptr;
+  std::size_t screenSize_ = 0;
+  std::unique_ptr<TerminalPlatform> platform_;
+};
+
+TEST(TerminalPlatformTest, TheDialogAsksForTheThreeTextsWithItsLabels) {
+  Terminal terminal("Plane\r\nP51 Mustang\n/tmp/out\n\n");
+
+  const std::optional<DialogTexts> texts = terminal.platform().AskOutputSettings();
+
+  ASSERT_TRUE(texts);
+  EXPECT_EQ(texts->projectName, "Plane");
+  EXPECT_EQ(texts->aircraftName, "P51 Mustang");
+  EXPECT_EQ(texts->outputDirectory, "/tmp/out");
+  EXPECT_EQ(terminal.Screen(),
+            "Output Information\n"
+            "WARNING: If this project exists, it will be overwritten!\n"
+            "Hangarix project filename (without \".hxa\" extension): "
+            "Aircraft name (i.e. P51 Mustang): "
+            "Output directory: "
+            "OK or Cancel? [OK] ");
+}
+
+TEST(TerminalPlatformTest, TheDialogEndsWithOkOrCancel) {
+  struct Case {
+    const char* typed;
+    bool confirmed;
+  };
+  const Case cases[] = {
+      {"", false},                         // the input ends at once
+      {"Plane\nP51", false},               // ends within the dialog
+      {"a\nb\nc\n", false},                // ends at the last question
+      {"a\nb\nc\nc\n", false},             //
+      {"a\nb\nc\nwhat\nCancel\n", false},  // asked again after an unknown answer
+      {"a\nb\nc\nok\n", true},             //
+      {"\n\n\nO\n", true},                 // empty texts are accepted
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Terminal terminal(c.typed);
+    EXPECT_EQ(terminal.platform().AskOutputSettings().has_value(), c.confirmed);
+  }
+}
+
+TEST(TerminalPlatformTest, QuestionsTakeYesOrNoAndTheEndOfInputIsNo) {
+  struct Case {
+    const char* typed;
+    bool yes;
+    int asked;
+  };
+  const Case cases[] = {{"y\n", true, 1}, {"YES\n", true, 1}, {"n\n", false, 1},
+                        {"no", false, 1}, {"", false, 1},     {"maybe\n\ny\n", true, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Terminal terminal(c.typed);
+    EXPECT_EQ(terminal.platform().AskYesNo("/x/ does not exist.  Create it?"), c.yes);
+    const std::string screen = terminal.Screen();
+    int asked = 0;
+    for (std::size_t at = 0; (at = screen.find("Create it? [y/n] ", at)) != std::string::npos; ++at) ++asked;
+    EXPECT_EQ(asked, c.asked);
+  }
+}
+
+TEST(TerminalPlatformTest, TheApplicationFolderComesFromTheEnvironment) {
+  struct Case {
+    const char* value;  // nullptr: unset
+    const char* path;
+  };
+  const Case cases[] = {
+      {nullptr, ""}, {"", ""}, {"/opt/kwforge", "/opt/kwforge/"}, {"/opt/kw/", "/opt/kw//"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(unset)");
+    if (c.value != nullptr) {
+      setenv("KWFORGE_APPLICATIONPATH", c.value, 1);
+    } else {
+      unsetenv("KWFORGE_APPLICATIONPATH");
+    }
+    Terminal terminal("");
+    EXPECT_EQ(terminal.platform().GetApplicationPath(), c.path);
+  }
+  unsetenv("KWFORGE_APPLICATIONPATH");
+}
+
+TEST(TerminalPlatformTest, DirectoriesAreTestedInPlaceAndCreatedOneLevelDeep) {
+  HostFolder folder;
+  Terminal terminal("");
+  TerminalPlatform& platform = terminal.platform();
+  const auto before = std::filesystem::current_path();
+  const std::string out = folder.Output().string();
+  std::filesystem::path file = folder.Output() / "file";
+  { std::ofstream(file) << "x"; }
+
+  EXPECT_TRUE(platform.DirectoryExists(out + "/"));
+  EXPECT_FALSE(platform.DirectoryExists(file.string()));
+  EXPECT_FALSE(platform.DirectoryExists(out + "/missing/"));
+  EXPECT_EQ(std::filesystem::current_path(), before);
+
+  EXPECT_FALSE(platform.MakeDirectory(out + "/a/b/"));
+  EXPECT_TRUE(platform.MakeDirectory(out + "/a/"));
+  EXPECT_TRUE(platform.DirectoryExists(out + "/a"));
+  EXPECT_FALSE(platform.MakeDirectory(out + "/a/")) << "an existing directory is not created again";
+}
+
+TEST(TerminalPlatformTest, ProgressOffATerminalIsOneFinalLine) {
+  Terminal terminal("");
+  ProgressDisplay& progress = terminal.platform().Progress();
+
+  progress.Open();
+  progress.SetRange(3);
+  for (int i = 0; i < 4; ++i) progress.Step();  // one too many stays full
+  progress.Close();
+  progress.Close();
+
+  EXPECT_EQ(terminal.Screen(), "Processing... [##############################] 3/3\n");
+}
+
+}  // namespace
+}  // namespace kwc2hx::test
