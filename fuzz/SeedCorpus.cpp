@@ -1,0 +1,189 @@
+// Writes the fuzzers' seed corpus into a directory: exchange files from the fixture encoder for every
+// header version, the sample aircraft, and small designs at the edges the reader and the writer must
+// survive. Run by fuzz/run; the corpus is rebuilt, not kept in the repository.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/ExchangeEncoder.h"
+#include "support/RandomDesign.h"
+#include "support/SampleAircraft.h"
+
+namespace kwc2hx::test {
+namespace {
+
+class SeedWriter {
+ public:
+  explicit SeedWriter(std::filesystem::path directory) : directory_(std::move(directory)) {}
+
+  void Write(const std::string& name, const std::vector<std::byte>& bytes) {
+    std::ofstream out(directory_ / (name + ".kwc"), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + (directory_ / name).string());
+    ++count_;
+  }
+
+  int Count() const { return count_; }
+
+ private:
+  std::filesystem::path directory_;
+  int count_ = 0;
+};
+
+SceneSettings Version(std::int32_t major, std::int32_t minor) {
+  SceneSettings scene;
+  scene.formatMajor = major;
+  scene.formatMinor = minor;
+  scene.sceneText1 = "scene";
+  return scene;
+}
+
+DesignPoint At(double x, double y, double z) {
+  DesignPoint point;
+  point.Set(x, y, z);
+  return point;
+}
+
+DesignPolygon Face(std::vector<std::uint32_t> indices) {
+  DesignPolygon polygon;
+  polygon.vertexIndices = std::move(indices);
+  return polygon;
+}
+
+// A box-like part of four points and two faces: small enough for the fuzzer to mutate quickly.
+DesignPart SmallPart(std::string name) {
+  DesignPart part;
+  part.name = std::move(name);
+  part.points = {At(0, 0, 0), At(1, 0, 0), At(1, 1, 0), At(0, 1, 1)};
+  part.polygons = {Face({0, 1, 2}), Face({0, 2, 3})};
+  part.placement.position = At(1.5, -0.25, 100);
+  return part;
+}
+
+DesignDocument WithParts(std::vector<DesignPart> parts) {
+  DesignDocument document;
+  document.parts = std::move(parts);
+  return document;
+}
+
+// The file of `document`, with the count of the `which`-th list of `kind` overwritten by `value`.
+std::vector<std::byte> WithCount(const DesignDocument& document, const char* kind, std::int32_t value) {
+  ExchangeEncoder encoder;
+  encoder.File(Version(1, 41), document);
+  std::vector<std::byte> bytes = encoder.Bytes();
+  for (const CountMark& mark : encoder.Counts()) {
+    if (mark.kind != kind) continue;
+    for (int i = 0; i < 4; ++i)
+      bytes[mark.offset + i] = static_cast<std::byte>(static_cast<std::uint32_t>(value) >> (8 * i));
+    break;
+  }
+  return bytes;
+}
+
+void WriteSeeds(SeedWriter& seeds) {
+  const DesignDocument small = WithParts({SmallPart("Wing"), SmallPart("Tail")});
+
+  // Every header layout: each threshold of each item, on both sides, and versions beyond.
+  const std::pair<std::int32_t, std::int32_t> versions[] = {
+      {0, 80}, {0, 81}, {0, 87}, {0, 88}, {0, 93}, {0, 94}, {0, 990},  {0, 991},
+      {1, 0},  {1, 2},  {1, 3},  {1, 41}, {2, 0},  {2, 5},  {-1, 100}, {0, -5},
+  };
+  for (const auto& [major, minor] : versions) {
+    seeds.Write("version-" + std::to_string(major) + "." + std::to_string(minor),
+                EncodeExchangeFile(Version(major, minor), small));
+  }
+
+  seeds.Write("sample-aircraft", EncodeExchangeFile(SampleAircraftScene(), SampleAircraft()));
+  seeds.Write("no-parts", EncodeExchangeFile(Version(1, 41), DesignDocument{}));
+  seeds.Write("wrong-magic", ExchangeEncoder().Text("kwcad").Int32(1).Int32(41).Bytes());
+
+  // More parts than a project holds.
+  std::vector<DesignPart> many;
+  for (int i = 0; i < 31; ++i) many.push_back(SmallPart(i % 3 == 0 ? "Rib" : "Rib " + std::to_string(i)));
+  seeds.Write("31-parts", EncodeExchangeFile(Version(1, 41), WithParts(many)));
+
+  // Names: empty, long, every byte value, paths, devices, names that clash once sanitised.
+  std::string everyByte;
+  for (int byte = 0; byte < 256; ++byte) everyByte.push_back(static_cast<char>(byte));
+  seeds.Write("names",
+              EncodeExchangeFile(
+                  Version(1, 41),
+                  WithParts({SmallPart(""), SmallPart(everyByte), SmallPart("..\\..\\x"), SmallPart("/etc/x"),
+                             SmallPart("C:\\x"), SmallPart("a/../../b"), SmallPart("CON"), SmallPart("lpt1"),
+                             SmallPart("Wing.1"), SmallPart("Wing 1"), SmallPart("WING_1")})));
+  seeds.Write("long-name",
+              EncodeExchangeFile(Version(1, 41), WithParts({SmallPart(std::string(70000, 'W'))})));
+  seeds.Write("name-250", EncodeExchangeFile(Version(1, 41), WithParts({SmallPart(std::string(250, 'n'))})));
+
+  // Geometry the writer must print: NaN, infinities, huge and tiny values, bad and repeated indices.
+  DesignPart odd = SmallPart("Odd");
+  odd.points = {At(std::numeric_limits<double>::quiet_NaN(), -0.0, std::numeric_limits<double>::infinity()),
+                At(-std::numeric_limits<double>::infinity(), 1e308, -1e308),
+                At(std::numeric_limits<double>::denorm_min(), 0.125, -0.005)};
+  odd.polygons = {Face({}), Face({0}), Face({1, 1, 1, 1}), Face({0, 3, 0xFFFFFFFF, 2}), Face({7, 8})};
+  odd.placement.position = At(std::numeric_limits<double>::quiet_NaN(), 1e300, -2.5);
+  seeds.Write("odd-geometry", EncodeExchangeFile(Version(1, 41), WithParts({odd})));
+
+  // Counts: negative for empty lists, and huge ones in front of too little data.
+  {
+    ExchangeEncoder encoder;
+    encoder.SetEmptyListCount(-1);
+    DesignPart bare;
+    bare.name = "Bare";
+    encoder.File(Version(1, 41), WithParts({bare, SmallPart("After")}));
+    seeds.Write("negative-counts", encoder.Bytes());
+  }
+  for (const char* kind : {"part count", "point count", "polygon count", "vertex count", "entry count"}) {
+    std::string name = std::string("huge-") + kind;
+    for (char& c : name) c = c == ' ' ? '-' : c;
+    seeds.Write(name, WithCount(small, kind, 0x7FFFFFFF));
+  }
+
+  // Texts in every length form and in UTF-16, as hosts built for Unicode write them.
+  const std::pair<const char*, TextEncoding> encodings[] = {
+      {"texts-word", {TextLength::kWord, false}},
+      {"texts-dword", {TextLength::kDword, false}},
+      {"texts-utf16", {TextLength::kShortest, true}},
+      {"texts-utf16-dword", {TextLength::kDword, true}},
+  };
+  for (const auto& [name, encoding] : encodings) {
+    seeds.Write(name, EncodeExchangeFile(Version(1, 41), small, encoding));
+  }
+
+  // Random designs: every field random, and indices anywhere in 32 bits.
+  for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+    RandomDesignLimits limits;
+    limits.validIndices = seed % 2 == 0;
+    RandomDesign random(seed, limits);
+    const DesignDocument document = random.Document();
+    seeds.Write("random-" + std::to_string(seed), EncodeExchangeFile(random.Scene(), document));
+  }
+}
+
+}  // namespace
+}  // namespace kwc2hx::test
+
+int main(int argc, char** argv) {
+  try {
+    if (argc != 2) {
+      std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
+      return 2;
+    }
+    std::filesystem::create_directories(argv[1]);
+    kwc2hx::test::SeedWriter seeds(argv[1]);
+    kwc2hx::test::WriteSeeds(seeds);
+    std::printf("%s: %d seed files\n", argv[1], seeds.Count());
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kwc2hx_fuzz_seeds: error: %s\n", e.what());
+  }
+  return 1;
+}
