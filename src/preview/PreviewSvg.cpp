@@ -9,6 +9,7 @@
 
 #include "exchange/Windows1252.h"
 #include "preview/PreviewBounds.h"
+#include "preview/PreviewLayout.h"
 #include "preview/ScaleBar.h"
 #include "preview/XmlText.h"
 #include "writer/ProjectWriter.h"
@@ -81,37 +82,6 @@ std::string OutlineColour(std::uint32_t color) {
 std::string Count(std::size_t count, const char* singular, const char* plural) {
   return std::to_string(count) + " " + (count == 1 ? singular : plural);
 }
-
-class PreviewLayout {
- public:
-  explicit PreviewLayout(int sizePx)
-      : width_(sizePx),
-        margin_(width_ * 0.02),
-        view_((width_ - 4 * margin_) / 3),
-        pad_(view_ * 0.06),
-        viewTop_(margin_ + width_ * 0.045),
-        footerTop_(viewTop_ + view_ + width_ * 0.04),
-        height_(std::ceil(footerTop_ + width_ * 0.05)) {}
-
-  double Width() const { return width_; }
-  double Height() const { return height_; }
-  double Margin() const { return margin_; }
-  double ViewSize() const { return view_; }
-  double ViewLeft(int view) const { return margin_ + view * (view_ + margin_); }
-  double ViewTop() const { return viewTop_; }
-  double FooterTop() const { return footerTop_; }
-  // Pixels from a view's centre to the farthest vertex.
-  double Reach() const { return view_ / 2 - pad_; }
-
- private:
-  double width_;
-  double margin_;
-  double view_;
-  double pad_;
-  double viewTop_;
-  double footerTop_;
-  double height_;
-};
 
 class SvgPicture {
  public:
