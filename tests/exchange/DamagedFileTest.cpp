@@ -1,0 +1,175 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "LargestAllocation.h"
+#include "exchange/ExchangeError.h"
+#include "exchange/ExchangeLoader.h"
+#include "support/ExchangeEncoder.h"
+
+namespace kwc2hx {
+namespace {
+
+using test::ExchangeEncoder;
+using ::testing::HasSubstr;
+
+// Far more than a file of a few kilobytes can justify, far less than a trusted count would take.
+constexpr std::size_t kAllocationLimit = 1 << 20;
+
+// A small but complete file: two parts with points, polygons, entries and texture names.
+ExchangeEncoder SmallFile() {
+  SceneSettings scene;
+  scene.formatMajor = 1;
+  scene.formatMinor = 41;
+  scene.sceneText1 = "scene";
+  DesignDocument document;
+  DesignPart wing;
+  wing.name = "Wing L.1";
+  for (int i = 0; i < 3; ++i) {
+    DesignPoint point;
+    point.Set(i, -i, 0.5 * i);
+    wing.points.push_back(point);
+  }
+  DesignPolygon polygon;
+  polygon.vertexIndices = {0, 1, 2};
+  polygon.polyEntries = {{1, 2, 3, 4, 5, 6, 7, 8}};
+  polygon.texture.textureName = "wing.bmp";
+  wing.polygons = {polygon, polygon};
+  wing.textureSlots[3].textureName = "slot";
+  DesignPart fin;
+  fin.name = "Fin";
+  fin.points.resize(1);
+  fin.polygons.resize(1);
+  fin.polygons[0].vertexIndices = {0};
+  document.parts = {wing, fin};
+  ExchangeEncoder encoder;
+  encoder.File(scene, document);
+  return encoder;
+}
+
+struct Outcome {
+  bool failed = false;
+  std::uint64_t offset = 0;
+  std::string message;
+  std::size_t largestAllocation = 0;
+};
+
+Outcome Load(const std::vector<std::byte>& bytes) {
+  Outcome outcome;
+  DesignDocument document;
+  SceneSettings scene;
+  MemorySource source(bytes);
+  test::ResetLargestAllocation();
+  try {
+    ExchangeLoader(source, document, scene);
+  } catch (const ExchangeError& e) {
+    outcome.failed = true;
+    outcome.offset = e.Offset();
+    outcome.message = e.what();
+  }
+  outcome.largestAllocation = test::LargestAllocation();
+  return outcome;
+}
+
+// Cut after every byte: each cut is the end-of-data error at the start of the item it cuts into.
+// The items lie end to end, so the byte named only moves forward and always to where the cut is.
+TEST(DamagedFileTest, TruncationAtEveryByteNamesTheByte) {
+  const std::vector<std::byte> whole = SmallFile().Bytes();
+  ASSERT_FALSE(Load(whole).failed);
+  std::uint64_t previous = 0;
+  for (std::size_t size = 0; size < whole.size(); ++size) {
+    SCOPED_TRACE("cut after " + std::to_string(size) + " bytes");
+    const Outcome outcome = Load(std::vector<std::byte>(whole.begin(), whole.begin() + size));
+    ASSERT_TRUE(outcome.failed);
+    EXPECT_LE(outcome.offset, size);
+    EXPECT_GE(outcome.offset, previous);
+    if (outcome.offset != previous) {
+      EXPECT_EQ(outcome.offset, size);
+    }
+    EXPECT_THAT(outcome.message,
+                HasSubstr("the exchange file ends early at byte " + std::to_string(outcome.offset) + " ("));
+    previous = outcome.offset;
+  }
+}
+
+TEST(DamagedFileTest, ACutNamesTheRecord) {
+  const ExchangeEncoder file = SmallFile();
+  const auto& counts = file.Counts();
+  // The first vertex count belongs to polygon 0 of part 1; cut inside its indices.
+  const auto vertexCount =
+      std::find_if(counts.begin(), counts.end(), [](const auto& m) { return m.kind == "vertex count"; });
+  ASSERT_NE(vertexCount, counts.end());
+  const std::size_t cut = vertexCount->offset + 4 + 6;
+  const Outcome outcome = Load(std::vector<std::byte>(file.Bytes().begin(), file.Bytes().begin() + cut));
+  EXPECT_EQ(outcome.message, "the exchange file ends early at byte " +
+                                 std::to_string(vertexCount->offset + 8) +
+                                 " (part 1 \"Wing L.1\", polygon 0: vertex indices)");
+}
+
+// Any byte changed to any of a few values: the file loads, or fails with a message naming a byte;
+// nothing allocates more than the file could hold.
+TEST(DamagedFileTest, CorruptionFailsCleanlyOrLoads) {
+  const std::vector<std::byte> whole = SmallFile().Bytes();
+  for (std::size_t position = 0; position < whole.size(); ++position) {
+    for (const std::uint8_t value : {0x00, 0x01, 0x7F, 0x80, 0xFE, 0xFF}) {
+      std::vector<std::byte> bytes = whole;
+      bytes[position] = static_cast<std::byte>(value);
+      const Outcome outcome = Load(bytes);
+      if (outcome.failed) {
+        ASSERT_THAT(outcome.message, HasSubstr("at byte " + std::to_string(outcome.offset)))
+            << "byte " << position << " set to " << int{value};
+      }
+      ASSERT_LT(outcome.largestAllocation, kAllocationLimit)
+          << "byte " << position << " set to " << int{value};
+    }
+  }
+}
+
+TEST(DamagedFileTest, AHugeCountInATinyFileFailsAtTheEndOfTheData) {
+  const ExchangeEncoder file = SmallFile();
+  ASSERT_LT(file.Size(), 4096u);
+  for (const char* kind : {"part count", "point count", "polygon count", "vertex count", "entry count"}) {
+    for (const std::uint32_t count : {0x7FFFFFFFu, 0x10000000u, 100000u}) {
+      SCOPED_TRACE(std::string(kind) + " " + std::to_string(count));
+      const auto mark = std::find_if(file.Counts().begin(), file.Counts().end(),
+                                     [&](const test::CountMark& m) { return m.kind == kind; });
+      ASSERT_NE(mark, file.Counts().end());
+      std::vector<std::byte> bytes = file.Bytes();
+      for (int i = 0; i < 4; ++i) bytes[mark->offset + i] = static_cast<std::byte>(count >> (8 * i));
+      const Outcome outcome = Load(bytes);
+      EXPECT_TRUE(outcome.failed);
+      EXPECT_THAT(outcome.message, HasSubstr("the exchange file ends early"));
+      EXPECT_LT(outcome.largestAllocation, kAllocationLimit);
+    }
+  }
+}
+
+TEST(DamagedFileTest, AHugeTextLengthFailsAtTheEndOfTheData) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> prefix;
+  };
+  const std::vector<Case> cases = {
+      {"32-bit length", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
+      {"16-bit length", {0xFF, 0xFD, 0xFF}},
+      {"Unicode, 32-bit length", {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExchangeEncoder encoder;
+    encoder.Text("KWCAD").SignedInt32(0).SignedInt32(88);
+    const std::size_t textStart = encoder.Size();
+    encoder.Block(c.prefix).Block(std::vector<std::uint8_t>(200, 'a'));
+    const Outcome outcome = Load(encoder.Bytes());
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(outcome.offset, textStart);
+    EXPECT_THAT(outcome.message, HasSubstr("header: scene text 1"));
+    EXPECT_LT(outcome.largestAllocation, kAllocationLimit);
+  }
+}
+
+}  // namespace
+}  // namespace kwc2hx
