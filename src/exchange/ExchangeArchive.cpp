@@ -20,22 +20,27 @@ void ExchangeArchive::ReadBlock(void* destination, std::size_t size, const char*
   ReadSpan(destination, size, Offset(), what);
 }
 
-std::uint8_t ExchangeArchive::ReadByte(const char* what) { return ReadFixed<std::uint8_t>(what); }
-
 std::string ExchangeArchive::ReadText(const char* what) {
   const std::uint64_t itemStart = Offset();
   // The length prefix: a byte below 0xFF; else 0xFF and a 16-bit length, where 0xFFFE marks a UTF-16
   // text whose length follows in the same form, and 0xFFFF says a 32-bit length follows.
+  // Every part of the prefix is read as part of the text, so that an error names where the text starts.
+  const auto prefix = [&](std::size_t width) {
+    unsigned char bytes[4] = {};
+    ReadSpan(bytes, width, itemStart, what);
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+  };
   bool wide = false;
-  std::uint64_t length = ReadByte(what);
+  std::uint64_t length = prefix(1);
   if (length == 0xFF) {
-    std::uint16_t word = ReadWord(what);
+    std::uint32_t word = prefix(2);
     if (word == 0xFFFE) {
       wide = true;
-      length = ReadByte(what);
-      if (length == 0xFF) word = ReadWord(what);
+      length = prefix(1);
+      if (length == 0xFF) word = prefix(2);
     }
-    if (length == 0xFF) length = word == 0xFFFF ? ReadUInt32(what) : word;
+    if (length == 0xFF) length = word == 0xFFFF ? prefix(4) : word;
   }
 
   std::string text;
@@ -127,8 +132,12 @@ ExchangeArchive::Scope::Scope(ExchangeArchive& archive, const char* kind, std::i
   archive_.frames_.push_back({kind, number, nullptr});
 }
 
-ExchangeArchive::Scope::~Scope() { archive_.frames_.resize(depth_); }
+ExchangeArchive::Scope::~Scope() {
+  archive_.frames_.resize(depth_);
+}
 
-void ExchangeArchive::Scope::SetName(const std::string* name) { archive_.frames_[depth_].name = name; }
+void ExchangeArchive::Scope::SetName(const std::string* name) {
+  archive_.frames_[depth_].name = name;
+}
 
 }  // namespace kwc2hx

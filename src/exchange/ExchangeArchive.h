@@ -85,7 +85,6 @@ class ExchangeArchive {
     return value;
   }
 
-  std::uint8_t ReadByte(const char* what);
   // Copies `size` bytes that straddle the buffer's end, refilling it; `itemStart` is the offset that
   // an error names.
   void ReadSlow(void* destination, std::size_t size, const char* what);

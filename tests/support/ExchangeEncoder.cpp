@@ -55,7 +55,8 @@ ExchangeEncoder& ExchangeEncoder::Block(std::span<const std::uint8_t> bytes) {
 
 void ExchangeEncoder::Length(std::uint64_t length, TextLength form) {
   if (form == TextLength::kShortest) {
-    form = length < 0xFF ? TextLength::kByte : length < 0xFFFF ? TextLength::kWord : TextLength::kDword;
+    // 0xFFFE in the 16-bit length marks the Unicode form, so that length takes 32 bits too.
+    form = length < 0xFF ? TextLength::kByte : length < 0xFFFE ? TextLength::kWord : TextLength::kDword;
   }
   switch (form) {
     case TextLength::kByte:
@@ -63,8 +64,8 @@ void ExchangeEncoder::Length(std::uint64_t length, TextLength form) {
       Byte(static_cast<std::uint8_t>(length));
       return;
     case TextLength::kWord:
-      if (length >= 0xFFFF)
-        throw std::invalid_argument("a text of 65535 or more cannot take a 16-bit length");
+      if (length >= 0xFFFE)
+        throw std::invalid_argument("a text of 65534 or more cannot take a 16-bit length");
       Byte(0xFF);
       Word(static_cast<std::uint16_t>(length));
       return;

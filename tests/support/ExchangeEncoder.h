@@ -14,9 +14,9 @@ namespace kwc2hx::test {
 
 // How a text's length is stored: the shortest form the host writes, or a forced wider one.
 enum class TextLength {
-  kShortest,  // one byte below 0xFF, else 0xFF and a 16-bit length, else also 0xFFFF and 32 bits
+  kShortest,  // a byte below 0xFF; else 0xFF and a 16-bit length below 0xFFFE; else 0xFF, 0xFFFF, 32 bits
   kByte,      // one length byte (the text must be shorter than 255)
-  kWord,      // 0xFF, then a 16-bit length (shorter than 0xFFFF)
+  kWord,      // 0xFF, then a 16-bit length (below 0xFFFE, which marks the Unicode form)
   kDword,     // 0xFF, 0xFFFF, then a 32-bit length
 };
 
