@@ -109,9 +109,9 @@ class SvgPicture {
     Text("id=\"heading\"", layout_.Margin(), layout_.Margin() + layout_.Width() * 0.025, 0.018, "#222222",
          heading);
     for (int view = 0; view < 3; ++view) ViewFrame(view);
-    if (parts.empty()) {
+    if (bounds_.Empty()) {
       Text("id=\"empty\"", layout_.Width() / 2, layout_.ViewTop() + layout_.ViewSize() / 2, 0.03, "#888888",
-           "no parts", "middle");
+           parts.empty() ? "no parts" : "no polygon to draw", "middle");
     }
     DrawParts(parts);
     if (!bounds_.Empty()) DrawScaleBar();

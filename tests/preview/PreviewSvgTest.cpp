@@ -47,25 +47,30 @@ std::string PartName(int number) {
 
 const std::vector<std::array<double, 3>> kUnitSquare = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
 const std::vector<std::vector<std::uint32_t>> kSquareFace = {{0, 1, 2, 3}};
+const std::vector<std::vector<std::uint32_t>> kNoFaces = {};
 
 TEST(PreviewSvg, DrawsOneGroupPerWrittenPartAndSaysWhatIsLeftOut) {
   struct Case {
     int parts;
+    bool withPolygons;
     int groups;
     const char* heading;
     const char* leftOut;
   };
   const Case cases[] = {
-      {0, 0, "no parts", ""},
-      {1, 1, "1 part and 1 polygon as the Hangarix project holds them (x, z, y)", ""},
-      {30, 30, "30 parts and 30 polygons as the Hangarix project holds them (x, z, y)", ""},
-      {33, 30, "the first 30 parts and 30 polygons as the Hangarix project holds them (x, z, y)",
+      {0, true, 0, "no parts", ""},
+      {2, false, 2, "2 parts and 0 polygons as the Hangarix project holds them (x, z, y)", ""},
+      {1, true, 1, "1 part and 1 polygon as the Hangarix project holds them (x, z, y)", ""},
+      {30, true, 30, "30 parts and 30 polygons as the Hangarix project holds them (x, z, y)", ""},
+      {33, true, 30, "the first 30 parts and 30 polygons as the Hangarix project holds them (x, z, y)",
        "3 parts after the 30th left out: a Hangarix project holds 30"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parts);
     std::vector<DesignPart> parts;
-    for (int i = 0; i < c.parts; ++i) parts.push_back(PreviewPart(PartName(i), kUnitSquare, kSquareFace));
+    for (int i = 0; i < c.parts; ++i) {
+      parts.push_back(PreviewPart(PartName(i), kUnitSquare, c.withPolygons ? kSquareFace : kNoFaces));
+    }
     const SvgProbe svg(RenderPreviewSvg(PreviewDocument(parts)));
     ASSERT_EQ(svg.ParseErrors(), "");
     EXPECT_EQ(svg.Number("count(//svg:g[@class='part'])"), c.groups);
@@ -74,9 +79,12 @@ TEST(PreviewSvg, DrawsOneGroupPerWrittenPartAndSaysWhatIsLeftOut) {
     EXPECT_EQ(svg.Number("count(//svg:rect[@class='view'])"), 3);
     if (c.groups > 0) {
       EXPECT_EQ(svg.Evaluate("(//svg:g[@class='part'])[last()]/svg:title"), PartName(c.groups - 1));
+    }
+    if (c.withPolygons && c.groups > 0) {
       EXPECT_EQ(svg.Number("count(//svg:g[@class='part']/svg:polygon)"), 3 * c.groups);
+      EXPECT_EQ(svg.Evaluate("//svg:text[@id='empty']"), "");
     } else {
-      EXPECT_EQ(svg.Evaluate("//svg:text[@id='empty']"), "no parts");
+      EXPECT_EQ(svg.Evaluate("//svg:text[@id='empty']"), c.groups == 0 ? "no parts" : "no polygon to draw");
       EXPECT_EQ(svg.Evaluate("//svg:rect[@id='scale-bar']/@width"), "");
     }
   }
