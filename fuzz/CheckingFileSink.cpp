@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "writer/WriteError.h"
-
 namespace kwc2hx::fuzz {
 
 namespace {
@@ -101,7 +99,7 @@ std::unique_ptr<OutputFile> CheckingFileSink::Create(const std::string& path) {
   if (!EndsWith(name, ".hxa") && !EndsWith(name, ".hxc") && !EndsWith(name, ".hxp")) {
     Breach("a file that is not part of a project", path);
   }
-  if (name.size() > kMaxFileNameBytes) throw WriteError(path, "File name too long");
+  if (name.size() > kMaxFileNameBytes) Breach("a file name longer than the file systems allow", path);
 
   const auto [slot, fresh] = files_.try_emplace(Folded(name));
   if (!fresh) Breach("a file created twice in one run", path);

@@ -119,15 +119,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::CheckingFileSink sink(settings.outputDirectory);
   fuzz::CheckingProgress progress;
   std::vector<std::string> warnings;
-  bool written = true;
   WriteSummary summary;
   try {
     summary = WriteProject(settings, document, sink, progress, warnings);
-  } catch (const WriteError&) {
-    written = false;  // only a file name the file systems refuse; CheckingFileSink aborts on the rest
+  } catch (const WriteError& error) {
+    // Files in memory never fail, so the writer itself refused the design.
+    fuzz::Breach("the writer failed", error.what());
   }
   if (sink.OpenFiles() != 0) fuzz::Breach("a file left open");
   if (progress.closed_ != 1) fuzz::Breach("the progress display was left open");
-  if (written) fuzz::CheckReferences(sink, summary.projectPath, document.parts.size(), progress);
+  fuzz::CheckReferences(sink, summary.projectPath, document.parts.size(), progress);
   return 0;
 }
