@@ -1,5 +1,6 @@
 #include "writer/PartFiles.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "writer/LineFormat.h"
@@ -7,6 +8,9 @@
 namespace kwc2hx {
 
 namespace {
+
+// How much of a polygon file is composed before it is handed to the file.
+constexpr std::size_t kPieceBytes = 64 * 1024;
 
 // The eight lines that follow a polygon's stem in the part file.
 constexpr std::string_view kPolygonEntryTail =
@@ -39,8 +43,11 @@ VerticesLeftOut WritePolygonFile(const DesignPart& part, const DesignPolygon& po
   }
   const std::size_t written = polygon.vertexIndices.size() - leftOut.count;
 
+  // A vertex line takes up to about 950 bytes for a 4-byte index, so a big polygon goes out in pieces
+  // rather than whole: the writer's memory stays small whatever the file holds.
+  std::unique_ptr<OutputFile> file = files.Create(outputDirectory + polygonStem + ".hxp");
   std::string text;
-  text.reserve(64 + 24 * written + polygonStem.size());
+  text.reserve(std::min<std::size_t>(64 + 24 * written + polygonStem.size(), 2 * kPieceBytes));
   text += "\"\",\"";
   text += polygonStem;
   text += "\"\r\n\" 40\",0\r\n\" 3\",0\r\n\"";
@@ -60,9 +67,12 @@ VerticesLeftOut WritePolygonFile(const DesignPart& part, const DesignPolygon& po
     text += ',';
     AppendReal(text, point.y);
     text += kLineEnd;
+    if (text.size() >= kPieceBytes) {
+      file->Write(text);
+      text.clear();
+    }
   }
 
-  std::unique_ptr<OutputFile> file = files.Create(outputDirectory + polygonStem + ".hxp");
   file->Write(text);
   file->Close();
   return leftOut;
