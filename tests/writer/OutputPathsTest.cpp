@@ -2,6 +2,7 @@
 // and prove that whatever the names, every file lies directly in the output directory, no two parts
 // share a file, and the project file references exactly the files written.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
