@@ -16,7 +16,9 @@ Json Real(double value) {
   return value;
 }
 
-Json Text(const std::string& text) { return Windows1252ToUtf8(text); }
+Json Text(const std::string& text) {
+  return Windows1252ToUtf8(text);
+}
 
 Json Point(const DesignPoint& point) {
   return {{"tag", point.tag}, {"x", Real(point.x)}, {"y", Real(point.y)}, {"z", Real(point.z)}};
@@ -24,17 +26,20 @@ Json Point(const DesignPoint& point) {
 
 Json Slot(const TextureSlot& slot) {
   return {
-      {"rect", slot.rect},           {"textureName", Text(slot.textureName)},
-      {"slotAttr1", slot.slotAttr1}, {"slotAttr2", slot.slotAttr2},
-      {"slotAttr3", slot.slotAttr3}, {"imageSize", slot.imageSize},
-      {"slotAttr4", slot.slotAttr4}, {"slotAttr5", slot.slotAttr5},
-      {"slotAttr6", slot.slotAttr6}, {"flags", slot.flags},
+      {"rect", slot.rect},           {"textureName", Text(slot.textureName)}, {"slotAttr1", slot.slotAttr1},
+      {"slotAttr2", slot.slotAttr2}, {"slotAttr3", slot.slotAttr3},           {"imageSize", slot.imageSize},
+      {"slotAttr4", slot.slotAttr4}, {"slotAttr5", slot.slotAttr5},           {"slotAttr6", slot.slotAttr6},
+      {"flags", slot.flags},
   };
 }
 
 Json Vector(const DesignVector& vector) {
-  return {{"length", Real(vector.length)}, {"unitX", Real(vector.unitX)}, {"unitY", Real(vector.unitY)},
-          {"unitZ", Real(vector.unitZ)},   {"x", Real(vector.x)},         {"y", Real(vector.y)},
+  return {{"length", Real(vector.length)},
+          {"unitX", Real(vector.unitX)},
+          {"unitY", Real(vector.unitY)},
+          {"unitZ", Real(vector.unitZ)},
+          {"x", Real(vector.x)},
+          {"y", Real(vector.y)},
           {"z", Real(vector.z)}};
 }
 
@@ -126,7 +131,7 @@ Json ToJson(const SceneSettings& scene) {
                        {"entryValue", Real(entry.entryValue)}});
   }
   return {
-      {"formatMajor", scene.formatMajor}, {"formatMinor", scene.formatMinor},
+      {"formatMajor", scene.formatMajor},     {"formatMinor", scene.formatMinor},
       {"sceneText1", Text(scene.sceneText1)}, {"sceneText2", Text(scene.sceneText2)},
       {"sceneText3", Text(scene.sceneText3)}, {"sceneText4", Text(scene.sceneText4)},
       {"sceneValue", Real(scene.sceneValue)}, {"sceneFlag", scene.sceneFlag},

@@ -18,7 +18,8 @@ void DesignPolygon::Serialize(ExchangeArchive& archive) {
 
   const std::int32_t vertexCount = archive.ReadCount("vertex count");
   vertexIndices.reserve(archive.ReserveBound(vertexCount, 4));
-  for (std::int32_t i = 0; i < vertexCount; ++i) vertexIndices.push_back(archive.ReadUInt32("vertex indices"));
+  for (std::int32_t i = 0; i < vertexCount; ++i)
+    vertexIndices.push_back(archive.ReadUInt32("vertex indices"));
 
   polyAttr5 = archive.ReadUInt32("polygon values");
   normal.Serialize(archive);

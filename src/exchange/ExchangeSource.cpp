@@ -15,7 +15,9 @@ std::size_t MemorySource::Read(std::byte* buffer, std::size_t size) {
   return count;
 }
 
-FileSource::~FileSource() { Close(); }
+FileSource::~FileSource() {
+  Close();
+}
 
 bool FileSource::Open(const std::string& path, std::string& error) {
   Close();
