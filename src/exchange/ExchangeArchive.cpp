@@ -12,10 +12,6 @@ namespace kwc2hx {
 ExchangeArchive::ExchangeArchive(ExchangeSource& source, std::size_t bufferSize)
     : source_(source), buffer_(std::max<std::size_t>(bufferSize, 1)) {}
 
-double ExchangeArchive::ReadDouble(const char* what) {
-  return std::bit_cast<double>(ReadFixed<std::uint64_t>(what));
-}
-
 void ExchangeArchive::ReadBlock(void* destination, std::size_t size, const char* what) {
   ReadSpan(destination, size, Offset(), what);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -31,7 +32,9 @@ class ExchangeArchive {
   }
   // A list's length: a signed 32-bit integer; zero or less means that nothing follows.
   std::int32_t ReadCount(const char* what = nullptr) { return ReadInt32(what); }
-  double ReadDouble(const char* what = nullptr);
+  double ReadDouble(const char* what = nullptr) {
+    return std::bit_cast<double>(ReadFixed<std::uint64_t>(what));
+  }
   // Exactly `size` bytes; a block cut short by the end of the data is an error like any other item.
   void ReadBlock(void* destination, std::size_t size, const char* what = nullptr);
   // A text in the archive's string encoding, single-byte (Windows-1252) or UTF-16 converted to it.
