@@ -1,0 +1,409 @@
+// A stand-in for the host application: loads the plug-in, calls ExecutePlugin on its main thread and,
+// from a second thread, plays the user from a script, writing what it saw into a transcript.
+//
+//   kwc2hx_wine_host PLUGIN SCRIPT TRANSCRIPT
+//   kwc2hx_wine_host --idle          (lives until it is killed)
+//
+// Script lines, run in order by the user's thread:
+//   nowindow                 the host shows no window of its own (first line only)
+//   exchange PATH|none       puts PATH in place as the host's exchange file, or removes it
+//   call                     the host calls ExecutePlugin (and does not wait for it)
+//   dialog                   waits for "Output Information", notes its owner and its fields
+//   type ID TEXT             types TEXT (to the end of the line, may be empty) into edit ID
+//   press OK|Cancel|Browse   presses the dialog's button
+//   browser Cancel           waits for the folder browser and cancels it
+//   box Yes|No|OK            waits for a message box, notes its text and buttons, answers it
+//   wait                     waits until the call has returned
+// Lines that start with '#' are comments. The progress window is seen by a window hook on the host's
+// thread, however briefly it lives.
+//
+// The user's thread never sends a message to a window of the busy host thread except to type into a
+// dialog that is waiting for input: a sent message would block until the writer is done.
+#include <windows.h>
+// after windows.h, which it needs
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kWaitMs = 15000;
+constexpr char kHostClass[] = "Kwc2hxTestHost";
+constexpr char kExchangeFile[] = "C:\\kwforge\\PlugIns\\kwplugin.kwc";
+
+CRITICAL_SECTION transcriptLock;
+std::FILE* transcript = nullptr;
+HWND hostWindow = nullptr;
+DWORD hostThread = 0;
+HANDLE callRequested = nullptr;
+HANDLE callReturned = nullptr;
+int (*executePlugin)() = nullptr;
+
+void Note(const std::string& line) {
+  EnterCriticalSection(&transcriptLock);
+  std::fprintf(transcript, "%s\n", line.c_str());
+  std::fflush(transcript);
+  LeaveCriticalSection(&transcriptLock);
+}
+
+// A window's text as the system holds it, read without a message to the window's thread.
+std::string TextOf(HWND window) {
+  wchar_t wide[1024] = {};
+  const int length = InternalGetWindowText(window, wide, 1024);
+  char text[4096] = {};
+  if (length > 0) WideCharToMultiByte(CP_ACP, 0, wide, length, text, sizeof text - 1, nullptr, nullptr);
+  return text;
+}
+
+// An edit control's text, asked of the dialog while it waits for input, so that it answers at once.
+std::string EditText(HWND dialog, int id) {
+  char text[4096] = {};
+  DWORD_PTR ignored = 0;
+  if (!SendMessageTimeoutA(GetDlgItem(dialog, id), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                           SMTO_ABORTIFHUNG, 5000, &ignored)) {
+    return "(no answer)";
+  }
+  return text;
+}
+
+std::string ClassOf(HWND window) {
+  char name[256] = {};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '\n') {
+      quoted += "\\n";
+    } else if (c == '\r') {
+      quoted += "\\r";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+struct Search {
+  bool (*matches)(HWND);
+  HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<Search*>(data);
+  if (IsWindowVisible(window) && search->matches(window)) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A visible top-level window of the host's thread that `matches` accepts.
+HWND FindHostWindow(bool (*matches)(HWND)) {
+  Search search{matches, nullptr};
+  EnumThreadWindows(hostThread, MatchWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+bool IsSettingsDialog(HWND window) {
+  return TextOf(window) == "Output Information";
+}
+bool IsMessageBox(HWND window) {
+  return ClassOf(window) == "#32770" && TextOf(window) == "kwc2hx";
+}
+bool IsFolderBrowser(HWND window) {
+  return ClassOf(window) == "#32770" && !IsSettingsDialog(window) && !IsMessageBox(window);
+}
+
+BOOL CALLBACK NoteWindow(HWND window, LPARAM) {
+  if (!IsWindowVisible(window) || window == hostWindow) return TRUE;
+  std::string line = "  open: " + ClassOf(window) + " " + Quoted(TextOf(window));
+  if (HWND text = GetDlgItem(window, 0xFFFF)) line += " " + Quoted(TextOf(text));
+  Note(line);
+  return TRUE;
+}
+
+// Every window of the host's thread, for a transcript that ends in a timeout.
+void NoteOpenWindows() {
+  EnumThreadWindows(hostThread, NoteWindow, 0);
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+  Note("timeout: " + what);
+  NoteOpenWindows();
+  std::fclose(transcript);
+  ExitProcess(1);
+}
+
+HWND WaitFor(bool (*matches)(HWND), const char* what) {
+  for (DWORD waited = 0; waited < kWaitMs; waited += 10) {
+    if (HWND window = matches != nullptr ? FindHostWindow(matches) : nullptr) {
+      Sleep(20);  // let the window finish its own set-up before it is used
+      return window;
+    }
+    Sleep(10);
+  }
+  Fail(std::string("waiting for ") + what);
+}
+
+void Press(HWND dialog, int id) {
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+// Waits until the window is gone, so that the next step meets the next window, not this one.
+void WaitGone(HWND window, const char* what) {
+  for (DWORD waited = 0; waited < kWaitMs; waited += 10) {
+    if (!IsWindow(window) || !IsWindowVisible(window)) return;
+    Sleep(10);
+  }
+  Fail(std::string("waiting for ") + what + " to close");
+}
+
+HWND settingsDialog = nullptr;
+int calls = 0;
+bool callOutstanding = false;
+
+void WaitForReturn() {
+  if (!callOutstanding) return;
+  if (WaitForSingleObject(callReturned, kWaitMs) != WAIT_OBJECT_0) Fail("the call to return");
+  callOutstanding = false;
+}
+
+void Dialog() {
+  settingsDialog = WaitFor(IsSettingsDialog, "the dialog \"Output Information\"");
+  const HWND owner = GetWindow(settingsDialog, GW_OWNER);
+  std::string line = "dialog \"Output Information\" owner=";
+  line += owner == nullptr ? "none" : owner == hostWindow ? "host" : "other";
+  if (hostWindow != nullptr) line += IsWindowEnabled(hostWindow) ? " host-enabled" : " host-disabled";
+  line += " fields=" + Quoted(EditText(settingsDialog, 1002)) + "," + Quoted(EditText(settingsDialog, 1003)) +
+          "," + Quoted(EditText(settingsDialog, 1000));
+  Note(line);
+}
+
+void Type(int id, const std::string& text) {
+  if (settingsDialog == nullptr) Fail("a dialog to type into");
+  DWORD_PTR ignored = 0;
+  // The dialog waits for input, so its thread takes the text at once.
+  if (!SendMessageTimeoutA(GetDlgItem(settingsDialog, id), WM_SETTEXT, 0,
+                           reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, kWaitMs, &ignored)) {
+    Fail("typing into " + std::to_string(id));
+  }
+}
+
+void PressInDialog(const std::string& button) {
+  if (settingsDialog == nullptr) Fail("a dialog to press " + button + " in");
+  if (button == "Browse") {
+    Note("press Browse, directory field " + Quoted(EditText(settingsDialog, 1000)));
+    Press(settingsDialog, 1001);
+    return;
+  }
+  Note("press " + button);
+  Press(settingsDialog, button == "OK" ? IDOK : IDCANCEL);
+  WaitGone(settingsDialog, "the dialog");
+  settingsDialog = nullptr;
+}
+
+void Browser(const std::string& answer) {
+  const HWND browser = WaitFor(IsFolderBrowser, "the folder browser");
+  Note("browser " + Quoted(TextOf(browser)) + " -> " + answer);
+  Press(browser, IDCANCEL);
+  WaitGone(browser, "the folder browser");
+  Sleep(50);
+  if (settingsDialog != nullptr) Note("directory field " + Quoted(EditText(settingsDialog, 1000)));
+}
+
+void Box(const std::string& answer) {
+  const HWND box = WaitFor(IsMessageBox, "a message box");
+  std::string buttons;
+  for (const auto& [id, name] : {std::pair{IDOK, "OK"}, {IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}}) {
+    const HWND button = GetDlgItem(box, id);
+    if (button != nullptr && IsWindowVisible(button))
+      buttons += std::string(buttons.empty() ? "" : " ") + name;
+  }
+  const HWND owner = GetWindow(box, GW_OWNER);
+  std::string line = "box " + Quoted(TextOf(GetDlgItem(box, 0xFFFF))) + " [" + buttons + "]";
+  if (owner != nullptr && owner == hostWindow) line += " owner=host";
+  Note(line + " -> " + answer);
+  Press(box, answer == "Yes" ? IDYES : answer == "No" ? IDNO : IDOK);
+  WaitGone(box, "the message box");
+}
+
+void Exchange(const std::string& path) {
+  DeleteFileA(kExchangeFile);
+  if (path != "none" && !CopyFileA(path.c_str(), kExchangeFile, FALSE)) {
+    Note("cannot put " + path + " in place: error " + std::to_string(GetLastError()));
+  }
+}
+
+DWORD WINAPI PlayUser(LPVOID scriptPath) {
+  std::ifstream script(static_cast<const char*>(scriptPath));
+  std::string line;
+  while (std::getline(script, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#' || line == "nowindow") continue;
+    std::istringstream words(line);
+    std::string verb;
+    words >> verb;
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    if (verb == "exchange") {
+      WaitForReturn();
+      Exchange(rest);
+    } else if (verb == "call") {
+      WaitForReturn();
+      Note("call " + std::to_string(++calls));
+      callOutstanding = true;
+      SetEvent(callRequested);
+    } else if (verb == "dialog") {
+      Dialog();
+    } else if (verb == "type") {
+      // The text is everything after the id and one space, so that it may be empty or hold spaces.
+      const std::size_t space = rest.find(' ');
+      Type(std::atoi(rest.c_str()), space == std::string::npos ? std::string() : rest.substr(space + 1));
+    } else if (verb == "press") {
+      PressInDialog(rest);
+    } else if (verb == "browser") {
+      Browser(rest);
+    } else if (verb == "box") {
+      Box(rest);
+    } else if (verb == "wait") {
+      WaitForReturn();
+    } else {
+      Note("unknown script line: " + line);
+    }
+  }
+  WaitForReturn();
+  Note("end");
+  // Leaves the host's message loop.
+  PostThreadMessageA(hostThread, WM_QUIT, 0, 0);
+  return 0;
+}
+
+// The progress window, as the window hook sees it from its creation to its destruction.
+HWND progressWindow = nullptr;
+
+std::string ProgressReport(HWND window) {
+  std::string line = "progress " + Quoted(TextOf(window));
+  const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+  const HWND parent = GetParent(window);
+  if (style & WS_CHILD) {
+    line += parent == hostWindow ? " child-of-host" : " child-of-other";
+    RECT client = {}, own = {};
+    GetClientRect(parent, &client);
+    GetWindowRect(window, &own);
+    POINT centre = {(own.left + own.right) / 2, (own.top + own.bottom) / 2};
+    ScreenToClient(parent, &centre);
+    const bool centred =
+        std::abs(centre.x - client.right / 2) <= 2 && std::abs(centre.y - client.bottom / 2) <= 2;
+    line += centred ? " centred" : " off-centre";
+  } else {
+    line += " popup";
+  }
+  line += IsWindowVisible(window) ? " visible" : " hidden";
+  const HWND bar = GetDlgItem(window, 1004);
+  if (bar == nullptr || ClassOf(bar) != PROGRESS_CLASSA) return line + " no-bar";
+  PBRANGE range = {};
+  SendMessageA(bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+  const LRESULT position = SendMessageA(bar, PBM_GETPOS, 0, 0);
+  return line + " range=" + std::to_string(range.iLow) + ".." + std::to_string(range.iHigh) +
+         " position=" + std::to_string(position);
+}
+
+LRESULT CALLBACK WatchWindows(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND) {
+    const CREATESTRUCTA* create = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
+    if (create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName) &&
+        std::string(create->lpszName) == "Processing...") {
+      progressWindow = reinterpret_cast<HWND>(wParam);
+    }
+  } else if (code == HCBT_DESTROYWND && reinterpret_cast<HWND>(wParam) == progressWindow) {
+    Note(ProgressReport(progressWindow));
+    progressWindow = nullptr;
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A process that only lives: while one does, Wine keeps its own background processes running
+  // between the scenarios' hosts instead of stopping and starting them for each.
+  if (argc == 2 && std::string(argv[1]) == "--idle") Sleep(INFINITE);
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: kwc2hx_wine_host PLUGIN SCRIPT TRANSCRIPT\n");
+    return 2;
+  }
+  InitializeCriticalSection(&transcriptLock);
+  transcript = std::fopen(argv[3], "wb");
+  if (transcript == nullptr) return 2;
+  hostThread = GetCurrentThreadId();
+
+  std::ifstream firstLine(argv[2]);
+  std::string first;
+  std::getline(firstLine, first);
+  if (!first.empty() && first.back() == '\r') first.pop_back();
+  if (first != "nowindow") {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = kHostClass;
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    RegisterClassA(&windowClass);
+    hostWindow = CreateWindowA(kHostClass, "Host", WS_OVERLAPPEDWINDOW, 40, 40, 640, 480, nullptr, nullptr,
+                               windowClass.hInstance, nullptr);
+    ShowWindow(hostWindow, SW_SHOW);
+    SetActiveWindow(hostWindow);
+    UpdateWindow(hostWindow);
+  }
+
+  const HMODULE plugin = LoadLibraryA(argv[1]);
+  if (plugin == nullptr) {
+    Note("cannot load " + std::string(argv[1]) + ": error " + std::to_string(GetLastError()));
+    return 1;
+  }
+  executePlugin =
+      reinterpret_cast<int (*)()>(reinterpret_cast<void*>(GetProcAddress(plugin, "ExecutePlugin")));
+  if (executePlugin == nullptr) {
+    Note("no ExecutePlugin in " + std::string(argv[1]));
+    return 1;
+  }
+  const HHOOK hook = SetWindowsHookExA(WH_CBT, WatchWindows, nullptr, hostThread);
+
+  callRequested = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  callReturned = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  const HANDLE user = CreateThread(nullptr, 0, PlayUser, argv[2], 0, nullptr);
+
+  // The host's idle loop: its window stays responsive until the user asks for the plug-in.
+  for (;;) {
+    const DWORD woken = MsgWaitForMultipleObjects(1, &callRequested, FALSE, INFINITE, QS_ALLINPUT);
+    if (woken == WAIT_OBJECT_0) {
+      if (hostWindow != nullptr && GetActiveWindow() != hostWindow) Note("the host window is not active");
+      const int result = executePlugin();
+      Note("returned " + std::to_string(result));
+      SetEvent(callReturned);
+      continue;
+    }
+    MSG message;
+    bool quit = false;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) quit = true;
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    if (quit) break;
+  }
+  WaitForSingleObject(user, kWaitMs);
+  UnhookWindowsHookEx(hook);
+  FreeLibrary(plugin);
+  Note("unloaded");
+  std::fclose(transcript);
+  return 0;
+}
