@@ -386,7 +386,12 @@ int main(int argc, char** argv) {
     const DWORD woken = MsgWaitForMultipleObjects(1, &callRequested, FALSE, INFINITE, QS_ALLINPUT);
     if (woken == WAIT_OBJECT_0) {
       if (hostWindow != nullptr && GetActiveWindow() != hostWindow) Note("the host window is not active");
+      char before[MAX_PATH] = {}, after[MAX_PATH] = {};
+      GetCurrentDirectoryA(MAX_PATH, before);
       const int result = executePlugin();
+      GetCurrentDirectoryA(MAX_PATH, after);
+      if (std::string(before) != after)
+        Note("the current directory moved from " + Quoted(before) + " to " + Quoted(after));
       Note("returned " + std::to_string(result));
       SetEvent(callReturned);
       continue;
