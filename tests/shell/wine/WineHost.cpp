@@ -11,7 +11,7 @@
 //   dialog                   waits for "Output Information", notes its owner and its fields
 //   type ID TEXT             types TEXT (to the end of the line, may be empty) into edit ID
 //   press OK|Cancel|Browse   presses the dialog's button
-//   browser Cancel           waits for the folder browser and cancels it
+//   browser OK|Cancel        waits for the folder browser and takes its first choice, or cancels it
 //   box Yes|No|OK            waits for a message box, notes its text and buttons, answers it
 //   wait                     waits until the call has returned
 // Lines that start with '#' are comments. The progress window is seen by a window hook on the host's
@@ -214,7 +214,7 @@ void PressInDialog(const std::string& button) {
 void Browser(const std::string& answer) {
   const HWND browser = WaitFor(IsFolderBrowser, "the folder browser");
   Note("browser " + Quoted(TextOf(browser)) + " -> " + answer);
-  Press(browser, IDCANCEL);
+  Press(browser, answer == "OK" ? IDOK : IDCANCEL);
   WaitGone(browser, "the folder browser");
   Sleep(50);
   if (settingsDialog != nullptr) Note("directory field " + Quoted(EditText(settingsDialog, 1000)));
