@@ -11,8 +11,10 @@
 //   dialog                   waits for "Output Information", notes its owner and its fields
 //   type ID TEXT             types TEXT (to the end of the line, may be empty) into edit ID
 //   press OK|Cancel|Browse   presses the dialog's button
-//   browser OK|Cancel        waits for the folder browser and takes its first choice, or cancels it
-//   box Yes|No|OK            waits for a message box, notes its text and buttons, answers it
+//   browser OK [ITEM]|Cancel waits for the folder browser and takes ITEM under the desktop (or what it
+//                            offers first), or cancels it
+//   field                    notes the text of the dialog's directory field
+//   box Yes|No|OK            waits for a message box, notes its text, buttons and owner, answers it
 //   wait                     waits until the call has returned
 // Lines that start with '#' are comments. The progress window is seen by a window hook on the host's
 // thread, however briefly it lives.
@@ -211,13 +213,49 @@ void PressInDialog(const std::string& button) {
   settingsDialog = nullptr;
 }
 
+// Selects the item under the browser's top (the desktop) whose text is `name`. The browser waits for
+// input, so its thread answers the tree's messages at once; the item's text lands in our buffer, which
+// the host's thread can reach as it is in the same process.
+bool SelectTopItem(HWND browser, const std::string& name) {
+  const HWND tree = FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr);
+  if (tree == nullptr) return false;
+  auto send = [tree](UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(tree, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &result);
+    return result;
+  };
+  const auto top = reinterpret_cast<HTREEITEM>(send(TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  for (auto item =
+           reinterpret_cast<HTREEITEM>(send(TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(top)));
+       item != nullptr;
+       item = reinterpret_cast<HTREEITEM>(send(TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+    char text[260] = {};
+    TVITEMA query = {};
+    query.mask = TVIF_TEXT;
+    query.hItem = item;
+    query.pszText = text;
+    query.cchTextMax = sizeof text;
+    send(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&query));
+    if (name == text) return send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)) != 0;
+  }
+  return false;
+}
+
 void Browser(const std::string& answer) {
   const HWND browser = WaitFor(IsFolderBrowser, "the folder browser");
   Note("browser " + Quoted(TextOf(browser)) + " -> " + answer);
-  Press(browser, answer == "OK" ? IDOK : IDCANCEL);
+  if (answer.starts_with("OK ") && !SelectTopItem(browser, answer.substr(3))) {
+    Fail("\"" + answer.substr(3) + "\" in the browser");
+  }
+  Press(browser, answer.starts_with("OK") ? IDOK : IDCANCEL);
   WaitGone(browser, "the folder browser");
-  Sleep(50);
-  if (settingsDialog != nullptr) Note("directory field " + Quoted(EditText(settingsDialog, 1000)));
+}
+
+void Field() {
+  if (settingsDialog == nullptr) Fail("a dialog to read the directory field of");
+  // Lets the dialog finish what the browser's end set off before its field is read.
+  Sleep(100);
+  Note("directory field " + Quoted(EditText(settingsDialog, 1000)));
 }
 
 void Box(const std::string& answer) {
@@ -230,7 +268,12 @@ void Box(const std::string& answer) {
   }
   const HWND owner = GetWindow(box, GW_OWNER);
   std::string line = "box " + Quoted(TextOf(GetDlgItem(box, 0xFFFF))) + " [" + buttons + "]";
+  // The icon is a static control of its own, empty when the box has none; the box waits for input.
+  DWORD_PTR icon = 0;
+  SendMessageTimeoutA(GetDlgItem(box, 0x0440), STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 5000, &icon);
+  if (icon != 0) line += " icon";
   if (owner != nullptr && owner == hostWindow) line += " owner=host";
+  if (owner != nullptr && owner == settingsDialog) line += " owner=dialog";
   Note(line + " -> " + answer);
   Press(box, answer == "Yes" ? IDYES : answer == "No" ? IDNO : IDOK);
   WaitGone(box, "the message box");
@@ -272,6 +315,8 @@ DWORD WINAPI PlayUser(LPVOID scriptPath) {
       PressInDialog(rest);
     } else if (verb == "browser") {
       Browser(rest);
+    } else if (verb == "field") {
+      Field();
     } else if (verb == "box") {
       Box(rest);
     } else if (verb == "wait") {
