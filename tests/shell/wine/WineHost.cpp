@@ -6,6 +6,8 @@
 //
 // Script lines, run in order by the user's thread:
 //   nowindow                 the host shows no window of its own (first line only)
+//   registry FOLDER|none     sets the host's registry entry for its application folder (C:\kwforge
+//                            unless a script says otherwise), or removes it
 //   exchange PATH|none       puts PATH in place as the host's exchange file, or removes it
 //   call                     the host calls ExecutePlugin (and does not wait for it)
 //   dialog                   waits for "Output Information", notes its owner and its fields
@@ -36,7 +38,9 @@ namespace {
 
 constexpr DWORD kWaitMs = 15000;
 constexpr char kHostClass[] = "Kwc2hxTestHost";
-constexpr char kExchangeFile[] = "C:\\kwforge\\PlugIns\\kwplugin.kwc";
+constexpr char kHostKey[] = "SOFTWARE\\MORVANE\\KWFORGE\\PATHS";
+constexpr char kHostValue[] = "APPLICATIONPATH";
+constexpr char kDefaultApplicationFolder[] = "C:\\kwforge";
 
 CRITICAL_SECTION transcriptLock;
 std::FILE* transcript = nullptr;
@@ -279,10 +283,38 @@ void Box(const std::string& answer) {
   WaitGone(box, "the message box");
 }
 
+// The host's application folder as its registry entry names it; empty without one.
+std::string applicationFolder;
+
+void Registry(const std::string& value) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, kHostKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS) {
+    Note("cannot open the host's registry key");
+    return;
+  }
+  if (value == "none") {
+    RegDeleteValueA(key, kHostValue);
+    applicationFolder.clear();
+  } else {
+    RegSetValueExA(key, kHostValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
+    applicationFolder = value;
+  }
+  RegCloseKey(key);
+}
+
+// Puts PATH where the host leaves its exchange file: "PlugIns" in the application folder, or in the
+// current directory when the registry names none.
 void Exchange(const std::string& path) {
-  DeleteFileA(kExchangeFile);
-  if (path != "none" && !CopyFileA(path.c_str(), kExchangeFile, FALSE)) {
-    Note("cannot put " + path + " in place: error " + std::to_string(GetLastError()));
+  std::string folder = applicationFolder.empty() ? std::string() : applicationFolder + "\\";
+  CreateDirectoryA(applicationFolder.c_str(), nullptr);
+  folder += "PlugIns";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string target = folder + "\\kwplugin.kwc";
+  DeleteFileA(target.c_str());
+  if (path != "none" && !CopyFileA(path.c_str(), target.c_str(), FALSE)) {
+    Note("cannot put " + path + " in place as " + target + ": error " + std::to_string(GetLastError()));
   }
 }
 
@@ -297,7 +329,10 @@ DWORD WINAPI PlayUser(LPVOID scriptPath) {
     words >> verb;
     std::string rest;
     std::getline(words >> std::ws, rest);
-    if (verb == "exchange") {
+    if (verb == "registry") {
+      WaitForReturn();
+      Registry(rest);
+    } else if (verb == "exchange") {
       WaitForReturn();
       Exchange(rest);
     } else if (verb == "call") {
@@ -390,6 +425,8 @@ int main(int argc, char** argv) {
   transcript = std::fopen(argv[3], "wb");
   if (transcript == nullptr) return 2;
   hostThread = GetCurrentThreadId();
+  // Every scenario starts from the host's usual entry; a script may change it.
+  Registry(kDefaultApplicationFolder);
 
   std::ifstream firstLine(argv[2]);
   std::string first;
