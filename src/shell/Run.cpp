@@ -25,10 +25,11 @@ std::string WithClosingSeparator(std::string directory, char separator) {
 // Makes sure the output directory is there, asking before creating it. False ends the run.
 bool EnsureOutputDirectory(Platform& platform, const std::string& directory) {
   if (platform.DirectoryExists(directory)) return true;
-  if (platform.AskYesNo(directory + " does not exist.  Create it?") && platform.MakeDirectory(directory))
-    return true;
-  platform.ShowMessage("The plugin cannot continue.");
-  return false;
+  // Only the last directory of the path is created: a typing error higher up is not made into folders.
+  const bool created =
+      platform.AskYesNo(directory + " does not exist.  Create it?") && platform.MakeDirectory(directory);
+  if (!created) platform.ShowMessage("The plugin cannot continue.");
+  return created;
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
