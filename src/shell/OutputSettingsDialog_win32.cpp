@@ -95,6 +95,8 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
       case WM_INITDIALOG:
         SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        // The template has no position of its own: it opens over the host's window.
+        CentreWindow(dialog);
         return TRUE;
       case WM_COMMAND:
         if (context == nullptr) return FALSE;

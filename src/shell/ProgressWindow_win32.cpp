@@ -14,24 +14,9 @@ namespace {
 constexpr int kDialogId = 1001;
 constexpr int kProgressBar = 1004;
 
-// Centres a child in its parent's client area; a pop-up is centred on the screen by the template.
-void CentreInParent(HWND window) {
-  const HWND parent = GetParent(window);
-  if (parent == nullptr || (GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD) == 0) return;
-  RECT client = {};
-  RECT own = {};
-  GetClientRect(parent, &client);
-  GetWindowRect(window, &own);
-  const int width = own.right - own.left;
-  const int height = own.bottom - own.top;
-  const int x = (client.right - client.left - width) / 2;
-  const int y = (client.bottom - client.top - height) / 2;
-  SetWindowPos(window, HWND_TOP, x > 0 ? x : 0, y > 0 ? y : 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
 INT_PTR CALLBACK ProgressProc(HWND window, UINT message, WPARAM, LPARAM) {
   if (message == WM_INITDIALOG) {
-    CentreInParent(window);
+    CentreWindow(window);
     return FALSE;  // takes no input, so it takes no focus either
   }
   return FALSE;

@@ -11,6 +11,10 @@ HINSTANCE ModuleInstance();
 // dialogs and message boxes, so that the host stays disabled while they are open.
 HWND HostWindow();
 
+// Centres a child window in its parent's client area, and a pop-up over its owner, or on the screen's
+// work area when it has none; it stays on the screen.
+void CentreWindow(HWND window);
+
 // The caption of the plug-in's message boxes.
 inline constexpr char kMessageCaption[] = "kwc2hx";
 

@@ -23,6 +23,36 @@ HWND HostWindow() {
   return window != nullptr ? GetAncestor(window, GA_ROOT) : nullptr;
 }
 
+void CentreWindow(HWND window) {
+  RECT own = {};
+  GetWindowRect(window, &own);
+  const int width = own.right - own.left;
+  const int height = own.bottom - own.top;
+  if ((GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD) != 0) {
+    const HWND parent = GetParent(window);
+    if (parent == nullptr) return;
+    RECT client = {};
+    GetClientRect(parent, &client);
+    const int x = (client.right - width) / 2;
+    const int y = (client.bottom - height) / 2;
+    SetWindowPos(window, nullptr, x > 0 ? x : 0, y > 0 ? y : 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  }
+  RECT area = {};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  RECT over = area;
+  const HWND owner = GetWindow(window, GW_OWNER);
+  if (owner != nullptr && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &over);
+  int x = over.left + (over.right - over.left - width) / 2;
+  int y = over.top + (over.bottom - over.top - height) / 2;
+  if (x + width > area.right) x = area.right - width;
+  if (y + height > area.bottom) y = area.bottom - height;
+  if (x < area.left) x = area.left;
+  if (y < area.top) y = area.top;
+  SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace kwc2hx
 
 // The load and unload hooks. The module keeps its handle so that its own dialog templates and string

@@ -189,6 +189,16 @@ void Dialog() {
   std::string line = "dialog \"Output Information\" owner=";
   line += owner == nullptr ? "none" : owner == hostWindow ? "host" : "other";
   if (hostWindow != nullptr) line += IsWindowEnabled(hostWindow) ? " host-enabled" : " host-disabled";
+  RECT own = {}, over = {};
+  GetWindowRect(settingsDialog, &own);
+  if (hostWindow != nullptr) {
+    GetWindowRect(hostWindow, &over);
+  } else {
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &over, 0);
+  }
+  const bool centred = std::abs((own.left + own.right) / 2 - (over.left + over.right) / 2) <= 2 &&
+                       std::abs((own.top + own.bottom) / 2 - (over.top + over.bottom) / 2) <= 2;
+  line += centred ? " centred" : " off-centre";
   line += " fields=" + Quoted(EditText(settingsDialog, 1002)) + "," + Quoted(EditText(settingsDialog, 1003)) +
           "," + Quoted(EditText(settingsDialog, 1000));
   Note(line);
