@@ -32,12 +32,10 @@ bool EnsureOutputDirectory(Platform& platform, const std::string& directory) {
   return created;
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    if (!text.empty()) text += '\n';
-    text += line;
-  }
+// All of the writer's warnings in one message, one line each.
+std::string WarningsMessage(const std::vector<std::string>& warnings) {
+  std::string text = "The project was written, with these warnings:";
+  for (const std::string& warning : warnings) text += "\n- " + warning;
   return text;
 }
 
@@ -59,7 +57,7 @@ void Convert(Platform& platform, ModuleState& state) {
 
   std::vector<std::string> warnings;
   WriteProject(state.output, document, platform.Files(), platform.Progress(), warnings);
-  if (!warnings.empty()) platform.ShowMessage(Joined(warnings));
+  if (!warnings.empty()) platform.ShowMessage(WarningsMessage(warnings));
 }
 
 // Tells the user why the run stopped; a failure to tell is swallowed, the host must go on.

@@ -187,8 +187,9 @@ TEST_F(RunTest, WarningsAreShownTogetherAfterTheProject) {
   const std::vector<std::string> shown = platform.Shown();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(platform.transcript.back(), shown.back()) << "the warnings come after the window is closed";
-  EXPECT_THAT(shown[1], HasSubstr("31"));
-  EXPECT_THAT(shown[1], HasSubstr("\n")) << "both warnings in one message";
+  EXPECT_THAT(shown[1], ::testing::MatchesRegex("message: The project was written, with these warnings:\n"
+                                                "- the design has 31 parts [^\n]+\n"
+                                                "- part 1 \"Part 1\", polygon 0: vertex index 99 [^\n]+"));
 }
 
 TEST_F(RunTest, TwoRunsInOneLoadKeepTheFirstSettingsWhenTheSecondIsCancelled) {

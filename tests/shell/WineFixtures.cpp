@@ -1,0 +1,66 @@
+// Writes the exchange files of the Wine scenarios that the sample design leaves out:
+//
+//   kwc2hx_wine_fixtures DIR     writes DIR/awkward.kwc
+//
+// awkward.kwc: 31 parts whose coordinates are the reals a C library may print differently (halves at
+// the second decimal, negative zero, huge, not a number, infinite), and a polygon naming a vertex its
+// part does not have, so that both of the writer's warnings come up.
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "exchange/DesignDocument.h"
+#include "exchange/SceneSettings.h"
+#include "support/ExchangeEncoder.h"
+
+namespace {
+
+kwc2hx::DesignDocument AwkwardDesign() {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<double> values = {0.125, -0.125, 2.675, 1.005, -0.005, 0.0, -0.0, 99999.995,
+                                      1e300, nan,    inf,   -inf,  0.015,  0.5, -1.5, 1234567.125};
+  kwc2hx::DesignDocument document;
+  for (int i = 0; i < 31; ++i) {
+    kwc2hx::DesignPart part;
+    part.name = "Part " + std::to_string(i + 1);
+    for (int j = 0; j < 4; ++j) {
+      kwc2hx::DesignPoint point;
+      const std::size_t at = static_cast<std::size_t>(i * 4 + j);
+      point.Set(values[at % values.size()], values[(at + 5) % values.size()],
+                values[(at + 11) % values.size()]);
+      part.AddPoint(point);
+    }
+    part.placement.position.Set(values[static_cast<std::size_t>(i) % values.size()], 0.005, -0.005);
+    kwc2hx::DesignPolygon polygon;
+    polygon.vertexIndices = {0, 1, 2, 3};
+    if (i == 0) polygon.vertexIndices.push_back(7);
+    part.AddPolygon(polygon);
+    document.parts.push_back(part);
+  }
+  return document;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: kwc2hx_wine_fixtures DIR\n");
+    return 2;
+  }
+  kwc2hx::SceneSettings scene;
+  scene.formatMajor = 1;
+  scene.formatMinor = 41;
+  const std::vector<std::byte> bytes = kwc2hx::test::EncodeExchangeFile(scene, AwkwardDesign());
+  const std::string path = std::string(argv[1]) + "/awkward.kwc";
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) {
+    std::fprintf(stderr, "kwc2hx_wine_fixtures: cannot write %s\n", path.c_str());
+    return 1;
+  }
+  return 0;
+}
