@@ -25,8 +25,7 @@ INT_PTR CALLBACK ProgressProc(HWND window, UINT message, WPARAM, LPARAM) {
 // Template 1001 with its child style exchanged for a pop-up's, for a host without an active window:
 // the system creates no child window without a parent.
 std::vector<unsigned char> PopupTemplate(HINSTANCE module) {
-  const HRSRC resource =
-      FindResourceA(module, MAKEINTRESOURCEA(kDialogId), MAKEINTRESOURCEA(5) /* RT_DIALOG */);
+  const HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(kDialogId), RT_DIALOG);
   if (resource == nullptr) return {};
   const HGLOBAL loaded = LoadResource(module, resource);
   const DWORD size = SizeofResource(module, resource);
