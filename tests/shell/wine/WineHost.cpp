@@ -9,6 +9,7 @@
 //   registry FOLDER|none     sets the host's registry entry for its application folder (C:\kwforge
 //                            unless a script says otherwise), or removes it
 //   exchange PATH|none       puts PATH in place as the host's exchange file, or removes it
+//   hold PATH                keeps PATH open for reading and writing, sharing both, to the end
 //   call                     the host calls ExecutePlugin (and does not wait for it)
 //   dialog                   waits for "Output Information", notes its owner and its fields
 //   type ID TEXT             types TEXT (to the end of the line, may be empty) into edit ID
@@ -328,6 +329,15 @@ void Exchange(const std::string& path) {
   }
 }
 
+// Opens PATH for reading and writing, as another program that allows others in would, and keeps it
+// open to the end: the plug-in must read and write such files all the same.
+void Hold(const std::string& path) {
+  const HANDLE file =
+      CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) Note("cannot hold " + path + ": error " + std::to_string(GetLastError()));
+}
+
 DWORD WINAPI PlayUser(LPVOID scriptPath) {
   std::ifstream script(static_cast<const char*>(scriptPath));
   std::string line;
@@ -345,6 +355,8 @@ DWORD WINAPI PlayUser(LPVOID scriptPath) {
     } else if (verb == "exchange") {
       WaitForReturn();
       Exchange(rest);
+    } else if (verb == "hold") {
+      Hold(rest);
     } else if (verb == "call") {
       WaitForReturn();
       Note("call " + std::to_string(++calls));
