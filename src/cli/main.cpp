@@ -1,8 +1,30 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "cli/Commands.h"
+
+namespace {
+
+// "--aircraft=" means an empty aircraft name, but the parser would take the next argument for it:
+// hand it over as "--aircraft" "" instead.
+std::vector<std::string> Arguments(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  for (int i = argc - 1; i > 0; --i) {
+    const std::string argument = argv[i];
+    if (argument.size() > 3 && argument.starts_with("--") && argument.back() == '=' &&
+        argument.find('=') == argument.size() - 1) {
+      arguments.push_back("");
+      arguments.push_back(argument.substr(0, argument.size() - 1));
+    } else {
+      arguments.push_back(argument);
+    }
+  }
+  return arguments;  // in reverse, as the parser takes them
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   int exitCode = 0;
@@ -14,7 +36,7 @@ int main(int argc, char** argv) {
     kwc2hx::AddConvertCommand(app, exitCode);
     kwc2hx::AddPreviewCommand(app, exitCode);
     try {
-      app.parse(argc, argv);
+      app.parse(Arguments(argc, argv));
     } catch (const CLI::Success& e) {
       return app.exit(e);  // --help, --version
     } catch (const CLI::ParseError& e) {

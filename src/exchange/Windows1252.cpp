@@ -64,10 +64,19 @@ std::string Windows1252ToUtf8(std::string_view text) {
 }
 
 std::string Windows1252ToDisplay(std::string_view text) {
+  // Control characters would end a C string early, break a message's line or steer a terminal.
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    const bool control = byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F ||
+                         byte == 0x90 || byte == 0x9D;
+    shown.push_back(control ? '?' : c);
+  }
 #ifdef _WIN32
-  return std::string(text);
+  return shown;
 #else
-  return Windows1252ToUtf8(text);
+  return Windows1252ToUtf8(shown);
 #endif
 }
 

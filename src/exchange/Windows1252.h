@@ -15,7 +15,7 @@ std::string Windows1252FromUtf16(std::u16string_view units);
 std::string Windows1252ToUtf8(std::string_view text);
 
 // A design's text as the user's messages show it: UTF-8 on Linux; the bytes as they are on Windows,
-// whose narrow texts are in the code page the host wrote them in.
+// whose narrow texts are in the code page the host wrote them in. Control characters become '?'.
 std::string Windows1252ToDisplay(std::string_view text);
 
 }  // namespace kwc2hx

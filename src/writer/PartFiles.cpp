@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "exchange/Windows1252.h"
 #include "writer/LineFormat.h"
 
 namespace kwc2hx {
@@ -18,8 +19,9 @@ constexpr std::string_view kPolygonEntryTail =
 
 std::string VerticesLeftOutWarning(const DesignPart& part, int partNumber, int polygonNumber,
                                    const VerticesLeftOut& leftOut) {
-  std::string text = "part " + std::to_string(partNumber) + " \"" + part.name + "\", polygon " +
-                     std::to_string(polygonNumber) + ": vertex index " + std::to_string(leftOut.firstIndex);
+  std::string text = "part " + std::to_string(partNumber) + " \"" + Windows1252ToDisplay(part.name) +
+                     "\", polygon " + std::to_string(polygonNumber) + ": vertex index " +
+                     std::to_string(leftOut.firstIndex);
   if (leftOut.count > 1) text += " and " + std::to_string(leftOut.count - 1) + " more";
   text += " beyond the part's " + std::to_string(part.points.size()) + " points; ";
   text += leftOut.count > 1 ? "those vertices were left out" : "that vertex was left out";

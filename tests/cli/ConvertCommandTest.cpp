@@ -163,6 +163,10 @@ TEST_F(ConvertCommand, OutputDirectoryAndNamesGoIntoLineOneAsGiven) {
       {{"--output-dir", "d/", "--project", "p", "--aircraft", ""},
        abs + "/d/p.hxa",
        "\"" + abs + "/d/p.hxa\",\"\", \"99.0\""},
+      // An option given with "=" and nothing after it is an empty text, not the next argument.
+      {{"--output-dir=g", "--project=p", "--aircraft="},
+       abs + "/g/p.hxa",
+       "\"" + abs + "/g/p.hxa\",\"\", \"99.0\""},
       {{"--output-dir", abs + "/e/../f", "--project", "x.hxa", "--aircraft", "Cub, \"yellow\""},
        abs + "/e/../f/x.hxa.hxa",
        "\"" + abs + "/e/../f/x.hxa.hxa\",\"Cub, \"yellow\"\", \"99.0\""},

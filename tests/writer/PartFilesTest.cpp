@@ -92,5 +92,15 @@ TEST(PartFiles, IndicesBeyondThePointsAreLeftOutWithOneWarningPerPolygon) {
   EXPECT_THAT(warnings[1], HasSubstr("part 3 \"Wing\", polygon 2: vertex index 5 and 1 more"));
 }
 
+TEST(PartFiles, WarningShowsControlCharactersOfTheNameAsQuestionMarks) {
+  // A NUL would cut the message short where it is printed; a line feed would split it.
+  const DesignPart part = MakePart(std::string("ab\0c\nd\xE9", 7), {Point(1, 2, 3)}, {{4}});
+  MemoryFileSink sink;
+  std::vector<std::string> warnings;
+  WritePartFiles(part, 1, "ab_c_d", kDir, sink, warnings);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("part 1 \"ab?c?d\xC3\xA9\", polygon 0: vertex index 4"));
+}
+
 }  // namespace
 }  // namespace kwc2hx
