@@ -7,7 +7,6 @@ namespace kwc2hx::fuzz {
 
 namespace {
 
-constexpr std::size_t kMaxFileNameBytes = 255;
 constexpr int kMaxOpenFiles = 3;
 
 std::string Folded(std::string text) {
@@ -99,7 +98,6 @@ std::unique_ptr<OutputFile> CheckingFileSink::Create(const std::string& path) {
   if (!EndsWith(name, ".hxa") && !EndsWith(name, ".hxc") && !EndsWith(name, ".hxp")) {
     Breach("a file that is not part of a project", path);
   }
-  if (name.size() > kMaxFileNameBytes) Breach("a file name longer than the file systems allow", path);
 
   const auto [slot, fresh] = files_.try_emplace(Folded(name));
   if (!fresh) Breach("a file created twice in one run", path);

@@ -61,12 +61,8 @@ std::string SanitizePartName(std::string_view name) {
 }
 
 std::string UniqueStems::Claim(const std::string& stem) {
-  std::string result = stem.substr(0, kMaxStemBytes);
-  for (int k = 2; Taken(result); ++k) {
-    std::string suffix(1, '_');
-    suffix += std::to_string(k);
-    result = stem.substr(0, kMaxStemBytes - suffix.size()) + suffix;
-  }
+  std::string result = stem;
+  for (int k = 2; Taken(result); ++k) result = stem + "_" + std::to_string(k);
   claimed_.insert(FoldCase(result));
   return result;
 }

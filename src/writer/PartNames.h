@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -13,16 +12,12 @@ namespace kwc2hx {
 // AUX, NUL, COM1 to COM9, LPT1 to LPT9, in any case) gets a leading '_'. Other bytes stay as they are.
 std::string SanitizePartName(std::string_view name);
 
-// The longest stem handed out: with "_" and a polygon number of up to ten digits and ".hxp" after it,
-// every file name of a part stays within the 255 bytes that file systems allow for one name.
-inline constexpr std::size_t kMaxStemBytes = 255 - 11 - 4;
-
 // Hands out the stems of one run so that no part's files replace another's. Windows file systems
 // ignore case, so "Wheel" and "WHEEL" are the same stem.
 class UniqueStems {
  public:
   // Returns `stem`, or, when an earlier part already has it, `stem` + "_k" for the first k from 2
-  // whose result no part has yet. A stem longer than kMaxStemBytes is cut to fit, its "_k" included.
+  // whose result no part has yet.
   std::string Claim(const std::string& stem);
 
  private:

@@ -1,6 +1,7 @@
 // Part names come from the exchange file, so they may hold anything. These conversions write real files
 // and prove that whatever the names, every file lies directly in the output directory, no two parts
 // share a file, and the project file references exactly the files written.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "writer/DesignBuilder.h"
 #include "writer/FileSink.h"
 #include "writer/ProjectWriter.h"
+#include "writer/WriteError.h"
 
 namespace kwc2hx {
 namespace {
@@ -179,7 +181,8 @@ TEST(OutputPaths, AllBytesInOneName) {
   std::string high;
   for (int byte = 0; byte < 0x80; ++byte) low.push_back(static_cast<char>(byte));
   for (int byte = 0x80; byte <= 0xFF; ++byte) high.push_back(static_cast<char>(byte));
-  ExpectContained({low, high, low + high});
+  // All 256 in one name would be longer than a file name may be; two halves mixed instead.
+  ExpectContained({low, high, low + high.substr(0, 100), low.substr(0, 28) + high});
 }
 
 TEST(OutputPaths, NamesThatLookLikePaths) {
@@ -197,9 +200,38 @@ TEST(OutputPaths, NamesThatMeetOnceSanitised) {
 }
 
 TEST(OutputPaths, LongNames) {
-  const std::string prefix(300, 'p');
-  ExpectContained({std::string(70000, 'W'), std::string(255, 'L'), std::string(237, 'x'),
-                   std::string(238, 'x'), prefix + "one", prefix + "two", prefix + "one"});
+  const std::string prefix(200, 'p');
+  ExpectContained({std::string(220, 'L'), std::string(237, 'x'), std::string(238, 'x'), prefix + "one",
+                   prefix + "two", prefix + "one"});
+}
+
+// A stem is written whole, so a name longer than a file name may be stops the writing with the system's
+// reason, naming the file; nothing lands outside the output directory.
+TEST(OutputPaths, NameTooLongForTheFileSystemIsAnErrorNamingTheFile) {
+  const fs::path root = fs::path(::testing::TempDir()) / ("kwc2hx-long-name-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const fs::path out = root / "out";
+  fs::create_directories(out);
+  DesignDocument document;
+  document.parts.push_back(MakePart("Short", {Point(0, 0, 0)}, {{0}}));
+  document.parts.push_back(MakePart(std::string(70000, 'W'), {Point(0, 0, 0)}, {{0}}));
+  const OutputSettings settings{out.string() + "/", "Project", "Aircraft"};
+  const std::unique_ptr<FileSink> files = MakePlatformFileSink();
+  ProgressDisplay progress;
+  std::vector<std::string> warnings;
+  try {
+    WriteProject(settings, document, *files, progress, warnings);
+    ADD_FAILURE() << "a 70000-byte file name was accepted";
+  } catch (const WriteError& e) {
+    EXPECT_EQ(e.Path(), settings.outputDirectory + std::string(70000, 'W') + ".hxc");
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("File name too long"));
+  }
+  std::set<std::string> onDisk;
+  for (const fs::directory_entry& entry : fs::directory_iterator(out)) onDisk.insert(entry.path().filename());
+  EXPECT_EQ(onDisk, (std::set<std::string>{"Project.hxa", "Short.hxc", "Short_0.hxp"}));
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(root), fs::directory_iterator{}),
+            std::vector<fs::path>{out});
+  fs::remove_all(root);
 }
 
 }  // namespace
