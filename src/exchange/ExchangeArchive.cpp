@@ -109,7 +109,8 @@ void ExchangeArchive::ThrowEndOfData(std::uint64_t itemStart, const char* what) 
 
 std::string ExchangeArchive::Context(const char* what) const {
   std::string text;
-  for (const Frame& frame : frames_) {
+  for (std::size_t i = 0; i < std::min(frameCount_, kMaxFrames); ++i) {
+    const Frame& frame = frames_[i];
     if (!text.empty()) text += ", ";
     text += frame.kind;
     if (frame.number >= 0) text.append(" ").append(std::to_string(frame.number));
@@ -121,15 +122,6 @@ std::string ExchangeArchive::Context(const char* what) const {
   }
   if (text.empty()) text = "header";
   return text;
-}
-
-ExchangeArchive::Scope::Scope(ExchangeArchive& archive, const char* kind, std::int64_t number)
-    : archive_(archive), depth_(archive.frames_.size()) {
-  archive_.frames_.push_back({kind, number, nullptr});
-}
-
-ExchangeArchive::Scope::~Scope() {
-  archive_.frames_.resize(depth_);
 }
 
 void ExchangeArchive::Scope::SetName(const std::string* name) {

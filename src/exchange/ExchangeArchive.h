@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -51,10 +52,14 @@ class ExchangeArchive {
   // Cheap enough to open for every record; the text is only composed when an error is raised.
   class Scope {
    public:
-    Scope(ExchangeArchive& archive, const char* kind, std::int64_t number = -1);
+    Scope(ExchangeArchive& archive, const char* kind, std::int64_t number = -1)
+        : archive_(archive), depth_(archive.frameCount_) {
+      if (depth_ < kMaxFrames) archive_.frames_[depth_] = {kind, number, nullptr};
+      ++archive_.frameCount_;
+    }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
-    ~Scope();
+    ~Scope() { archive_.frameCount_ = depth_; }
 
     // The record's name, once it has been read (a part's name is item 8 of its record).
     void SetName(const std::string* name);
@@ -84,7 +89,12 @@ class ExchangeArchive {
       ReadSlow(bytes, sizeof(T), what);
     }
     T value = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i) value |= static_cast<T>(static_cast<T>(bytes[i]) << (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&value, bytes, sizeof(T));  // one load where the file's byte order is the host's
+    } else {
+      for (std::size_t i = 0; i < sizeof(T); ++i)
+        value |= static_cast<T>(static_cast<T>(bytes[i]) << (8 * i));
+    }
     return value;
   }
 
@@ -101,7 +111,10 @@ class ExchangeArchive {
   std::size_t position_ = 0;
   std::size_t limit_ = 0;
   std::uint64_t consumed_ = 0;  // bytes of the data before the buffer's start
-  std::vector<Frame> frames_;
+  // Records nest a few deep (part, polygon, texture); a fixed array keeps a scope to two stores.
+  static constexpr std::size_t kMaxFrames = 8;
+  std::array<Frame, kMaxFrames> frames_{};
+  std::size_t frameCount_ = 0;
 };
 
 }  // namespace kwc2hx
