@@ -1,5 +1,3 @@
-#include <sys/wait.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/ProgramRun.h"
 #include "support/ExchangeEncoder.h"
 
 namespace kwc2hx {
@@ -24,27 +23,14 @@ const std::string kSample = std::string(KWC2HX_SOURCE_DIR) + "/examples/sample-a
 const fs::path kGolden = fs::path(KWC2HX_SOURCE_DIR) / "tests/writer/golden/sample-aircraft";
 
 std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return test::ReadBytes(path);
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string ShellQuote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-struct Result {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using Result = test::ProgramResult;
 
 // Runs the kwc2hx program in a fresh directory of its own, with stdout and stderr captured.
 class ConvertCommand : public ::testing::Test {
@@ -57,20 +43,7 @@ class ConvertCommand : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  Result Kwc2hx(const std::vector<std::string>& args) const {
-    std::string command =
-        "cd " + ShellQuote(dir_.string()) + " && " + ShellQuote(KWC2HX_BINARY_DIR "/kwc2hx");
-    for (const std::string& arg : args) command += " " + ShellQuote(arg);
-    command += " >stdout.txt 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    Result result;
-    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    result.out = Read(dir_ / "stdout.txt");
-    result.err = Read(dir_ / "stderr.txt");
-    fs::remove(dir_ / "stdout.txt");
-    fs::remove(dir_ / "stderr.txt");
-    return result;
-  }
+  Result Kwc2hx(const std::vector<std::string>& args) const { return test::RunKwc2hx(dir_, args); }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 

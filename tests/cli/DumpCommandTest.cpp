@@ -1,5 +1,3 @@
-#include <sys/wait.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/ModelJson.h"
+#include "cli/ProgramRun.h"
 #include "support/ExchangeEncoder.h"
 #include "support/SampleAircraft.h"
 
@@ -27,23 +26,10 @@ using ::testing::StartsWith;
 const fs::path kSample = fs::path(KWC2HX_SOURCE_DIR) / "examples/sample-aircraft.kwc";
 
 std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return test::ReadBytes(path);
 }
 
-std::string ShellQuote(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-struct Result {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using Result = test::ProgramResult;
 
 class DumpCommandTest : public ::testing::Test {
  protected:
@@ -55,20 +41,7 @@ class DumpCommandTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  Result Kwc2hx(const std::vector<std::string>& args) const {
-    std::string command = ShellQuote(std::string(KWC2HX_BINARY_DIR) + "/kwc2hx");
-    for (const std::string& arg : args) command.append(" ").append(ShellQuote(arg));
-    const fs::path out = dir_ / "stdout";
-    const fs::path err = dir_ / "stderr";
-    command.append(" >").append(ShellQuote(out.string())).append(" 2>").append(ShellQuote(err.string()));
-    command.append(" </dev/null");
-    const int status = std::system(command.c_str());
-    Result result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadFile(out);
-    result.err = ReadFile(err);
-    return result;
-  }
+  Result Kwc2hx(const std::vector<std::string>& args) const { return test::RunKwc2hx(dir_, args); }
 
   fs::path Write(const std::string& name, const std::vector<std::byte>& bytes) const {
     const fs::path path = dir_ / name;
