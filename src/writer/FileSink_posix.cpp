@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "writer/BufferedOutputFile.h"
 #include "writer/FileSink.h"
 #include "writer/WriteError.h"
 
@@ -11,58 +12,21 @@ namespace kwc2hx {
 
 namespace {
 
-// Bytes gathered before they go to the system: a polygon file is one write, a big part file a few.
-constexpr std::size_t kBufferSize = 64 * 1024;
-
-class PosixOutputFile : public OutputFile {
+class PosixOutputFile : public BufferedOutputFile {
  public:
-  PosixOutputFile(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
-
-  ~PosixOutputFile() override {
-    if (fd_ < 0) return;
-    // Keep what was written; an error here has nobody left to tell.
-    WriteAll(buffer_.data(), buffer_.size());
-    ::close(fd_);
-  }
+  PosixOutputFile(std::string path, int fd) : BufferedOutputFile(std::move(path)), fd_(fd) {}
+  ~PosixOutputFile() override { CloseQuietly(); }
 
   PosixOutputFile(const PosixOutputFile&) = delete;
   PosixOutputFile& operator=(const PosixOutputFile&) = delete;
 
-  void Write(std::string_view bytes) override {
-    RequireOpen();
-    if (buffer_.size() + bytes.size() > kBufferSize) Flush();
-    if (bytes.size() >= kBufferSize) {
-      if (!WriteAll(bytes.data(), bytes.size())) Fail();
-      return;
-    }
-    buffer_.append(bytes);
-  }
-
-  void Flush() override {
-    RequireOpen();
-    if (buffer_.empty()) return;
-    const bool written = WriteAll(buffer_.data(), buffer_.size());
-    buffer_.clear();
-    if (!written) Fail();
-  }
-
-  void Close() override {
-    RequireOpen();
-    const bool written = WriteAll(buffer_.data(), buffer_.size());
-    const int writeErrno = errno;
-    buffer_.clear();
-    const int closed = ::close(fd_);
-    fd_ = -1;
-    if (!written) throw WriteError(path_, std::strerror(writeErrno));
-    if (closed != 0 && errno != EINTR) Fail();
-  }
-
- private:
-  bool WriteAll(const char* data, std::size_t size) {
+ protected:
+  bool WriteToSystem(const char* data, std::size_t size, std::string& reason) override {
     while (size > 0) {
       const ssize_t done = ::write(fd_, data, size);
       if (done < 0) {
         if (errno == EINTR) continue;
+        reason = std::strerror(errno);
         return false;
       }
       data += done;
@@ -71,15 +35,19 @@ class PosixOutputFile : public OutputFile {
     return true;
   }
 
-  void RequireOpen() const {
-    if (fd_ < 0) throw WriteError(path_, "the file is already closed");
+  bool CloseSystemFile(std::string& reason) override {
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    // After EINTR the descriptor is gone all the same and the data was handed over.
+    if (closed != 0 && errno != EINTR) {
+      reason = std::strerror(errno);
+      return false;
+    }
+    return true;
   }
 
-  [[noreturn]] void Fail() const { throw WriteError(path_, std::strerror(errno)); }
-
-  std::string path_;
+ private:
   int fd_;
-  std::string buffer_;
 };
 
 class PosixFileSink : public FileSink {

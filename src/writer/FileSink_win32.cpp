@@ -2,15 +2,13 @@
 
 #include <string>
 
+#include "writer/BufferedOutputFile.h"
 #include "writer/FileSink.h"
 #include "writer/WriteError.h"
 
 namespace kwc2hx {
 
 namespace {
-
-// Bytes gathered before they go to the system: a polygon file is one write, a big part file a few.
-constexpr std::size_t kBufferSize = 64 * 1024;
 
 // The system's own words for an error code, without the closing full stop and line break it adds.
 std::string SystemMessage(DWORD code) {
@@ -29,60 +27,26 @@ std::string SystemMessage(DWORD code) {
   return message;
 }
 
-class Win32OutputFile : public OutputFile {
+class Win32OutputFile : public BufferedOutputFile {
  public:
-  Win32OutputFile(std::string path, HANDLE handle) : path_(std::move(path)), handle_(handle) {}
-
-  ~Win32OutputFile() override {
-    if (handle_ == INVALID_HANDLE_VALUE) return;
-    // Keep what was written; an error here has nobody left to tell.
-    WriteAll(buffer_.data(), buffer_.size());
-    CloseHandle(handle_);
-  }
+  Win32OutputFile(std::string path, HANDLE handle) : BufferedOutputFile(std::move(path)), handle_(handle) {}
+  ~Win32OutputFile() override { CloseQuietly(); }
 
   Win32OutputFile(const Win32OutputFile&) = delete;
   Win32OutputFile& operator=(const Win32OutputFile&) = delete;
 
-  void Write(std::string_view bytes) override {
-    RequireOpen();
-    if (buffer_.size() + bytes.size() > kBufferSize) Flush();
-    if (bytes.size() >= kBufferSize) {
-      if (!WriteAll(bytes.data(), bytes.size())) Fail(GetLastError());
-      return;
-    }
-    buffer_.append(bytes);
-  }
-
-  void Flush() override {
-    RequireOpen();
-    if (buffer_.empty()) return;
-    const bool written = WriteAll(buffer_.data(), buffer_.size());
-    const DWORD error = GetLastError();
-    buffer_.clear();
-    if (!written) Fail(error);
-  }
-
-  void Close() override {
-    RequireOpen();
-    const bool written = WriteAll(buffer_.data(), buffer_.size());
-    const DWORD writeError = GetLastError();
-    buffer_.clear();
-    const BOOL closed = CloseHandle(handle_);
-    const DWORD closeError = GetLastError();
-    handle_ = INVALID_HANDLE_VALUE;
-    if (!written) Fail(writeError);
-    if (!closed) Fail(closeError);
-  }
-
- private:
-  bool WriteAll(const char* data, std::size_t size) {
+ protected:
+  bool WriteToSystem(const char* data, std::size_t size, std::string& reason) override {
     while (size > 0) {
       // WriteFile takes a 32-bit count; the buffer never comes near it, a caller's block might.
       const DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
       DWORD done = 0;
-      if (!WriteFile(handle_, data, chunk, &done, nullptr)) return false;
+      if (!WriteFile(handle_, data, chunk, &done, nullptr)) {
+        reason = SystemMessage(GetLastError());
+        return false;
+      }
       if (done == 0) {
-        SetLastError(ERROR_WRITE_FAULT);
+        reason = SystemMessage(ERROR_WRITE_FAULT);
         return false;
       }
       data += done;
@@ -91,15 +55,15 @@ class Win32OutputFile : public OutputFile {
     return true;
   }
 
-  void RequireOpen() const {
-    if (handle_ == INVALID_HANDLE_VALUE) throw WriteError(path_, "the file is already closed");
+  bool CloseSystemFile(std::string& reason) override {
+    const BOOL closed = CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+    if (!closed) reason = SystemMessage(GetLastError());
+    return closed != FALSE;
   }
 
-  [[noreturn]] void Fail(DWORD error) const { throw WriteError(path_, SystemMessage(error)); }
-
-  std::string path_;
+ private:
   HANDLE handle_;
-  std::string buffer_;
 };
 
 class Win32FileSink : public FileSink {

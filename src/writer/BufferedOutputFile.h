@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "writer/FileSink.h"
+
+namespace kwc2hx {
+
+// An output file that gathers its bytes and hands them to the system in large pieces: a polygon file
+// is one write, a big part file a few. The platform's files supply only the two system calls.
+class BufferedOutputFile : public OutputFile {
+ public:
+  explicit BufferedOutputFile(std::string path) : path_(std::move(path)) {}
+
+  void Write(std::string_view bytes) override;
+  void Flush() override;
+  void Close() override;
+
+ protected:
+  // Hands all `size` bytes to the system; on failure returns false and says why in `reason`.
+  virtual bool WriteToSystem(const char* data, std::size_t size, std::string& reason) = 0;
+  // Closes the system's file; on failure returns false and says why in `reason`.
+  virtual bool CloseSystemFile(std::string& reason) = 0;
+
+  bool IsOpen() const { return open_; }
+  // For the platform's destructor, when the writing was abandoned: keeps what was written, and an
+  // error here has nobody left to tell.
+  void CloseQuietly();
+
+ private:
+  void RequireOpen() const;
+
+  std::string path_;
+  std::string buffer_;
+  bool open_ = true;
+};
+
+}  // namespace kwc2hx
