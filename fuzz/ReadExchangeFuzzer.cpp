@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <span>
 
-#include "exchange/DesignDocument.h"
+#include "design/DesignDocument.h"
 #include "exchange/ExchangeError.h"
-#include "exchange/ExchangeLoader.h"
+#include "design/ExchangeLoader.h"
 #include "exchange/ExchangeSource.h"
-#include "exchange/SceneSettings.h"
+#include "design/SceneSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kwc2hx::MemorySource source(std::as_bytes(std::span(data, size)));

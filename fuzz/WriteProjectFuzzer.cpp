@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "CheckingFileSink.h"
-#include "exchange/DesignDocument.h"
+#include "design/DesignDocument.h"
 #include "exchange/ExchangeError.h"
-#include "exchange/ExchangeLoader.h"
+#include "design/ExchangeLoader.h"
 #include "exchange/ExchangeSource.h"
-#include "exchange/SceneSettings.h"
+#include "design/SceneSettings.h"
 #include "writer/ProjectWriter.h"
 #include "writer/WriteError.h"
 

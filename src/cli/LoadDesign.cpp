@@ -1,7 +1,7 @@
 #include "cli/LoadDesign.h"
 
 #include "exchange/ExchangeError.h"
-#include "exchange/ExchangeLoader.h"
+#include "design/ExchangeLoader.h"
 
 namespace kwc2hx {
 

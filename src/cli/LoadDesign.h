@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "exchange/DesignDocument.h"
-#include "exchange/SceneSettings.h"
+#include "design/DesignDocument.h"
+#include "design/SceneSettings.h"
 
 namespace kwc2hx {
 

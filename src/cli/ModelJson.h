@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "exchange/DesignDocument.h"
-#include "exchange/SceneSettings.h"
+#include "design/DesignDocument.h"
+#include "design/SceneSettings.h"
 
 namespace kwc2hx {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "exchange/DesignDocument.h"
+#include "design/DesignDocument.h"
 
 namespace kwc2hx {
 

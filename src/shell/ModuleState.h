@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/SceneSettings.h"
+#include "design/SceneSettings.h"
 #include "writer/OutputSettings.h"
 
 namespace kwc2hx {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "exchange/DesignDocument.h"
+#include "design/DesignDocument.h"
 #include "exchange/ExchangeError.h"
-#include "exchange/ExchangeLoader.h"
+#include "design/ExchangeLoader.h"
 #include "writer/ProjectWriter.h"
 #include "writer/WriteError.h"
 

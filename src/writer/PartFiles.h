@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/DesignPart.h"
+#include "design/DesignPart.h"
 #include "writer/FileSink.h"
 
 namespace kwc2hx {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/DesignDocument.h"
+#include "design/DesignDocument.h"
 #include "writer/FileSink.h"
 #include "writer/OutputSettings.h"
 #include "writer/ProgressDisplay.h"

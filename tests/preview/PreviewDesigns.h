@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/DesignDocument.h"
+#include "design/DesignDocument.h"
 
 namespace kwc2hx::test {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "exchange/SceneSettings.h"
+#include "design/SceneSettings.h"
 #include "support/ExchangeEncoder.h"
 
 namespace kwc2hx::test {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "exchange/DesignDocument.h"
-#include "exchange/SceneSettings.h"
+#include "design/DesignDocument.h"
+#include "design/SceneSettings.h"
 #include "support/ExchangeEncoder.h"
 
 namespace {

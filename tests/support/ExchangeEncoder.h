@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/DesignDocument.h"
-#include "exchange/SceneSettings.h"
+#include "design/DesignDocument.h"
+#include "design/SceneSettings.h"
 
 namespace kwc2hx::test {
 

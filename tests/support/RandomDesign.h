@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
-#include "exchange/DesignDocument.h"
-#include "exchange/SceneSettings.h"
+#include "design/DesignDocument.h"
+#include "design/SceneSettings.h"
 
 namespace kwc2hx::test {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exchange/DesignDocument.h"
-#include "exchange/SceneSettings.h"
+#include "design/DesignDocument.h"
+#include "design/SceneSettings.h"
 
 namespace kwc2hx::test {
 

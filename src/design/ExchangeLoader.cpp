@@ -1,4 +1,4 @@
-#include "exchange/ExchangeLoader.h"
+#include "design/ExchangeLoader.h"
 
 #include <cstring>
 

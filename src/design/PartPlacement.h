@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "elements/DesignPoint.h"
+#include "design/DesignPoint.h"
 
 namespace kwc2hx {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "elements/DesignPoint.h"
-#include "elements/DesignVector.h"
-#include "elements/TextureSlot.h"
+#include "design/DesignPoint.h"
+#include "design/DesignVector.h"
+#include "design/TextureSlot.h"
 
 namespace kwc2hx {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "elements/DesignPoint.h"
+#include "design/DesignPoint.h"
 
 namespace kwc2hx {
 

@@ -1,4 +1,4 @@
-#include "elements/TextureSlot.h"
+#include "design/TextureSlot.h"
 
 #include "exchange/ExchangeArchive.h"
 

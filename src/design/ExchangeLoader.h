@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "exchange/DesignDocument.h"
+#include "design/DesignDocument.h"
 #include "exchange/ExchangeSource.h"
-#include "exchange/SceneSettings.h"
+#include "design/SceneSettings.h"
 
 namespace kwc2hx {
 

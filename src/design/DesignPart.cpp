@@ -1,4 +1,4 @@
-#include "exchange/DesignPart.h"
+#include "design/DesignPart.h"
 
 #include "exchange/ExchangeArchive.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/ExchangeLoader.h"
+#include "design/ExchangeLoader.h"
 #include "support/DesignListing.h"
 #include "support/ExchangeEncoder.h"
 #include "support/RandomDesign.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "exchange/DesignDocument.h"
+#include "design/DesignDocument.h"
 #include "exchange/ExchangeArchive.h"
-#include "exchange/ExchangeLoader.h"
+#include "design/ExchangeLoader.h"
 #include "support/DesignListing.h"
 #include "support/ExchangeEncoder.h"
 #include "support/RandomDesign.h"

@@ -1,4 +1,4 @@
-#include "elements/DesignPoint.h"
+#include "design/DesignPoint.h"
 
 #include "exchange/ExchangeArchive.h"
 

@@ -1,4 +1,4 @@
-#include "exchange/DesignDocument.h"
+#include "design/DesignDocument.h"
 
 #include "exchange/ExchangeArchive.h"
 

@@ -5,10 +5,10 @@
 #include <limits>
 #include <vector>
 
-#include "elements/DesignPoint.h"
-#include "elements/DesignPolygon.h"
-#include "elements/PartPlacement.h"
-#include "elements/TextureSlot.h"
+#include "design/DesignPoint.h"
+#include "design/DesignPolygon.h"
+#include "design/PartPlacement.h"
+#include "design/TextureSlot.h"
 #include "exchange/ExchangeArchive.h"
 #include "support/ExchangeEncoder.h"
 

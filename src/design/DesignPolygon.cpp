@@ -1,4 +1,4 @@
-#include "elements/DesignPolygon.h"
+#include "design/DesignPolygon.h"
 
 #include "exchange/ExchangeArchive.h"
 

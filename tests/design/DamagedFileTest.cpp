@@ -7,7 +7,7 @@
 
 #include "LargestAllocation.h"
 #include "exchange/ExchangeError.h"
-#include "exchange/ExchangeLoader.h"
+#include "design/ExchangeLoader.h"
 #include "support/ExchangeEncoder.h"
 
 namespace kwc2hx {

@@ -1,4 +1,4 @@
-#include "exchange/SceneSettings.h"
+#include "design/SceneSettings.h"
 
 #include "exchange/ExchangeArchive.h"
 

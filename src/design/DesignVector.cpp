@@ -1,4 +1,4 @@
-#include "elements/DesignVector.h"
+#include "design/DesignVector.h"
 
 #include "exchange/ExchangeArchive.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/DesignPart.h"
+#include "design/DesignPart.h"
 
 namespace kwc2hx {
 

@@ -1,4 +1,4 @@
-#include "elements/PartPlacement.h"
+#include "design/PartPlacement.h"
 
 #include "exchange/ExchangeArchive.h"
 
