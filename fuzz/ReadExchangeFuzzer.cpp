@@ -6,10 +6,10 @@
 #include <span>
 
 #include "design/DesignDocument.h"
-#include "exchange/ExchangeError.h"
 #include "design/ExchangeLoader.h"
-#include "exchange/ExchangeSource.h"
 #include "design/SceneSettings.h"
+#include "exchange/ExchangeError.h"
+#include "exchange/ExchangeSource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   kwc2hx::MemorySource source(std::as_bytes(std::span(data, size)));

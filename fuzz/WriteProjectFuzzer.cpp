@@ -12,10 +12,10 @@
 
 #include "CheckingFileSink.h"
 #include "design/DesignDocument.h"
-#include "exchange/ExchangeError.h"
 #include "design/ExchangeLoader.h"
-#include "exchange/ExchangeSource.h"
 #include "design/SceneSettings.h"
+#include "exchange/ExchangeError.h"
+#include "exchange/ExchangeSource.h"
 #include "writer/ProjectWriter.h"
 #include "writer/WriteError.h"
 

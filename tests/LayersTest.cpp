@@ -44,11 +44,12 @@ TEST(Layers, NoFileIncludesFromAHigherFolder) {
     }
   }
   EXPECT_GT(filesRead, 20);
-  EXPECT_TRUE(breaches.empty()) << "includes from a higher folder:\n" << [&] {
-    std::string text;
-    for (const std::string& breach : breaches) text += breach + "\n";
-    return text;
-  }();
+  EXPECT_TRUE(breaches.empty()) << "includes from a higher folder:\n"
+                                << [&] {
+                                     std::string text;
+                                     for (const std::string& breach : breaches) text += breach + "\n";
+                                     return text;
+                                   }();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "cli/LoadDesign.h"
 
-#include "exchange/ExchangeError.h"
 #include "design/ExchangeLoader.h"
+#include "exchange/ExchangeError.h"
 
 namespace kwc2hx {
 

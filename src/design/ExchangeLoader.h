@@ -3,8 +3,8 @@
 #include <string>
 
 #include "design/DesignDocument.h"
-#include "exchange/ExchangeSource.h"
 #include "design/SceneSettings.h"
+#include "exchange/ExchangeSource.h"
 
 namespace kwc2hx {
 

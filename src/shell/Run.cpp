@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "design/DesignDocument.h"
-#include "exchange/ExchangeError.h"
 #include "design/ExchangeLoader.h"
+#include "exchange/ExchangeError.h"
 #include "writer/ProjectWriter.h"
 #include "writer/WriteError.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "LargestAllocation.h"
-#include "exchange/ExchangeError.h"
 #include "design/ExchangeLoader.h"
+#include "exchange/ExchangeError.h"
 #include "support/ExchangeEncoder.h"
 
 namespace kwc2hx {

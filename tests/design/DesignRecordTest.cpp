@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "design/DesignDocument.h"
-#include "exchange/ExchangeArchive.h"
 #include "design/ExchangeLoader.h"
+#include "exchange/ExchangeArchive.h"
 #include "support/DesignListing.h"
 #include "support/ExchangeEncoder.h"
 #include "support/RandomDesign.h"
