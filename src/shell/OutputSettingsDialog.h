@@ -8,7 +8,7 @@
 
 namespace kwc2hx {
 
-// "Output Information" (dialog 1000) shown modally over `owner`: the fields start empty, Browse
+// "Output Information" (IDD_OUTPUT_INFORMATION) shown modally over `owner`: the fields start empty, Browse
 // offers the shell's folder browser, OK hands back the three texts as typed, Cancel nothing.
 std::optional<DialogTexts> ShowOutputSettingsDialog(HWND owner);
 

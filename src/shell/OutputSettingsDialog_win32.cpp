@@ -8,17 +8,11 @@
 #include <string>
 
 #include "shell/Win32Module.h"
+#include "shell/resources/resource.h"
 
 namespace kwc2hx {
 
 namespace {
-
-constexpr int kDialogId = 1000;
-constexpr int kOutputDirectoryEdit = 1000;
-constexpr int kBrowseButton = 1001;
-constexpr int kProjectNameEdit = 1002;
-constexpr int kAircraftNameEdit = 1003;
-constexpr UINT kFailedToGetDirectory = 1;
 
 struct DialogContext {
   DialogTexts texts;
@@ -37,7 +31,7 @@ std::string ControlText(HWND dialog, int id) {
 
 void ShowDirectoryFailure(HWND owner) {
   char text[256] = {};
-  if (LoadStringA(ModuleInstance(), kFailedToGetDirectory, text, sizeof text) <= 0) {
+  if (LoadStringA(ModuleInstance(), IDS_FAILED_TO_GET_DIRECTORY, text, sizeof text) <= 0) {
     lstrcpynA(text, "Failed to get the directory!", sizeof text);
   }
   MessageBoxA(owner, text, kMessageCaption, MB_OK | MB_ICONHAND);
@@ -76,16 +70,16 @@ void OnCommand(HWND dialog, DialogContext& context, WPARAM wParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
   if (id == IDOK && code == BN_CLICKED) {
-    context.texts.outputDirectory = ControlText(dialog, kOutputDirectoryEdit);
-    context.texts.aircraftName = ControlText(dialog, kAircraftNameEdit);
-    context.texts.projectName = ControlText(dialog, kProjectNameEdit);
+    context.texts.outputDirectory = ControlText(dialog, IDC_OUTPUT_DIRECTORY);
+    context.texts.aircraftName = ControlText(dialog, IDC_AIRCRAFT_NAME);
+    context.texts.projectName = ControlText(dialog, IDC_PROJECT_NAME);
     EndDialog(dialog, IDOK);
   } else if (id == IDCANCEL) {
     EndDialog(dialog, IDCANCEL);
-  } else if (id == kBrowseButton && code == BN_CLICKED) {
+  } else if (id == IDC_BROWSE && code == BN_CLICKED) {
     // A cancelled browser empties the field too: the old text was not what the user wanted.
     const std::string folder = BrowseForFolder(dialog, "Select Output Directory", 0);
-    SetDlgItemTextA(dialog, kOutputDirectoryEdit, folder.c_str());
+    SetDlgItemTextA(dialog, IDC_OUTPUT_DIRECTORY, folder.c_str());
   }
 }
 
@@ -117,8 +111,8 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 std::optional<DialogTexts> ShowOutputSettingsDialog(HWND owner) {
   DialogContext context;
-  const INT_PTR result = DialogBoxParamA(ModuleInstance(), MAKEINTRESOURCEA(kDialogId), owner, DialogProc,
-                                         reinterpret_cast<LPARAM>(&context));
+  const INT_PTR result = DialogBoxParamA(ModuleInstance(), MAKEINTRESOURCEA(IDD_OUTPUT_INFORMATION), owner,
+                                         DialogProc, reinterpret_cast<LPARAM>(&context));
   if (context.error) std::rethrow_exception(context.error);
   if (result == -1) {
     throw std::runtime_error("the dialog \"Output Information\" could not be opened (system error " +

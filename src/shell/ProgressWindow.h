@@ -6,7 +6,7 @@
 
 namespace kwc2hx {
 
-// "Processing..." (dialog 1001) with its one progress bar, shown while the writer works. It lives in
+// "Processing..." (IDD_PROCESSING) with its one progress bar, shown while the writer works. It lives in
 // the host's active window as the template's centred child; without one it is a small pop-up.
 // The writer dispatches no messages, so every change is painted at once.
 class ProgressWindow : public ProgressDisplay {

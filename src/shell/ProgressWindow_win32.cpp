@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "shell/Win32Module.h"
+#include "shell/resources/resource.h"
 
 namespace kwc2hx {
 
 namespace {
-
-constexpr int kDialogId = 1001;
-constexpr int kProgressBar = 1004;
 
 INT_PTR CALLBACK ProgressProc(HWND window, UINT message, WPARAM, LPARAM) {
   if (message == WM_INITDIALOG) {
@@ -22,10 +20,10 @@ INT_PTR CALLBACK ProgressProc(HWND window, UINT message, WPARAM, LPARAM) {
   return FALSE;
 }
 
-// Template 1001 with its child style exchanged for a pop-up's, for a host without an active window:
-// the system creates no child window without a parent.
+// The template of "Processing..." with its child style exchanged for a pop-up's, for a host without an active
+// window: the system creates no child window without a parent.
 std::vector<unsigned char> PopupTemplate(HINSTANCE module) {
-  const HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(kDialogId), RT_DIALOG);
+  const HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(IDD_PROCESSING), RT_DIALOG);
   if (resource == nullptr) return {};
   const HGLOBAL loaded = LoadResource(module, resource);
   const DWORD size = SizeofResource(module, resource);
@@ -59,7 +57,7 @@ void ProgressWindow::Open() {
   const HINSTANCE module = ModuleInstance();
   const HWND host = HostWindow();
   if (host != nullptr) {
-    window_ = CreateDialogParamA(module, MAKEINTRESOURCEA(kDialogId), host, ProgressProc, 0);
+    window_ = CreateDialogParamA(module, MAKEINTRESOURCEA(IDD_PROCESSING), host, ProgressProc, 0);
   }
   if (window_ == nullptr) {
     const std::vector<unsigned char> popup = PopupTemplate(module);
@@ -70,7 +68,7 @@ void ProgressWindow::Open() {
   }
   // A window that cannot be created leaves the writer without a progress display, nothing more.
   if (window_ == nullptr) return;
-  progressBar_ = GetDlgItem(window_, kProgressBar);
+  progressBar_ = GetDlgItem(window_, IDC_PROGRESS_BAR);
   ShowWindow(window_, SW_SHOWNA);
   UpdateWindow(window_);
 }

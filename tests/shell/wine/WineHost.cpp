@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/resources/resource.h"
+
 namespace {
 
 constexpr DWORD kWaitMs = 15000;
@@ -200,8 +202,9 @@ void Dialog() {
   const bool centred = std::abs((own.left + own.right) / 2 - (over.left + over.right) / 2) <= 2 &&
                        std::abs((own.top + own.bottom) / 2 - (over.top + over.bottom) / 2) <= 2;
   line += centred ? " centred" : " off-centre";
-  line += " fields=" + Quoted(EditText(settingsDialog, 1002)) + "," + Quoted(EditText(settingsDialog, 1003)) +
-          "," + Quoted(EditText(settingsDialog, 1000));
+  line += " fields=" + Quoted(EditText(settingsDialog, IDC_PROJECT_NAME)) + "," +
+          Quoted(EditText(settingsDialog, IDC_AIRCRAFT_NAME)) + "," +
+          Quoted(EditText(settingsDialog, IDC_OUTPUT_DIRECTORY));
   Note(line);
 }
 
@@ -218,8 +221,8 @@ void Type(int id, const std::string& text) {
 void PressInDialog(const std::string& button) {
   if (settingsDialog == nullptr) Fail("a dialog to press " + button + " in");
   if (button == "Browse") {
-    Note("press Browse, directory field " + Quoted(EditText(settingsDialog, 1000)));
-    Press(settingsDialog, 1001);
+    Note("press Browse, directory field " + Quoted(EditText(settingsDialog, IDC_OUTPUT_DIRECTORY)));
+    Press(settingsDialog, IDC_BROWSE);
     return;
   }
   Note("press " + button);
@@ -270,7 +273,7 @@ void Field() {
   if (settingsDialog == nullptr) Fail("a dialog to read the directory field of");
   // Lets the dialog finish what the browser's end set off before its field is read.
   Sleep(100);
-  Note("directory field " + Quoted(EditText(settingsDialog, 1000)));
+  Note("directory field " + Quoted(EditText(settingsDialog, IDC_OUTPUT_DIRECTORY)));
 }
 
 void Box(const std::string& answer) {
@@ -410,7 +413,7 @@ std::string ProgressReport(HWND window) {
     line += " popup";
   }
   line += IsWindowVisible(window) ? " visible" : " hidden";
-  const HWND bar = GetDlgItem(window, 1004);
+  const HWND bar = GetDlgItem(window, IDC_PROGRESS_BAR);
   if (bar == nullptr || ClassOf(bar) != PROGRESS_CLASSA) return line + " no-bar";
   PBRANGE range = {};
   SendMessageA(bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));

@@ -1,0 +1,20 @@
+// The ids of the plug-in's dialogs, controls and string, shared by kwc2hx.rc, the code that opens the
+// dialogs and the Wine host that plays their user. Plain #defines, as the resource compiler reads them.
+#pragma once
+
+// "Output Information", which begins every run, and its controls.
+#define IDD_OUTPUT_INFORMATION 1000
+#define IDC_OUTPUT_DIRECTORY 1000
+#define IDC_BROWSE 1001
+#define IDC_PROJECT_NAME 1002
+#define IDC_AIRCRAFT_NAME 1003
+
+// "Processing...", shown while the writer works, and its one progress bar.
+#define IDD_PROCESSING 1001
+#define IDC_PROGRESS_BAR 1004
+
+// The labels, which nothing addresses.
+#define IDC_STATIC -1
+
+// "Failed to get the directory!", shown when the folder browser returns no folder on disk.
+#define IDS_FAILED_TO_GET_DIRECTORY 1
