@@ -11,6 +11,7 @@
 #include "cli/Commands.h"
 #include "cli/LoadDesign.h"
 #include "preview/PreviewSvg.h"
+#include "shell/TextProgressBar.h"
 #include "writer/FileSink.h"
 #include "writer/ProjectWriter.h"
 #include "writer/WriteError.h"
@@ -28,36 +29,6 @@ struct ConvertOptions {
   std::string aircraftName;
   bool quiet = false;
   bool preview = false;
-};
-
-// The command line's face of the "Processing..." window: one bar on stderr, redrawn per part.
-class TerminalProgress : public ProgressDisplay {
- public:
-  void SetRange(int parts) override {
-    parts_ = parts;
-    Draw();
-  }
-  void Step() override {
-    ++done_;
-    Draw();
-  }
-  void Close() override {
-    if (drawn_) std::fputs("\r\033[K", stderr);
-  }
-
- private:
-  void Draw() {
-    constexpr int kWidth = 30;
-    const int filled = parts_ > 0 ? done_ * kWidth / parts_ : kWidth;
-    std::fprintf(stderr, "\rwriting parts [%s%s] %d/%d", std::string(filled, '#').c_str(),
-                 std::string(kWidth - filled, ' ').c_str(), done_, parts_);
-    std::fflush(stderr);
-    drawn_ = true;
-  }
-
-  int parts_ = 0;
-  int done_ = 0;
-  bool drawn_ = false;
 };
 
 // DIR made absolute, as the project file's line 1 and every file path begin with it.
@@ -95,7 +66,13 @@ void RunConvert(const ConvertOptions& options) {
   std::unique_ptr<FileSink> files = MakePlatformFileSink();
   std::unique_ptr<ProgressDisplay> progress;
   if (!options.quiet && ::isatty(STDERR_FILENO)) {
-    progress = std::make_unique<TerminalProgress>();
+    // The command line's face of the "Processing..." window: one bar on stderr, redrawn per part and
+    // erased at the end, where the summary takes its line.
+    progress = std::make_unique<TextProgressBar>(
+        stderr, TextProgressBar::Style{.label = "writing parts",
+                                       .ending = TextProgressBar::Ending::kErase,
+                                       .drawOnOpen = false,
+                                       .emptyRangeIsFull = true});
   } else {
     progress = std::make_unique<ProgressDisplay>();
   }

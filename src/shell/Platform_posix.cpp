@@ -12,7 +12,6 @@ namespace kwc2hx {
 namespace {
 
 constexpr char kApplicationPathVariable[] = "KWFORGE_APPLICATIONPATH";
-constexpr int kBarWidth = 30;
 
 std::string Lowered(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -21,52 +20,14 @@ std::string Lowered(std::string text) {
 
 }  // namespace
 
-// "Processing..." as a bar of '#': redrawn in place on a terminal, printed once when done elsewhere,
-// so that a log gets one line and not thirty.
-class TerminalPlatform::TextProgress : public ProgressDisplay {
- public:
-  explicit TextProgress(std::FILE* output) : output_(output), redraw_(isatty(fileno(output)) != 0) {}
-
-  void Open() override {
-    open_ = true;
-    parts_ = 0;
-    done_ = 0;
-    if (redraw_) Draw();
-  }
-  void SetRange(int parts) override {
-    parts_ = parts > 0 ? parts : 0;
-    if (redraw_) Draw();
-  }
-  void Step() override {
-    if (done_ < parts_) ++done_;
-    if (redraw_) Draw();
-  }
-  void Close() override {
-    if (!open_) return;
-    open_ = false;
-    if (!redraw_) Draw();
-    std::fputc('\n', output_);
-    std::fflush(output_);
-  }
-
- private:
-  void Draw() {
-    const int filled = parts_ > 0 ? done_ * kBarWidth / parts_ : 0;
-    std::fprintf(output_, "%sProcessing... [%s%s] %d/%d", redraw_ ? "\r" : "",
-                 std::string(filled, '#').c_str(), std::string(kBarWidth - filled, ' ').c_str(), done_,
-                 parts_);
-    std::fflush(output_);
-  }
-
-  std::FILE* output_;
-  bool redraw_;
-  bool open_ = false;
-  int parts_ = 0;
-  int done_ = 0;
-};
-
 TerminalPlatform::TerminalPlatform(std::FILE* input, std::FILE* output)
-    : input_(input), output_(output), progress_(std::make_unique<TextProgress>(output)) {}
+    : input_(input),
+      output_(output),
+      // The bar stays when done, above the messages that end the run.
+      progress_(output, {.label = "Processing...",
+                         .ending = TextProgressBar::Ending::kNewLine,
+                         .drawOnOpen = true,
+                         .emptyRangeIsFull = false}) {}
 
 TerminalPlatform::~TerminalPlatform() = default;
 
@@ -143,7 +104,7 @@ FileSink& TerminalPlatform::Files() {
 }
 
 ProgressDisplay& TerminalPlatform::Progress() {
-  return *progress_;
+  return progress_;
 }
 
 std::unique_ptr<Platform> MakePlatform() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/Platform.h"
+#include "shell/TextProgressBar.h"
 
 namespace kwc2hx {
 
@@ -31,15 +32,13 @@ class TerminalPlatform : public Platform {
   ProgressDisplay& Progress() override;
 
  private:
-  class TextProgress;
-
   // One line of input without its line break; nothing at the end of the input.
   std::optional<std::string> ReadLine(const std::string& prompt);
 
   std::FILE* input_;
   std::FILE* output_;
   std::unique_ptr<FileSink> files_;
-  std::unique_ptr<TextProgress> progress_;
+  TextProgressBar progress_;
 };
 
 }  // namespace kwc2hx

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "writer/ProgressDisplay.h"
+
+namespace kwc2hx {
+
+// The progress window as a line of text: "LABEL [#####                         ] 5/30". On a terminal
+// it is redrawn in place at every change; elsewhere it never draws in between, so that a log gets
+// no carriage returns and not thirty bars.
+class TextProgressBar : public ProgressDisplay {
+ public:
+  enum class Ending {
+    // The line is cleared, so that what is printed next takes its place; off a terminal nothing shows.
+    kErase,
+    // The bar stays and its line ends; off a terminal it is printed once, at the end.
+    kNewLine,
+  };
+  struct Style {
+    std::string label;
+    Ending ending = Ending::kNewLine;
+    // The empty bar shows from Open on, before the writer knows how many parts there are.
+    bool drawOnOpen = true;
+    // A range of no parts shows as a full bar (nothing left to do) rather than an empty one.
+    bool emptyRangeIsFull = false;
+  };
+
+  TextProgressBar(std::FILE* output, Style style);
+
+  void Open() override;
+  void SetRange(int parts) override;
+  void Step() override;
+  void Close() override;
+
+ private:
+  void Draw();
+
+  std::FILE* output_;
+  Style style_;
+  bool terminal_;
+  bool open_ = false;
+  bool drawn_ = false;
+  int parts_ = 0;
+  int done_ = 0;
+};
+
+}  // namespace kwc2hx
