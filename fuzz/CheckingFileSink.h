@@ -11,11 +11,11 @@
 namespace kwc2hx::fuzz {
 
 // Files in memory that hold the writer to what the real file systems guarantee and what the project
-// needs, and abort the fuzzer at the first breach: every path lies directly in the output directory,
-// no file is created twice in one run (names compared without case, as Windows does), at most three
-// files are open at once, nothing is written to a closed file, every line ends in CR LF, no file name
-// is longer than the 255 bytes the file systems allow. Polygon files are only checked, not kept, so that
-// big designs stay cheap.
+// needs, and abort the fuzzer at the first breach: every path lies directly in the output directory
+// and is a project, part or polygon file, no file is created twice in one run (names compared without
+// case, as Windows does), at most three files are open at once, nothing is written to, flushed or
+// closed on a closed file, every line ends in CR LF and every file holds at least one. Polygon files
+// are only checked, not kept, so that big designs stay cheap.
 class CheckingFileSink : public FileSink {
  public:
   explicit CheckingFileSink(std::string outputDirectory) : directory_(std::move(outputDirectory)) {}
