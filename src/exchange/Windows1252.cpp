@@ -1,6 +1,8 @@
 #include "exchange/Windows1252.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace kwc2hx {
 namespace {
@@ -61,6 +63,52 @@ std::string Windows1252ToUtf8(std::string_view text) {
     AppendUtf8(out, byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte);
   }
   return out;
+}
+
+bool Utf8ToWindows1252(std::string_view utf8, std::string& text, std::string& problem) {
+  text.clear();
+  text.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<std::uint8_t>(utf8[i]);
+    const std::size_t length = lead < 0x80             ? 1
+                               : (lead & 0xE0) == 0xC0 ? 2
+                               : (lead & 0xF0) == 0xE0 ? 3
+                               : (lead & 0xF8) == 0xF0 ? 4
+                                                       : 0;
+    char32_t codePoint = length == 1   ? lead
+                         : length == 2 ? lead & 0x1F
+                         : length == 3 ? lead & 0x0F
+                                       : lead & 0x07;
+    bool valid = length > 0 && i + length <= utf8.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<std::uint8_t>(utf8[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    // Overlong forms, surrogates and values beyond U+10FFFF are not UTF-8 either.
+    static constexpr char32_t kShortest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (valid && (codePoint < kShortest[length] || codePoint > 0x10FFFF ||
+                  (codePoint >= 0xD800 && codePoint <= 0xDFFF))) {
+      valid = false;
+    }
+    if (!valid) {
+      char byte[8];
+      std::snprintf(byte, sizeof byte, "0x%02X", lead);
+      problem = std::string("byte ") + byte + " at position " + std::to_string(i) + " is not UTF-8";
+      return false;
+    }
+    const char byte = ToWindows1252(codePoint);
+    if (byte == '?' && codePoint != '?') {
+      char reason[96];
+      std::snprintf(reason, sizeof reason, "'%.*s' (U+%04X) is not a Windows-1252 character",
+                    static_cast<int>(length), utf8.data() + i, static_cast<unsigned>(codePoint));
+      problem = reason;
+      return false;
+    }
+    text.push_back(byte);
+    i += length;
+  }
+  return true;
 }
 
 std::string Windows1252ToDisplay(std::string_view text) {

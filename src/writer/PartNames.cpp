@@ -6,14 +6,20 @@ namespace kwc2hx {
 
 namespace {
 
-char LowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string FoldCase(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) c = LowerAscii(c);
-  return folded;
+char FoldByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte >= 'A' && byte <= 'Z') return static_cast<char>(byte + 0x20);
+  if (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7) return static_cast<char>(byte + 0x20);
+  switch (byte) {
+    case 0x8A:  // Š
+    case 0x8C:  // Œ
+    case 0x8E:  // Ž
+      return static_cast<char>(byte + 0x10);
+    case 0x9F:  // Ÿ
+      return static_cast<char>(0xFF);
+    default:
+      return c;
+  }
 }
 
 bool IsUnsafe(char c) {
@@ -37,19 +43,27 @@ bool IsUnsafe(char c) {
   }
 }
 
-bool IsDeviceName(std::string_view stem) {
-  const std::string folded = FoldCase(stem);
-  static constexpr std::array<std::string_view, 4> kDevices = {"con", "prn", "aux", "nul"};
+}  // namespace
+
+std::string FoldWindowsCase(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) c = FoldByte(c);
+  return folded;
+}
+
+bool IsDeviceName(std::string_view name) {
+  const std::string folded = FoldWindowsCase(name);
+  static constexpr std::array<std::string_view, 6> kDevices = {"con", "prn",    "aux",
+                                                               "nul", "conin$", "conout$"};
   for (std::string_view device : kDevices) {
     if (folded == device) return true;
   }
   if (folded.size() == 4 && (folded.starts_with("com") || folded.starts_with("lpt"))) {
-    return folded[3] >= '1' && folded[3] <= '9';
+    const auto last = static_cast<unsigned char>(folded[3]);
+    return (last >= '0' && last <= '9') || last == 0xB9 || last == 0xB2 || last == 0xB3;
   }
   return false;
 }
-
-}  // namespace
 
 std::string SanitizePartName(std::string_view name) {
   std::string stem(name);
@@ -63,12 +77,16 @@ std::string SanitizePartName(std::string_view name) {
 std::string UniqueStems::Claim(const std::string& stem) {
   std::string result = stem;
   for (int k = 2; Taken(result); ++k) result = stem + "_" + std::to_string(k);
-  claimed_.insert(FoldCase(result));
+  Reserve(result);
   return result;
 }
 
+void UniqueStems::Reserve(const std::string& stem) {
+  claimed_.insert(FoldWindowsCase(stem));
+}
+
 bool UniqueStems::Taken(const std::string& stem) const {
-  return claimed_.contains(FoldCase(stem));
+  return claimed_.contains(FoldWindowsCase(stem));
 }
 
 }  // namespace kwc2hx

@@ -6,23 +6,36 @@
 
 namespace kwc2hx {
 
+// A Windows-1252 text with its letters folded as Windows folds them when it compares file names:
+// A-Z, the accented capitals 0xC0-0xDE (but the sign 0xD7), and Š, Œ, Ž, Ÿ (0x8A, 0x8C, 0x8E, 0x9F)
+// become their small letters. The same on every build, so that a project's stems move between systems.
+std::string FoldWindowsCase(std::string_view text);
+
+// True for the names Windows keeps for devices, in any case: CON, PRN, AUX, NUL, CONIN$, CONOUT$,
+// COM0 to COM9 and LPT0 to LPT9, and COM and LPT followed by a superscript 1, 2 or 3 (0xB9, 0xB2, 0xB3).
+bool IsDeviceName(std::string_view name);
+
 // The file stem of a part: its name with every byte that could steer a path, break a quoted field or
 // name a file Windows cannot create (':', ' ', '.', '/', '\', '<', '>', '"', '|', '?', '*' and the
-// control bytes 0x00 to 0x1F) replaced by '_'. A stem that Windows would take for a device (CON, PRN,
-// AUX, NUL, COM1 to COM9, LPT1 to LPT9, in any case) gets a leading '_'. Other bytes stay as they are.
+// control bytes 0x00 to 0x1F) replaced by '_'. A stem that Windows would take for a device gets a
+// leading '_'. Other bytes stay as they are.
 std::string SanitizePartName(std::string_view name);
 
 // Hands out the stems of one run so that no part's files replace another's. Windows file systems
-// ignore case, so "Wheel" and "WHEEL" are the same stem.
+// ignore case, so "Flügel" and "FLÜGEL" are the same stem.
 class UniqueStems {
  public:
   // Returns `stem`, or, when an earlier part already has it, `stem` + "_k" for the first k from 2
   // whose result no part has yet.
   std::string Claim(const std::string& stem);
 
- private:
+  // Marks `stem` as given without handing it out: a stem that another project's files already use.
+  void Reserve(const std::string& stem);
+
   bool Taken(const std::string& stem) const;
-  std::unordered_set<std::string> claimed_;  // folded to lower case
+
+ private:
+  std::unordered_set<std::string> claimed_;  // folded as Windows folds them
 };
 
 }  // namespace kwc2hx

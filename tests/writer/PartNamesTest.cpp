@@ -29,7 +29,15 @@ TEST(PartNames, SanitizeReplacesWhatCouldSteerOrBreakAPath) {
       {"Nul", "_Nul"},
       {"COM1", "_COM1"},
       {"lpt9", "_lpt9"},
-      {"COM0", "COM0"},
+      {"COM0", "_COM0"},
+      {"lpt0", "_lpt0"},
+      {"COM\xb9", "_COM\xb9"},  // COM and LPT with a superscript 1, 2 or 3 are devices too
+      {"lpt\xb2", "_lpt\xb2"},
+      {"Com\xb3", "_Com\xb3"},
+      {"COM\xbc", "COM\xbc"},
+      {"CONIN$", "_CONIN$"},
+      {"conout$", "_conout$"},
+      {"CONIN", "CONIN"},
       {"COM10", "COM10"},
       {"CON.txt", "CON_txt"},
       {"AUX ", "AUX_"},
@@ -50,6 +58,13 @@ TEST(PartNames, StemsOfOneRunNeverCollideIgnoringCase) {
       {{"Wing_L", "Wing_L_2", "Wing_L"}, {"Wing_L", "Wing_L_2", "Wing_L_3"}},
       {{"", "", "_2"}, {"", "_2", "_2_2"}},
       {{"Fin", "Tail"}, {"Fin", "Tail"}},
+      // Windows folds the accented letters of its code page as well.
+      {{"\xc9l\xe8ve", "\xe9l\xe8ve"}, {"\xc9l\xe8ve", "\xe9l\xe8ve_2"}},
+      {{"Fl\xfcgel", "FL\xdcGEL"}, {"Fl\xfcgel", "FL\xdcGEL_2"}},
+      {{"\x8c", "\x9c", "\x8a", "\x9a", "\x8e", "\x9e", "\x9f", "\xff"},
+       {"\x8c", "\x9c_2", "\x8a", "\x9a_2", "\x8e", "\x9e_2", "\x9f", "\xff_2"}},
+      // The multiplication and division signs and the sharp s have no other case.
+      {{"\xd7", "\xf7", "\xdf"}, {"\xd7", "\xf7", "\xdf"}},
   };
   for (const Case& c : cases) {
     UniqueStems stems;
@@ -57,6 +72,14 @@ TEST(PartNames, StemsOfOneRunNeverCollideIgnoringCase) {
     for (const std::string& stem : c.asked) given.push_back(stems.Claim(stem));
     EXPECT_EQ(given, c.given);
   }
+}
+
+TEST(PartNames, StemsReservedForOtherProjectsAreNotHandedOut) {
+  UniqueStems stems;
+  stems.Reserve("Fuselage");
+  stems.Reserve("fuselage_2");
+  EXPECT_EQ(stems.Claim("FUSELAGE"), "FUSELAGE_3");
+  EXPECT_EQ(stems.Claim("Wing"), "Wing");
 }
 
 }  // namespace
