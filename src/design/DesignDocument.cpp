@@ -8,22 +8,21 @@ void DesignDocument::Serialize(ExchangeArchive& archive) {
   std::int32_t partCount = 0;
   {
     ExchangeArchive::Scope scope(archive, "document");
-    docAttr1 = archive.ReadWord("document values");
-    boundNorth = archive.ReadText("north bound");
-    boundSouth = archive.ReadText("south bound");
-    // West comes before east in the record, the other way round from the fields.
-    boundWest = archive.ReadText("west bound");
-    boundEast = archive.ReadText("east bound");
-    docAttr2 = archive.ReadInt32("document values");
-    referenceLatitude = archive.ReadText("reference latitude");
-    referenceLongitude = archive.ReadText("reference longitude");
-    referenceAltitude = archive.ReadDouble("reference altitude");
-    docAttr3 = archive.ReadWord("document values");
-    docAttr4 = archive.ReadInt32("document values");
-    nextPartId = archive.ReadUInt32("part counter");
-    docAttr5 = archive.ReadInt32("document values");
+    docAttr1 = archive.ReadWord("docAttr1");
+    boundNorth = archive.ReadText("boundNorth");
+    boundSouth = archive.ReadText("boundSouth");
+    boundWest = archive.ReadText("boundWest");
+    boundEast = archive.ReadText("boundEast");
+    docAttr2 = archive.ReadInt32("docAttr2");
+    referenceLatitude = archive.ReadText("referenceLatitude");
+    referenceLongitude = archive.ReadText("referenceLongitude");
+    referenceAltitude = archive.ReadDouble("referenceAltitude");
+    docAttr3 = archive.ReadWord("docAttr3");
+    docAttr4 = archive.ReadInt32("docAttr4");
+    nextPartId = archive.ReadUInt32("nextPartId");
+    docAttr5 = archive.ReadInt32("docAttr5");
 
-    partCount = archive.ReadCount("part count");
+    partCount = archive.ReadCount("parts count");
   }
   for (std::int32_t i = 0; i < partCount; ++i) {
     // A part that ends early is not appended; the parts before it stay.

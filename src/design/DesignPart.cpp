@@ -6,38 +6,41 @@ namespace kwc2hx {
 
 void DesignPart::Serialize(ExchangeArchive& archive, std::int64_t number) {
   ExchangeArchive::Scope scope(archive, "part", number);
-  partId = archive.ReadUInt32("part number");
-  placement.Serialize(archive);
-  attr1 = archive.ReadInt32("part attributes");
-  attr2 = archive.ReadInt32("part attributes");
-  attr3 = archive.ReadInt32("part attributes");
-  attr4 = archive.ReadInt32("part attributes");
-  attr5 = archive.ReadDouble("part attributes");
-  name = archive.ReadText("part name");
+  partId = archive.ReadUInt32("partId");
+  {
+    ExchangeArchive::Scope placementScope(archive, "placement");
+    placement.Serialize(archive);
+  }
+  attr1 = archive.ReadInt32("attr1");
+  attr2 = archive.ReadInt32("attr2");
+  attr3 = archive.ReadInt32("attr3");
+  attr4 = archive.ReadInt32("attr4");
+  attr5 = archive.ReadDouble("attr5");
+  name = archive.ReadText("name");
   scope.SetName(&name);
-  linkedPartRef = archive.ReadText("link reference");
-  linkedPartId = archive.ReadUInt32("linked part number");
-  attr6 = archive.ReadInt32("part attributes");
-  attr7 = archive.ReadInt32("part attributes");
-  attr8 = archive.ReadInt32("part attributes");
-  attr9 = archive.ReadInt32("part attributes");
-  attr10 = archive.ReadInt32("part attributes");
-  attr11 = archive.ReadInt32("part attributes");
-  attr12 = archive.ReadInt32("part attributes");
-  attr13 = archive.ReadInt32("part attributes");
-  attr14 = archive.ReadInt32("part attributes");
-  attr15 = archive.ReadWord("part attributes");
-  color = archive.ReadUInt32("part colour");
-  attr16 = archive.ReadInt32("part attributes");
-  attr17 = archive.ReadInt32("part attributes");
-  attr18 = archive.ReadInt32("part attributes");
+  linkedPartRef = archive.ReadText("linkedPartRef");
+  linkedPartId = archive.ReadUInt32("linkedPartId");
+  attr6 = archive.ReadInt32("attr6");
+  attr7 = archive.ReadInt32("attr7");
+  attr8 = archive.ReadInt32("attr8");
+  attr9 = archive.ReadInt32("attr9");
+  attr10 = archive.ReadInt32("attr10");
+  attr11 = archive.ReadInt32("attr11");
+  attr12 = archive.ReadInt32("attr12");
+  attr13 = archive.ReadInt32("attr13");
+  attr14 = archive.ReadInt32("attr14");
+  attr15 = archive.ReadWord("attr15");
+  color = archive.ReadUInt32("color");
+  attr16 = archive.ReadInt32("attr16");
+  attr17 = archive.ReadInt32("attr17");
+  attr18 = archive.ReadInt32("attr18");
   condition = archive.ReadText("condition");
-  attr19 = archive.ReadInt32("part attributes");
-  attr20 = archive.ReadInt32("part attributes");
-  attr21 = archive.ReadWord("part attributes");
-  attr22 = archive.ReadWord("part attributes");
+  attr19 = archive.ReadInt32("attr19");
+  attr20 = archive.ReadInt32("attr20");
+  attr21 = archive.ReadWord("attr21");
+  attr22 = archive.ReadWord("attr22");
 
-  const std::int32_t pointCount = archive.ReadCount("point count");
+  const std::int32_t pointCount = archive.ReadCount("points count");
   points.reserve(archive.ReserveBound(pointCount, 28));
   for (std::int32_t i = 0; i < pointCount; ++i) {
     ExchangeArchive::Scope pointScope(archive, "point", i);
@@ -46,7 +49,7 @@ void DesignPart::Serialize(ExchangeArchive& archive, std::int64_t number) {
     AddPoint(point);
   }
 
-  const std::int32_t polygonCount = archive.ReadCount("polygon count");
+  const std::int32_t polygonCount = archive.ReadCount("polygons count");
   for (std::int32_t i = 0; i < polygonCount; ++i) {
     ExchangeArchive::Scope polygonScope(archive, "polygon", i);
     DesignPolygon polygon;
@@ -58,7 +61,7 @@ void DesignPart::Serialize(ExchangeArchive& archive, std::int64_t number) {
     ExchangeArchive::Scope slotScope(archive, "texture slot", static_cast<std::int64_t>(i + 1));
     textureSlots[i].Serialize(archive);
   }
-  attr23 = archive.ReadInt32("part attributes");
+  attr23 = archive.ReadInt32("attr23");
 }
 
 }  // namespace kwc2hx

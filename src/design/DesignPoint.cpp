@@ -5,10 +5,10 @@
 namespace kwc2hx {
 
 void DesignPoint::Serialize(ExchangeArchive& archive) {
-  tag = archive.ReadUInt32("point tag");
-  x = archive.ReadDouble("point x");
-  y = archive.ReadDouble("point y");
-  z = archive.ReadDouble("point z");
+  tag = archive.ReadUInt32("tag");
+  x = archive.ReadDouble("x");
+  y = archive.ReadDouble("y");
+  z = archive.ReadDouble("z");
 }
 
 }  // namespace kwc2hx

@@ -14,6 +14,14 @@ struct DesignPoint {
   double y = 0.0;
   double z = 0.0;
 
+  template <typename Self, typename Visit>
+  static void Fields(Self& self, Visit&& visit) {
+    visit("tag", self.tag);
+    visit("x", self.x);
+    visit("y", self.y);
+    visit("z", self.z);
+  }
+
   // Sets the coordinates and keeps the tag.
   void Set(double newX, double newY, double newZ) {
     x = newX;

@@ -5,13 +5,13 @@
 namespace kwc2hx {
 
 void DesignVector::Serialize(ExchangeArchive& archive) {
-  length = archive.ReadDouble("normal length");
-  unitX = archive.ReadDouble("normal unitX");
-  unitY = archive.ReadDouble("normal unitY");
-  unitZ = archive.ReadDouble("normal unitZ");
-  x = archive.ReadDouble("normal x");
-  y = archive.ReadDouble("normal y");
-  z = archive.ReadDouble("normal z");
+  length = archive.ReadDouble("length");
+  unitX = archive.ReadDouble("unitX");
+  unitY = archive.ReadDouble("unitY");
+  unitZ = archive.ReadDouble("unitZ");
+  x = archive.ReadDouble("x");
+  y = archive.ReadDouble("y");
+  z = archive.ReadDouble("z");
 }
 
 }  // namespace kwc2hx

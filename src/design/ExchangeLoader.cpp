@@ -7,14 +7,14 @@
 namespace kwc2hx {
 
 LoadResult ExchangeLoader(const std::string& path, DesignDocument& document, SceneSettings& scene) {
-  for (SceneEntry& entry : scene.sceneEntries) entry.Reset();
   FileSource file;
   LoadResult result;
-  if (!file.Open(path, result.reason)) {
-    result.status = LoadStatus::kCannotOpen;
-    return result;
-  }
-  return ExchangeLoader(static_cast<ExchangeSource&>(file), document, scene);
+  if (file.Open(path, result.reason))
+    return ExchangeLoader(static_cast<ExchangeSource&>(file), document, scene);
+  // A file that cannot be opened resets the scene entries all the same.
+  for (SceneEntry& entry : scene.sceneEntries) entry.Reset();
+  result.status = LoadStatus::kCannotOpen;
+  return result;
 }
 
 LoadResult ExchangeLoader(ExchangeSource& source, DesignDocument& document, SceneSettings& scene) {

@@ -5,11 +5,13 @@
 namespace kwc2hx {
 
 void PartPlacement::Serialize(ExchangeArchive& archive) {
-  ExchangeArchive::Scope scope(archive, "placement");
-  position.x = archive.ReadDouble("position x");
-  position.y = archive.ReadDouble("position y");
-  position.z = archive.ReadDouble("position z");
-  for (double& value : extra) value = archive.ReadDouble("placement values");
+  {
+    ExchangeArchive::Scope scope(archive, "position");
+    position.x = archive.ReadDouble("x");
+    position.y = archive.ReadDouble("y");
+    position.z = archive.ReadDouble("z");
+  }
+  for (double& value : extra) value = archive.ReadDouble("extra");
 }
 
 }  // namespace kwc2hx

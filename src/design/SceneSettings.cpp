@@ -12,27 +12,30 @@ void SceneEntry::Reset() {
 }
 
 void SceneEntry::Serialize(ExchangeArchive& archive) {
-  entryWord = archive.ReadUInt32("entry word");
-  entryPoint.Serialize(archive);
-  entryText = archive.ReadText("entry text");
-  entryValue = archive.ReadDouble("entry value");
+  entryWord = archive.ReadUInt32("entryWord");
+  {
+    ExchangeArchive::Scope scope(archive, "entryPoint");
+    entryPoint.Serialize(archive);
+  }
+  entryText = archive.ReadText("entryText");
+  entryValue = archive.ReadDouble("entryValue");
 }
 
 void SceneSettings::SerializeHeader(ExchangeArchive& archive) {
   ExchangeArchive::Scope scope(archive, "header");
   // The gates compare the signed numbers as read. Most items need a major version above 0 or a minor
   // number at a threshold; the flag needs both numbers above 0.
-  formatMajor = archive.ReadInt32("major version");
-  formatMinor = archive.ReadInt32("minor version");
-  if (formatMajor > 0 || formatMinor >= 88) sceneText1 = archive.ReadText("scene text 1");
-  if (formatMajor > 0 || formatMinor >= 88) sceneText2 = archive.ReadText("scene text 2");
+  formatMajor = archive.ReadInt32("formatMajor");
+  formatMinor = archive.ReadInt32("formatMinor");
+  if (formatMajor > 0 || formatMinor >= 88) sceneText1 = archive.ReadText("sceneText1");
+  if (formatMajor > 0 || formatMinor >= 88) sceneText2 = archive.ReadText("sceneText2");
   if (formatMajor > 0 || formatMinor >= 94) {
-    sceneText3 = archive.ReadText("scene text 3");
-    sceneText4 = archive.ReadText("scene text 4");
+    sceneText3 = archive.ReadText("sceneText3");
+    sceneText4 = archive.ReadText("sceneText4");
   }
-  if (formatMajor > 0 || formatMinor >= 81) sceneValue = archive.ReadDouble("scene value");
-  if (formatMajor > 0 && formatMinor > 0) sceneFlag = archive.ReadUInt32("scene flag");
-  if (formatMajor > 0 || formatMinor >= 991) sceneText5 = archive.ReadText("scene text 5");
+  if (formatMajor > 0 || formatMinor >= 81) sceneValue = archive.ReadDouble("sceneValue");
+  if (formatMajor > 0 && formatMinor > 0) sceneFlag = archive.ReadUInt32("sceneFlag");
+  if (formatMajor > 0 || formatMinor >= 991) sceneText5 = archive.ReadText("sceneText5");
 }
 
 }  // namespace kwc2hx

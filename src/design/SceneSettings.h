@@ -17,6 +17,14 @@ struct SceneEntry {
   std::string entryText;
   double entryValue = 1.0;
 
+  template <typename Self, typename Visit>
+  static void Fields(Self& self, Visit&& visit) {
+    visit("entryWord", self.entryWord);
+    visit("entryPoint", self.entryPoint);
+    visit("entryText", self.entryText);
+    visit("entryValue", self.entryValue);
+  }
+
   // Back to the values a file without entries leaves; the point's tag is kept.
   void Reset();
   void Serialize(ExchangeArchive& archive);
@@ -35,7 +43,22 @@ struct SceneSettings {
   double sceneValue = 0.0;
   std::uint32_t sceneFlag = 1;
   std::string sceneText5;
-  std::array<SceneEntry, 4> sceneEntries;
+  std::array<SceneEntry, 4> sceneEntries;  // after the document, in files that hold them
+
+  // Every item, whether the file's version holds it or not.
+  template <typename Self, typename Visit>
+  static void Fields(Self& self, Visit&& visit) {
+    visit("formatMajor", self.formatMajor);
+    visit("formatMinor", self.formatMinor);
+    visit("sceneText1", self.sceneText1);
+    visit("sceneText2", self.sceneText2);
+    visit("sceneText3", self.sceneText3);
+    visit("sceneText4", self.sceneText4);
+    visit("sceneValue", self.sceneValue);
+    visit("sceneFlag", self.sceneFlag);
+    visit("sceneText5", self.sceneText5);
+    visit("sceneEntries", self.sceneEntries);
+  }
 
   // The header's items after the magic, each read only when the file's version holds it.
   void SerializeHeader(ExchangeArchive& archive);

@@ -22,10 +22,9 @@ std::string ExchangeArchive::ReadText(const char* what) {
   // text whose length follows in the same form, and 0xFFFF says a 32-bit length follows.
   // Every part of the prefix is read as part of the text, so that an error names where the text starts.
   const auto prefix = [&](std::size_t width) {
-    unsigned char bytes[4] = {};
+    unsigned char bytes[4] = {};  // the bytes above `width` stay zero
     ReadSpan(bytes, width, itemStart, what);
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    return Load<std::uint32_t>(bytes);
   };
   bool wide = false;
   std::uint64_t length = prefix(1);
@@ -56,7 +55,7 @@ std::string ExchangeArchive::ReadText(const char* what) {
   for (std::uint64_t i = 0; i < length; ++i) {
     unsigned char bytes[2];
     ReadSpan(bytes, 2, itemStart, what);
-    units.push_back(static_cast<char16_t>(bytes[0] | (bytes[1] << 8)));
+    units.push_back(static_cast<char16_t>(Load<std::uint16_t>(bytes)));
   }
   return Windows1252FromUtf16(units);
 }
@@ -67,10 +66,6 @@ std::size_t ExchangeArchive::ReserveBound(std::int32_t count, std::size_t elemen
   if (!size || *size < Offset()) return 0;
   const std::uint64_t fits = (*size - Offset()) / elementBytes;
   return static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(count), fits));
-}
-
-void ExchangeArchive::ReadSlow(void* destination, std::size_t size, const char* what) {
-  ReadSpan(destination, size, Offset(), what);
 }
 
 void ExchangeArchive::ReadSpan(void* destination, std::size_t size, std::uint64_t itemStart,
@@ -125,7 +120,7 @@ std::string ExchangeArchive::Context(const char* what) const {
 }
 
 void ExchangeArchive::Scope::SetName(const std::string* name) {
-  archive_.frames_[depth_].name = name;
+  if (depth_ < kMaxFrames) archive_.frames_[depth_].name = name;
 }
 
 }  // namespace kwc2hx

@@ -15,7 +15,7 @@ namespace kwc2hx {
 // The forward-only reader over the exchange file's items: 16-bit words, 32-bit integers, counts,
 // doubles, raw blocks and texts, all little-endian whatever the host. It always knows the byte offset
 // of the next item, and every failure names that offset and what was being read, e.g.
-// "the exchange file ends early at byte 10234 (part 3 "Wing", polygon 7: vertex indices)".
+// "the exchange file ends early at byte 10234 (part 3 "Wing", polygon 7: vertexIndices)".
 class ExchangeArchive {
  public:
   static constexpr std::size_t kDefaultBufferSize = 4096;
@@ -24,8 +24,7 @@ class ExchangeArchive {
   ExchangeArchive(const ExchangeArchive&) = delete;
   ExchangeArchive& operator=(const ExchangeArchive&) = delete;
 
-  // `what` names the item in an error message; records that read many items of one kind pass it
-  // where the item's name helps the user more than the record's scope alone.
+  // `what` names the item in an error message: the records pass the name of the field it fills.
   std::uint16_t ReadWord(const char* what = nullptr) { return ReadFixed<std::uint16_t>(what); }
   std::uint32_t ReadUInt32(const char* what = nullptr) { return ReadFixed<std::uint32_t>(what); }
   std::int32_t ReadInt32(const char* what = nullptr) {
@@ -38,6 +37,14 @@ class ExchangeArchive {
   }
   // Exactly `size` bytes; a block cut short by the end of the data is an error like any other item.
   void ReadBlock(void* destination, std::size_t size, const char* what = nullptr);
+  // One raw block of N little-endian 32-bit integers, read and failing as one item.
+  template <std::size_t N>
+  void ReadInt32Block(std::array<std::int32_t, N>& values, const char* what = nullptr) {
+    unsigned char bytes[4 * N];
+    ReadBlock(bytes, sizeof bytes, what);
+    for (std::size_t i = 0; i < N; ++i)
+      values[i] = static_cast<std::int32_t>(Load<std::uint32_t>(bytes + 4 * i));
+  }
   // A text in the archive's string encoding, single-byte (Windows-1252) or UTF-16 converted to it.
   std::string ReadText(const char* what = nullptr);
 
@@ -48,7 +55,8 @@ class ExchangeArchive {
   // is known: a bound for reserving room for a counted list, so that no count is trusted for memory.
   std::size_t ReserveBound(std::int32_t count, std::size_t elementBytes) const;
 
-  // Names the record being read for error messages while it lives: "part 3 "Wing"", "polygon 7".
+  // Names the record being read for error messages while it lives: "part 3 "Wing"", "polygon 7", or a
+  // nested record by the field that holds it, "normal".
   // Cheap enough to open for every record; the text is only composed when an error is raised.
   class Scope {
    public:
@@ -79,15 +87,9 @@ class ExchangeArchive {
     const std::string* name;
   };
 
+  // The unsigned integer of sizeof(T) little-endian bytes: the one place the file's byte order is decoded.
   template <typename T>
-  T ReadFixed(const char* what) {
-    unsigned char bytes[sizeof(T)];
-    if (limit_ - position_ >= sizeof(T)) {
-      std::memcpy(bytes, buffer_.data() + position_, sizeof(T));
-      position_ += sizeof(T);
-    } else {
-      ReadSlow(bytes, sizeof(T), what);
-    }
+  static T Load(const unsigned char* bytes) {
     T value = 0;
     if constexpr (std::endian::native == std::endian::little) {
       std::memcpy(&value, bytes, sizeof(T));  // one load where the file's byte order is the host's
@@ -98,9 +100,19 @@ class ExchangeArchive {
     return value;
   }
 
-  // Copies `size` bytes that straddle the buffer's end, refilling it; `itemStart` is the offset that
-  // an error names.
-  void ReadSlow(void* destination, std::size_t size, const char* what);
+  template <typename T>
+  T ReadFixed(const char* what) {
+    unsigned char bytes[sizeof(T)];
+    if (limit_ - position_ >= sizeof(T)) {
+      std::memcpy(bytes, buffer_.data() + position_, sizeof(T));
+      position_ += sizeof(T);
+    } else {
+      ReadBlock(bytes, sizeof(T), what);  // straddles the buffer's end
+    }
+    return Load<T>(bytes);
+  }
+
+  // Copies `size` bytes, refilling the buffer as needed; `itemStart` is the offset that an error names.
   void ReadSpan(void* destination, std::size_t size, std::uint64_t itemStart, const char* what);
   // Refills the buffer; false at the end of the data.
   bool Fill(std::uint64_t itemStart, const char* what);

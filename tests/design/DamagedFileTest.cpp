@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -95,18 +96,43 @@ TEST(DamagedFileTest, TruncationAtEveryByteNamesTheByte) {
   }
 }
 
-TEST(DamagedFileTest, ACutNamesTheRecord) {
+// A cut names the records it lies in, nested records by the field that holds them, and the field.
+TEST(DamagedFileTest, ACutNamesTheRecordAndTheField) {
   const ExchangeEncoder file = SmallFile();
-  const auto& counts = file.Counts();
-  // The first vertex count belongs to polygon 0 of part 1; cut inside its indices.
-  const auto vertexCount =
-      std::find_if(counts.begin(), counts.end(), [](const auto& m) { return m.kind == "vertex count"; });
-  ASSERT_NE(vertexCount, counts.end());
-  const std::size_t cut = vertexCount->offset + 4 + 6;
-  const Outcome outcome = Load(std::vector<std::byte>(file.Bytes().begin(), file.Bytes().begin() + cut));
-  EXPECT_EQ(outcome.message, "the exchange file ends early at byte " +
-                                 std::to_string(vertexCount->offset + 8) +
-                                 " (part 1 \"Wing L.1\", polygon 0: vertex indices)");
+  const auto mark = [&](const std::string& kind) -> std::ptrdiff_t {
+    if (kind == "end") return static_cast<std::ptrdiff_t>(file.Size());
+    // The first count of its kind: of the document, of part 1, or of polygon 0 of part 1.
+    const auto& counts = file.Counts();
+    const auto found =
+        std::find_if(counts.begin(), counts.end(), [&](const auto& m) { return m.kind == kind; });
+    EXPECT_NE(found, counts.end()) << kind;
+    return found == counts.end() ? 0 : static_cast<std::ptrdiff_t>(found->offset);
+  };
+  struct Case {
+    const char* mark;
+    std::ptrdiff_t item;  // where the item starts, from the mark
+    const char* context;
+  };
+  const std::vector<Case> cases = {
+      {"part count", 4 + 4 + 8, "part 1, placement, position: y"},
+      {"vertex count", 4 + 4, "part 1 \"Wing L.1\", polygon 0: vertexIndices"},  // the second index
+      {"vertex count", 4 + 12 + 4 + 16, "part 1 \"Wing L.1\", polygon 0, normal: unitY"},
+      {"vertex count", 4 + 12 + 4 + 56 + 16 + 9, "part 1 \"Wing L.1\", polygon 0, texture: slotAttr1"},
+      {"entry count", -4, "part 1 \"Wing L.1\", polygon 0: polyAttr6, polyAttr7"},
+      {"entry count", 0, "part 1 \"Wing L.1\", polygon 0: polyEntries count"},
+      // The last part's record ends with its seventh slot and attr23; four scene entries of 41 bytes follow.
+      {"end", -4 * 41 - 4 - 2, "part 2 \"Fin\", texture slot 7: flags"},
+      {"end", -4 * 41 - 4, "part 2 \"Fin\": attr23"},
+      {"end", -41 + 4 + 4, "scene entry 4, entryPoint: x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.context);
+    const auto itemStart = static_cast<std::size_t>(mark(c.mark) + c.item);
+    const Outcome outcome =
+        Load(std::vector<std::byte>(file.Bytes().begin(), file.Bytes().begin() + itemStart + 1));
+    EXPECT_EQ(outcome.message,
+              "the exchange file ends early at byte " + std::to_string(itemStart) + " (" + c.context + ")");
+  }
 }
 
 // Any byte changed to any of a few values: the file loads, or fails with a message naming a byte;
@@ -166,7 +192,7 @@ TEST(DamagedFileTest, AHugeTextLengthFailsAtTheEndOfTheData) {
     const Outcome outcome = Load(encoder.Bytes());
     EXPECT_TRUE(outcome.failed);
     EXPECT_EQ(outcome.offset, textStart);
-    EXPECT_THAT(outcome.message, HasSubstr("header: scene text 1"));
+    EXPECT_THAT(outcome.message, HasSubstr("header: sceneText1"));
     EXPECT_LT(outcome.largestAllocation, kAllocationLimit);
   }
 }

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
 #include <limits>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/DesignDocument.h"
 #include "design/ExchangeLoader.h"
+#include "design/FieldForm.h"
 #include "exchange/ExchangeArchive.h"
+#include "exchange/ExchangeError.h"
 #include "support/DesignListing.h"
 #include "support/ExchangeEncoder.h"
 #include "support/RandomDesign.h"
@@ -130,6 +137,130 @@ TEST(DesignRecordTest, NegativeCountsReadAsEmptyLists) {
       EXPECT_EQ(FirstDifference(scene, loaded), "");
     }
   }
+}
+
+// The names of a record's field table, in its order.
+template <typename T>
+std::vector<std::string> TableOrder() {
+  std::vector<std::string> names;
+  T record;
+  T::Fields(record, [&](const char* name, auto&, FieldForm = FieldForm::kAsTyped) { names.push_back(name); });
+  return names;
+}
+
+// The fields a reader names, in the order it reads them: for the record cut short after every byte,
+// the field its error names first (a nested record by the field that holds it, a list's element by
+// the list), repeats left out. `own` is the reader's own scope, left out of the names; errors in
+// other scopes are passed over.
+std::vector<std::string> ReadOrder(const std::vector<std::byte>& bytes,
+                                   const std::function<void(ExchangeSource&)>& read, const std::string& own) {
+  // The counted scopes name the elements of these lists.
+  const std::vector<std::pair<std::string, std::string>> lists = {
+      {"point", "points"}, {"polygon", "polygons"},         {"texture slot", "textureSlots"},
+      {"part", "parts"},   {"scene entry", "sceneEntries"},
+  };
+  std::vector<std::string> names;
+  std::vector<std::string> previous;
+  for (std::size_t size = 0; size < bytes.size(); ++size) {
+    MemorySource source(std::span(bytes.data(), size));
+    std::string context;
+    try {
+      read(source);
+      ADD_FAILURE() << "no error at a cut after " << size << " bytes";
+    } catch (const ExchangeError& e) {
+      const std::string message = e.what();
+      const std::size_t open = message.find(" (");
+      context = message.substr(open + 2, message.size() - open - 3);
+    }
+    // "part 3 "Wing", polygon 7, normal: unitY": the scopes, then the field of the item.
+    std::vector<std::string> scopes;
+    std::string item = context;
+    if (const std::size_t colon = context.rfind(": "); colon != std::string::npos) {
+      item = context.substr(colon + 2);
+      for (std::size_t start = 0, end = 0; start < colon; start = end + 2) {
+        end = std::min(context.find(", ", start), colon);
+        scopes.push_back(context.substr(start, end - start));
+      }
+    }
+    if (!own.empty()) {
+      if (scopes.empty() || scopes.front().rfind(own, 0) != 0) continue;
+      scopes.erase(scopes.begin());
+    }
+    std::vector<std::string> fields;
+    if (scopes.empty()) {
+      for (std::size_t start = 0, end = 0; start <= item.size(); start = end + 2) {
+        end = std::min(item.find(", ", start), item.size());  // "polyAttr6, polyAttr7" is one item
+        fields.push_back(item.substr(start, end - start));
+      }
+    } else {
+      std::string scope = scopes.front().substr(0, scopes.front().find(" \""));
+      while (!scope.empty() &&
+             (std::isdigit(static_cast<unsigned char>(scope.back())) || scope.back() == ' '))
+        scope.pop_back();
+      fields.push_back(scope);
+      for (const auto& [kind, list] : lists) {
+        if (scope == kind) fields.back() = list;
+      }
+    }
+    for (std::string& field : fields) {
+      if (field.ends_with(" count")) field.resize(field.size() - 6);
+    }
+    if (fields == previous) continue;  // the next byte of the same item
+    previous = fields;
+    for (const std::string& field : fields) {
+      if (names.empty() || names.back() != field) names.push_back(field);
+    }
+  }
+  return names;
+}
+
+template <typename T>
+std::vector<std::string> ReadOrder(const std::vector<std::byte>& bytes) {
+  const auto read = [](ExchangeSource& source) {
+    ExchangeArchive archive(source);
+    T().Serialize(archive);
+  };
+  return ReadOrder(bytes, read, "");
+}
+
+// Every read is labelled with the name its field has in the table, and the table lists the fields in
+// the order the record holds them, so that the dump shows them in file order.
+TEST(DesignRecordTest, TheFieldTablesFollowTheRecords) {
+  DesignPolygon polygon;
+  polygon.vertexIndices = {1, 2};
+  polygon.polyEntries.resize(2);
+  DesignPart part;
+  part.points.resize(2);
+  part.polygons = {polygon, polygon};
+  EXPECT_EQ(ReadOrder<DesignPoint>(ExchangeEncoder().Point({}).Bytes()), TableOrder<DesignPoint>());
+  EXPECT_EQ(ReadOrder<PartPlacement>(ExchangeEncoder().Placement({}).Bytes()), TableOrder<PartPlacement>());
+  EXPECT_EQ(ReadOrder<DesignVector>(ExchangeEncoder().Vector({}).Bytes()), TableOrder<DesignVector>());
+  EXPECT_EQ(ReadOrder<TextureSlot>(ExchangeEncoder().Slot({}).Bytes()), TableOrder<TextureSlot>());
+  EXPECT_EQ(ReadOrder<DesignPolygon>(ExchangeEncoder().Polygon(polygon).Bytes()),
+            TableOrder<DesignPolygon>());
+  EXPECT_EQ(ReadOrder<SceneEntry>(ExchangeEncoder().SceneEntry({}).Bytes()), TableOrder<SceneEntry>());
+  const auto readPart = [](ExchangeSource& source) {
+    ExchangeArchive archive(source);
+    DesignPart().Serialize(archive);
+  };
+  EXPECT_EQ(ReadOrder(ExchangeEncoder().Part(part).Bytes(), readPart, "part"), TableOrder<DesignPart>());
+
+  // The document and the header from a whole file, of a version that holds every header item.
+  SceneSettings scene;
+  scene.formatMajor = 1;
+  scene.formatMinor = 41;
+  DesignDocument document;
+  document.parts = {part, part};
+  const std::vector<std::byte> file = test::EncodeExchangeFile(scene, document);
+  const auto load = [](ExchangeSource& source) {
+    DesignDocument loadedDocument;
+    SceneSettings loadedScene;
+    ExchangeLoader(source, loadedDocument, loadedScene);
+  };
+  EXPECT_EQ(ReadOrder(file, load, "document"), TableOrder<DesignDocument>());
+  std::vector<std::string> header = ReadOrder(file, load, "header");
+  header.push_back("sceneEntries");  // read after the document
+  EXPECT_EQ(header, TableOrder<SceneSettings>());
 }
 
 TEST(DesignDocumentTest, PartsStayInRecordOrder) {

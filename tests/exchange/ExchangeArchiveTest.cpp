@@ -231,11 +231,37 @@ TEST(ExchangeArchiveTest, ErrorsNameTheRecordsBeingRead) {
   ExchangeArchive::Scope polygon(archive, "polygon", 7);
   archive.ReadUInt32();
   try {
-    archive.ReadUInt32("vertex indices");
+    archive.ReadUInt32("vertexIndices");
     ADD_FAILURE() << "no error";
   } catch (const ExchangeError& e) {
     EXPECT_STREQ(e.what(),
-                 "the exchange file ends early at byte 4 (part 3 \"Wing\", polygon 7: vertex indices)");
+                 "the exchange file ends early at byte 4 (part 3 \"Wing\", polygon 7: vertexIndices)");
+  }
+}
+
+// Opens `depth` named scopes, one inside the other, and reads a word from the empty data.
+void ReadNested(ExchangeArchive& archive, int depth, const std::string& name) {
+  if (depth == 0) {
+    archive.ReadWord("word");
+    return;
+  }
+  ExchangeArchive::Scope scope(archive, "record", depth);
+  scope.SetName(&name);
+  ReadNested(archive, depth - 1, name);
+}
+
+// Scopes nested deeper than the archive keeps are left out of the message, named or not.
+TEST(ExchangeArchiveTest, ScopesBeyondTheDeepestKeptAreLeftOut) {
+  MemorySource source({});
+  ExchangeArchive archive(source);
+  const std::string name = "deep";
+  try {
+    ReadNested(archive, 12, name);
+    ADD_FAILURE() << "no error";
+  } catch (const ExchangeError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("(record 12 \"deep\", record 11 \"deep\", "));
+    EXPECT_THAT(e.what(), HasSubstr("record 5 \"deep\": word)"));
+    EXPECT_THAT(e.what(), ::testing::Not(HasSubstr("record 4")));
   }
 }
 

@@ -3,7 +3,11 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <type_traits>
 #include <utility>
+#include <vector>
+
+#include "design/FieldForm.h"
 
 namespace kwc2hx::test {
 namespace {
@@ -91,116 +95,115 @@ std::string RandomDesign::Text() {
   return text;
 }
 
+namespace {
+
+// Draws every field of a record by its field table, each kind of field from its own distribution.
+class Filler {
+ public:
+  Filler(RandomDesign& random, const RandomDesignLimits& limits, std::size_t pointCount = 0)
+      : random_(random), limits_(limits), pointCount_(pointCount) {}
+
+  void Fill(std::uint8_t& byte, FieldForm = FieldForm::kAsTyped) {
+    byte = static_cast<std::uint8_t>(random_.Between(0, 255));
+  }
+  void Fill(std::uint16_t& word, FieldForm = FieldForm::kAsTyped) { word = random_.Word(); }
+  void Fill(std::uint32_t& value, FieldForm form = FieldForm::kAsTyped) {
+    value = form == FieldForm::kSixteenBits ? random_.Word() : random_.Word32();
+  }
+  void Fill(std::int32_t& value, FieldForm form = FieldForm::kAsTyped) {
+    value = form == FieldForm::kSixteenBits ? static_cast<std::int16_t>(random_.Word())
+                                            : static_cast<std::int32_t>(random_.Word32());
+  }
+  void Fill(double& value, FieldForm = FieldForm::kAsTyped) { value = random_.Real(); }
+  void Fill(std::string& text, FieldForm = FieldForm::kAsTyped) { text = random_.Text(); }
+
+  template <typename T, std::size_t N>
+  void Fill(std::array<T, N>& values, FieldForm = FieldForm::kAsTyped) {
+    for (T& value : values) Fill(value);
+  }
+
+  // Vertex indices below the point count of the part drawn last, or anywhere in 32 bits.
+  void Fill(std::vector<std::uint32_t>& indices, FieldForm = FieldForm::kAsTyped) {
+    const int count = pointCount_ > 0 || !limits_.validIndices ? random_.Between(0, limits_.maxVertices) : 0;
+    for (int i = 0; i < count; ++i) {
+      indices.push_back(limits_.validIndices ? static_cast<std::uint32_t>(
+                                                   random_.Between(0, static_cast<int>(pointCount_) - 1))
+                                             : random_.Word32());
+    }
+  }
+
+  template <typename T>
+  void Fill(std::vector<T>& list, FieldForm = FieldForm::kAsTyped) {
+    const int count = random_.Between(0, MaxLength<T>());
+    for (int i = 0; i < count; ++i) Fill(list.emplace_back());
+    // A part's points come before its polygons, which index them.
+    if constexpr (std::is_same_v<T, DesignPoint>) pointCount_ = list.size();
+  }
+
+  // The position of a placement has no tag in the record: the tag is drawn like any other field but
+  // keeps its value.
+  void Fill(DesignPoint& point, FieldForm form = FieldForm::kAsTyped) {
+    const std::uint32_t tag = point.tag;
+    DesignPoint::Fields(point,
+                        [&](const char*, auto& field, FieldForm = FieldForm::kAsTyped) { Fill(field); });
+    if (form == FieldForm::kWithoutTag) point.tag = tag;
+  }
+
+  template <Record T>
+  void Fill(T& record, FieldForm = FieldForm::kAsTyped) {
+    T::Fields(record,
+              [&](const char*, auto& field, FieldForm form = FieldForm::kAsTyped) { Fill(field, form); });
+  }
+
+ private:
+  template <typename T>
+  int MaxLength() const {
+    if constexpr (std::is_same_v<T, DesignPart>) {
+      return limits_.maxParts;
+    } else if constexpr (std::is_same_v<T, DesignPoint>) {
+      return limits_.maxPoints;
+    } else if constexpr (std::is_same_v<T, DesignPolygon>) {
+      return limits_.maxPolygons;
+    } else {
+      static_assert(std::is_same_v<T, std::array<std::uint8_t, 8>>, "a list without a limit");
+      return limits_.maxEntries;
+    }
+  }
+
+  RandomDesign& random_;
+  const RandomDesignLimits& limits_;
+  std::size_t pointCount_;
+};
+
+}  // namespace
+
 DesignPoint RandomDesign::Point() {
   DesignPoint point;
-  point.tag = Word32();
-  point.x = Real();
-  point.y = Real();
-  point.z = Real();
+  Filler(*this, limits_).Fill(point);
   return point;
 }
 
 TextureSlot RandomDesign::Slot() {
   TextureSlot slot;
-  slot.flags = Word();
-  slot.slotAttr6 = Word32();
-  slot.slotAttr4 = Word();
-  for (std::int32_t& value : slot.rect) value = static_cast<std::int32_t>(Word32());
-  slot.slotAttr3 = Word32();
-  for (std::int32_t& value : slot.imageSize) value = static_cast<std::int32_t>(Word32());
-  slot.slotAttr1 = Word32();
-  slot.textureName = Text();
-  for (std::uint16_t& word : slot.slotAttr5) word = Word();
-  slot.slotAttr2 = Word();
+  Filler(*this, limits_).Fill(slot);
   return slot;
 }
 
 DesignPolygon RandomDesign::Polygon(std::size_t pointCount) {
   DesignPolygon polygon;
-  polygon.texture = Slot();
-  polygon.centre = Point();
-  polygon.centreDistance = Real();
-  polygon.polyAttr4 = Word32();
-  polygon.polyAttr3 = Word32();
-  polygon.polyAttr8 = Word32();
-  polygon.polyAttr1 = Word();
-  polygon.color = Word32();
-  polygon.polyAttr2 = Word32();
-  polygon.polyAttr5 = Word32();
-  polygon.normal.length = Real();
-  polygon.normal.unitX = Real();
-  polygon.normal.unitY = Real();
-  polygon.normal.unitZ = Real();
-  polygon.normal.x = Real();
-  polygon.normal.y = Real();
-  polygon.normal.z = Real();
-  const int vertices = pointCount > 0 || !limits_.validIndices ? Between(0, limits_.maxVertices) : 0;
-  for (int i = 0; i < vertices; ++i) {
-    if (limits_.validIndices) {
-      polygon.vertexIndices.push_back(
-          static_cast<std::uint32_t>(Between(0, static_cast<int>(pointCount) - 1)));
-    } else {
-      polygon.vertexIndices.push_back(Word32());
-    }
-  }
-  polygon.polyAttr6 = Word();
-  polygon.polyAttr7 = static_cast<std::int16_t>(Word());
-  const int entries = Between(0, limits_.maxEntries);
-  for (int i = 0; i < entries; ++i) {
-    std::array<std::uint8_t, 8> entry;
-    for (std::uint8_t& byte : entry) byte = static_cast<std::uint8_t>(Between(0, 255));
-    polygon.polyEntries.push_back(entry);
-  }
+  Filler(*this, limits_, pointCount).Fill(polygon);
   return polygon;
 }
 
 DesignPart RandomDesign::Part() {
   DesignPart part;
-  part.partId = Word32();
-  part.linkedPartId = Word32();
-  for (std::int32_t* attr :
-       {&part.attr1, &part.attr2, &part.attr3, &part.attr4, &part.attr6, &part.attr7, &part.attr8,
-        &part.attr9, &part.attr10, &part.attr11, &part.attr12, &part.attr13, &part.attr14, &part.attr16,
-        &part.attr17, &part.attr18, &part.attr19, &part.attr20, &part.attr23}) {
-    *attr = static_cast<std::int32_t>(Word32());
-  }
-  part.attr15 = Word();
-  part.attr21 = Word();
-  part.attr22 = Word();
-  part.attr5 = Real();
-  part.color = Word32();
-  part.condition = Text();
-  part.name = Text();
-  part.linkedPartRef = Text();
-  part.placement.position.x = Real();
-  part.placement.position.y = Real();
-  part.placement.position.z = Real();
-  for (double& value : part.placement.extra) value = Real();
-  const int points = Between(0, limits_.maxPoints);
-  for (int i = 0; i < points; ++i) part.points.push_back(Point());
-  const int polygons = Between(0, limits_.maxPolygons);
-  for (int i = 0; i < polygons; ++i) part.polygons.push_back(Polygon(part.points.size()));
-  for (TextureSlot& slot : part.textureSlots) slot = Slot();
+  Filler(*this, limits_).Fill(part);
   return part;
 }
 
 DesignDocument RandomDesign::Document() {
   DesignDocument document;
-  document.nextPartId = Word32();
-  document.docAttr5 = static_cast<std::int32_t>(Word32());
-  document.docAttr1 = Word();
-  document.docAttr3 = Word();
-  document.docAttr2 = static_cast<std::int32_t>(Word32());
-  document.docAttr4 = static_cast<std::int32_t>(Word32());
-  document.boundNorth = Text();
-  document.boundSouth = Text();
-  document.boundEast = Text();
-  document.boundWest = Text();
-  document.referenceLatitude = Text();
-  document.referenceLongitude = Text();
-  document.referenceAltitude = Real();
-  const int parts = Between(0, limits_.maxParts);
-  for (int i = 0; i < parts; ++i) document.parts.push_back(Part());
+  Filler(*this, limits_).Fill(document);
   return document;
 }
 
@@ -213,21 +216,9 @@ SceneSettings RandomDesign::Scene() {
 
 SceneSettings RandomDesign::Scene(std::int32_t major, std::int32_t minor) {
   SceneSettings scene;
+  Filler(*this, limits_).Fill(scene);
   scene.formatMajor = major;
   scene.formatMinor = minor;
-  scene.sceneText1 = Text();
-  scene.sceneText2 = Text();
-  scene.sceneText3 = Text();
-  scene.sceneText4 = Text();
-  scene.sceneValue = Real();
-  scene.sceneFlag = Word32();
-  scene.sceneText5 = Text();
-  for (SceneEntry& entry : scene.sceneEntries) {
-    entry.entryWord = Word32();
-    entry.entryPoint = Point();
-    entry.entryText = Text();
-    entry.entryValue = Real();
-  }
   return scene;
 }
 

@@ -1,0 +1,143 @@
+// Writes a large exchange file for bench/convert through the fixture encoder:
+//   make-large-design many-polygons FILE   30 parts x 2000 polygons of 4 to 8 vertices
+//   make-large-design many-points FILE     5 parts of 1.5 M points each, a few polygons
+// The header, the document and then each part are written as they are encoded, so that no more than
+// one part is held in memory.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/ExchangeEncoder.h"
+
+namespace {
+
+using kwc2hx::DesignDocument;
+using kwc2hx::DesignPart;
+using kwc2hx::DesignPoint;
+using kwc2hx::DesignPolygon;
+using kwc2hx::SceneSettings;
+using kwc2hx::test::ExchangeEncoder;
+
+class LargeDesign {
+ public:
+  explicit LargeDesign(const char* path) : out_(path, std::ios::binary | std::ios::trunc) {}
+
+  // Version 0.0: no header items after the version, no scene entries after the document.
+  void Begin(std::int32_t partCount) {
+    DesignDocument document;
+    document.nextPartId = static_cast<std::uint32_t>(partCount);
+    ExchangeEncoder encoder;
+    encoder.Header(SceneSettings{}).Document(document);
+    // The parts follow one by one; their count is the document's last item.
+    std::vector<std::byte> bytes = encoder.Bytes();
+    const auto mark = std::find_if(encoder.Counts().begin(), encoder.Counts().end(),
+                                   [](const auto& m) { return m.kind == "part count"; });
+    const std::vector<std::byte> count = ExchangeEncoder().SignedInt32(partCount).Bytes();
+    std::memcpy(bytes.data() + mark->offset, count.data(), count.size());
+    Write(bytes);
+  }
+
+  void Add(const DesignPart& part) { Write(ExchangeEncoder().Part(part).Bytes()); }
+
+  bool Finish() {
+    out_.close();
+    return static_cast<bool>(out_);
+  }
+
+ private:
+  void Write(const std::vector<std::byte>& bytes) {
+    out_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  std::ofstream out_;
+};
+
+std::vector<DesignPoint> PointCloud(std::size_t count, std::mt19937_64& random) {
+  std::uniform_real_distribution<double> across(-500.0, 500.0);
+  std::uniform_real_distribution<double> up(-50.0, 50.0);
+  std::vector<DesignPoint> points(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    points[i].tag = static_cast<std::uint32_t>(i);
+    points[i].x = across(random);
+    points[i].y = across(random);
+    points[i].z = up(random);
+  }
+  return points;
+}
+
+DesignPolygon Polygon(std::size_t pointCount, int vertices, std::mt19937_64& random) {
+  std::uniform_int_distribution<std::uint32_t> index(0, static_cast<std::uint32_t>(pointCount - 1));
+  DesignPolygon polygon;
+  for (int i = 0; i < vertices; ++i) polygon.vertexIndices.push_back(index(random));
+  return polygon;
+}
+
+DesignPart Part(int number, const std::string& name) {
+  DesignPart part;
+  part.partId = static_cast<std::uint32_t>(number);
+  part.placement.position.Set(number * 1.5, -0.25, 100.0);
+  part.name = name;
+  return part;
+}
+
+void ManyPolygons(LargeDesign& design, std::mt19937_64& random) {
+  const int parts = 30, polygonsPerPart = 2000;
+  const std::size_t pointCount = 4000;
+  std::uniform_int_distribution<int> vertices(4, 8);
+  design.Begin(parts);
+  for (int number = 0; number < parts; ++number) {
+    DesignPart part = Part(number + 1, "Part " + std::to_string(number));
+    part.points = PointCloud(pointCount, random);
+    for (int i = 0; i < polygonsPerPart; ++i)
+      part.polygons.push_back(Polygon(pointCount, vertices(random), random));
+    design.Add(part);
+  }
+}
+
+void ManyPoints(LargeDesign& design, std::mt19937_64& random) {
+  const int parts = 5;
+  const std::size_t pointCount = 1'500'000;
+  design.Begin(parts);
+  const std::vector<DesignPoint> cloud = PointCloud(pointCount, random);  // the same for every part
+  for (int number = 0; number < parts; ++number) {
+    DesignPart part = Part(number + 1, "Cloud " + std::to_string(number));
+    part.points = cloud;
+    for (int i = 0; i < 10; ++i) part.polygons.push_back(Polygon(pointCount, 6, random));
+    design.Add(part);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string kind = argc == 3 ? argv[1] : "";
+  if (kind != "many-polygons" && kind != "many-points") {
+    std::fprintf(stderr,
+                 "usage: %s many-polygons FILE   30 parts x 2000 polygons of 4 to 8 vertices\n"
+                 "       %s many-points FILE     5 parts of 1.5 M points each, a few polygons\n",
+                 argv[0], argv[0]);
+    return 2;
+  }
+  try {
+    std::mt19937_64 random(1218);
+    LargeDesign design(argv[2]);
+    if (kind == "many-polygons") {
+      ManyPolygons(design, random);
+    } else {
+      ManyPoints(design, random);
+    }
+    if (!design.Finish()) {
+      std::fprintf(stderr, "make-large-design: error: cannot write %s\n", argv[2]);
+      return 1;
+    }
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "make-large-design: error: %s\n", e.what());
+  }
+  return 1;
+}
