@@ -11,7 +11,8 @@
 //   exchange PATH|none       puts PATH in place as the host's exchange file, or removes it
 //   hold PATH                keeps PATH open for reading and writing, sharing both, to the end
 //   call                     the host calls ExecutePlugin (and does not wait for it)
-//   dialog                   waits for "Output Information", notes its owner and its fields
+//   dialog                   waits for "Output Information", notes its owner, its fields and each
+//                            label whose text does not fit it in the dialog's font
 //   type ID TEXT             types TEXT (to the end of the line, may be empty) into edit ID
 //   press OK|Cancel|Browse   presses the dialog's button
 //   browser OK [ITEM]|Cancel waits for the folder browser and takes ITEM under the desktop (or what it
@@ -186,6 +187,43 @@ void WaitForReturn() {
   callOutstanding = false;
 }
 
+struct Labels {
+  HWND dialog;
+  HFONT font;
+  std::vector<std::string> clipped;
+};
+
+// A static label whose text, in the font the dialog draws it with, is wider than the label: the
+// system wraps it at a blank or cuts it, and the user reads only its beginning.
+BOOL CALLBACK CheckLabel(HWND control, LPARAM data) {
+  auto* labels = reinterpret_cast<Labels*>(data);
+  if (GetParent(control) != labels->dialog || ClassOf(control) != "Static") return TRUE;
+  const std::string text = TextOf(control);
+  if (text.empty()) return TRUE;
+  RECT client = {};
+  GetClientRect(control, &client);
+  SIZE extent = {};
+  const HDC dc = GetDC(control);
+  const HGDIOBJ before = SelectObject(dc, labels->font);
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, before);
+  ReleaseDC(control, dc);
+  std::fprintf(stderr, "label %s: %ld of %ld px\n", Quoted(text).c_str(), extent.cx, client.right);
+  if (extent.cx > client.right || extent.cy > client.bottom) labels->clipped.push_back(text);
+  return TRUE;
+}
+
+// Every label of the dialog that its text does not fit, each noted on a line of its own.
+void NoteClippedLabels(HWND dialog) {
+  DWORD_PTR font = 0;
+  // The dialog waits for input, so its thread answers at once.
+  SendMessageTimeoutA(dialog, WM_GETFONT, 0, 0, SMTO_ABORTIFHUNG, 5000, &font);
+  Labels labels{dialog, reinterpret_cast<HFONT>(font), {}};
+  if (labels.font == nullptr) labels.font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+  EnumChildWindows(dialog, CheckLabel, reinterpret_cast<LPARAM>(&labels));
+  for (const std::string& text : labels.clipped) Note("  label clipped: " + Quoted(text));
+}
+
 void Dialog() {
   settingsDialog = WaitFor(IsSettingsDialog, "the dialog \"Output Information\"");
   const HWND owner = GetWindow(settingsDialog, GW_OWNER);
@@ -206,6 +244,7 @@ void Dialog() {
           Quoted(EditText(settingsDialog, IDC_AIRCRAFT_NAME)) + "," +
           Quoted(EditText(settingsDialog, IDC_OUTPUT_DIRECTORY));
   Note(line);
+  NoteClippedLabels(settingsDialog);
 }
 
 void Type(int id, const std::string& text) {
