@@ -37,8 +37,15 @@ void ShowDirectoryFailure(HWND owner) {
   MessageBoxA(owner, text, kMessageCaption, MB_OK | MB_ICONHAND);
 }
 
-// The shell's folder browser; the chosen folder's path, or empty when cancelled or not a folder on disk.
-std::string BrowseForFolder(HWND owner, const char* title, UINT flags) {
+// Opens the browser at the folder the field names. It only sends a message: nothing in it can throw.
+int CALLBACK StartAtFolder(HWND browser, UINT message, LPARAM, LPARAM folder) noexcept {
+  if (message == BFFM_INITIALIZED) SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, folder);
+  return 0;
+}
+
+// The shell's folder browser, opened at `start` when that is a folder; the chosen folder's path, or
+// empty when cancelled or not a folder on disk.
+std::string BrowseForFolder(HWND owner, const char* title, UINT flags, const std::string& start) {
   std::string browseResult;
   // The browser needs COM on this thread; leave the host's own apartment as it was.
   const HRESULT com = CoInitialize(nullptr);
@@ -51,6 +58,11 @@ std::string BrowseForFolder(HWND owner, const char* title, UINT flags) {
     browse.pszDisplayName = displayName;
     browse.lpszTitle = title;
     browse.ulFlags = flags;
+    const DWORD attributes = start.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(start.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      browse.lpfn = StartAtFolder;
+      browse.lParam = reinterpret_cast<LPARAM>(start.c_str());
+    }
     if (LPITEMIDLIST item = SHBrowseForFolderA(&browse)) {
       char path[MAX_PATH] = {};
       if (SHGetPathFromIDListA(item, path) && path[0] != '\0') {
@@ -78,7 +90,8 @@ void OnCommand(HWND dialog, DialogContext& context, WPARAM wParam) {
     EndDialog(dialog, IDCANCEL);
   } else if (id == IDC_BROWSE && code == BN_CLICKED) {
     // A cancelled browser empties the field too: the old text was not what the user wanted.
-    const std::string folder = BrowseForFolder(dialog, "Select Output Directory", 0);
+    const std::string typed = ControlText(dialog, IDC_OUTPUT_DIRECTORY);
+    const std::string folder = BrowseForFolder(dialog, "Select Output Directory", 0, typed);
     SetDlgItemTextA(dialog, IDC_OUTPUT_DIRECTORY, folder.c_str());
   }
 }

@@ -2,8 +2,10 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "shell/TerminalPlatform.h"
 
@@ -67,7 +69,7 @@ std::optional<DialogTexts> TerminalPlatform::AskOutputSettings() {
   return texts;
 }
 
-void TerminalPlatform::ShowMessage(const std::string& text) {
+void TerminalPlatform::ShowMessage(const std::string& text, MessageKind) {
   std::fprintf(output_, "%s\n", text.c_str());
   std::fflush(output_);
 }
@@ -86,6 +88,22 @@ bool TerminalPlatform::DirectoryExists(const std::string& path) {
   // The same test as entering it, without moving the host's current directory.
   struct stat status;
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+bool TerminalPlatform::FileExists(const std::string& path) {
+  struct stat status;
+  return ::lstat(path.c_str(), &status) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
+std::string TerminalPlatform::AbsolutePath(const std::string& path) {
+  if (path.empty() || path.front() == '/') return path;
+  std::vector<char> current(256);
+  while (::getcwd(current.data(), current.size()) == nullptr) {
+    if (errno != ERANGE) return path;
+    current.resize(current.size() * 2);
+  }
+  const std::string folder = current.data();
+  return folder + (folder.ends_with('/') ? "" : "/") + path;
 }
 
 bool TerminalPlatform::MakeDirectory(const std::string& path) {

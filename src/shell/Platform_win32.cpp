@@ -23,7 +23,12 @@ class Win32Platform : public Platform {
  public:
   std::optional<DialogTexts> AskOutputSettings() override { return ShowOutputSettingsDialog(HostWindow()); }
 
-  void ShowMessage(const std::string& text) override { Box(text, MB_OK); }
+  void ShowMessage(const std::string& text, MessageKind kind) override {
+    const UINT icon = kind == MessageKind::kError     ? MB_ICONERROR
+                      : kind == MessageKind::kWarning ? MB_ICONWARNING
+                                                      : 0;
+    Box(text, MB_OK | icon);
+  }
 
   bool AskYesNo(const std::string& question) override { return Box(question, MB_YESNO) == IDYES; }
 
@@ -36,6 +41,23 @@ class Win32Platform : public Platform {
     if (!SetCurrentDirectoryA(path.c_str())) return false;
     if (length > 0 && length <= needed) SetCurrentDirectoryA(current.data());
     return true;
+  }
+
+  bool FileExists(const std::string& path) override {
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    const DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_INVALID_NAME;
+  }
+
+  std::string AbsolutePath(const std::string& path) override {
+    // The length asked for first includes the terminating zero; the path may be longer than MAX_PATH.
+    const DWORD needed = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::string full(needed, '\0');
+    const DWORD length = GetFullPathNameA(path.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return path;
+    full.resize(length);
+    return full;
   }
 
   bool MakeDirectory(const std::string& path) override {

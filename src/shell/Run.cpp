@@ -15,6 +15,33 @@ namespace kwc2hx {
 
 namespace {
 
+// The directory as typed or pasted without what cannot be meant: the blanks around it and one pair of
+// double quotes around it, as the Explorer's "Copy as path" gives it.
+std::string WithoutSurroundings(const std::string& typed) {
+  const std::size_t first = typed.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  std::string directory = typed.substr(first, typed.find_last_not_of(" \t") - first + 1);
+  if (directory.size() >= 2 && directory.front() == '"' && directory.back() == '"') {
+    directory = directory.substr(1, directory.size() - 2);
+  }
+  return directory;
+}
+
+// The output directory the run tests, creates and names in the project: absolute, so that the files
+// land where line 1 of the project file says, whatever the host's current directory becomes later.
+std::string OutputDirectory(Platform& platform, const std::string& typed) {
+  const std::string directory = WithoutSurroundings(typed);
+  return directory.empty() ? directory : platform.AbsolutePath(directory);
+}
+
+// A name on one line: a pasted line break would split the project file's lines.
+std::string OnOneLine(std::string name) {
+  for (char& c : name) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return name;
+}
+
 // The typed directory with one separator at its end, so that a file name can follow it directly;
 // an empty field becomes the separator alone, as the dialog has always done.
 std::string WithClosingSeparator(std::string directory, char separator) {
@@ -28,7 +55,7 @@ bool EnsureOutputDirectory(Platform& platform, const std::string& directory) {
   // Only the last directory of the path is created: a typing error higher up is not made into folders.
   const bool created =
       platform.AskYesNo(directory + " does not exist.  Create it?") && platform.MakeDirectory(directory);
-  if (!created) platform.ShowMessage("The plugin cannot continue.");
+  if (!created) platform.ShowMessage("The plugin cannot continue.", MessageKind::kPlain);
   return created;
 }
 
@@ -39,12 +66,21 @@ std::string WarningsMessage(const std::vector<std::string>& warnings) {
   return text;
 }
 
+// Tells the user why the run stopped; a failure to tell is swallowed, the host must go on.
+void Report(Platform& platform, const std::string& text) noexcept {
+  try {
+    platform.ShowMessage(text, MessageKind::kError);
+  } catch (...) {
+  }
+}
+
 void Convert(Platform& platform, ModuleState& state) {
   const std::optional<DialogTexts> texts = platform.AskOutputSettings();
   if (!texts) return;
-  state.output.outputDirectory = WithClosingSeparator(texts->outputDirectory, platform.PathSeparator());
-  state.output.projectName = texts->projectName;
-  state.output.aircraftName = texts->aircraftName;
+  state.output.outputDirectory =
+      WithClosingSeparator(OutputDirectory(platform, texts->outputDirectory), platform.PathSeparator());
+  state.output.projectName = OnOneLine(texts->projectName);
+  state.output.aircraftName = OnOneLine(texts->aircraftName);
 
   if (!EnsureOutputDirectory(platform, state.output.outputDirectory)) return;
 
@@ -52,20 +88,20 @@ void Convert(Platform& platform, ModuleState& state) {
   const std::string exchangePath =
       platform.GetApplicationPath() + "PlugIns" + platform.PathSeparator() + kExchangeFileName;
   // A missing exchange file is the host's way of handing over no design: the project has no parts.
+  // One that is there but cannot be opened (locked, no permission) holds a design all the same, and
+  // an empty project must not replace the last one.
   const LoadResult loaded = ExchangeLoader(exchangePath, document, state.scene);
-  if (loaded.status == LoadStatus::kWrongMagic) platform.ShowMessage("Invalid File Format!");
+  if (loaded.status == LoadStatus::kCannotOpen && platform.FileExists(exchangePath)) {
+    Report(platform, "The design could not be read: cannot open " + exchangePath + ": " + loaded.reason +
+                         ". No project was written.");
+    return;
+  }
+  if (loaded.status == LoadStatus::kWrongMagic)
+    platform.ShowMessage("Invalid File Format!", MessageKind::kPlain);
 
   std::vector<std::string> warnings;
   WriteProject(state.output, document, platform.Files(), platform.Progress(), warnings);
-  if (!warnings.empty()) platform.ShowMessage(WarningsMessage(warnings));
-}
-
-// Tells the user why the run stopped; a failure to tell is swallowed, the host must go on.
-void Report(Platform& platform, const std::string& text) noexcept {
-  try {
-    platform.ShowMessage(text);
-  } catch (...) {
-  }
+  if (!warnings.empty()) platform.ShowMessage(WarningsMessage(warnings), MessageKind::kWarning);
 }
 
 }  // namespace

@@ -19,10 +19,14 @@ class TerminalPlatform : public Platform {
   ~TerminalPlatform() override;
 
   std::optional<DialogTexts> AskOutputSettings() override;
-  void ShowMessage(const std::string& text) override;
+  // The text alone, whatever its kind.
+  void ShowMessage(const std::string& text, MessageKind kind) override;
   bool AskYesNo(const std::string& question) override;
 
   bool DirectoryExists(const std::string& path) override;
+  bool FileExists(const std::string& path) override;
+  // A relative path is put after the current directory; nothing else in it changes.
+  std::string AbsolutePath(const std::string& path) override;
   bool MakeDirectory(const std::string& path) override;
   // The folder that KWFORGE_APPLICATIONPATH names, with a '/' appended; empty when it is unset or empty.
   std::string GetApplicationPath() override;

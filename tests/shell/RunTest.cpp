@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <stdexcept>
 
@@ -47,14 +49,27 @@ TEST_F(RunTest, TypicalRunWritesTheProjectWithoutAQuestion) {
   EXPECT_THAT(platform.createdDirectories, IsEmpty());
 }
 
-TEST_F(RunTest, TheDirectoryGetsOneClosingSeparatorAndTheQuestionNamesIt) {
+TEST_F(RunTest, TheDirectoryIsMadeWholeWithOneClosingSeparatorAndTheQuestionNamesIt) {
   struct Case {
     std::string typed;
     std::string stored;
   };
-  for (const Case& c : {Case{"", "/"}, Case{"out", "out/"}, Case{"out/", "out/"}, Case{"a b//", "a b//"}}) {
+  const Case cases[] = {
+      {"", "/"},  // the root of the current drive, as the dialog has always taken it
+      {"  ", "/"},
+      {"/abs/out", "/abs/out/"},
+      {"out", "/cwd/out/"},
+      {"out/", "/cwd/out/"},
+      {"a b//", "/cwd/a b//"},
+      {" /abs/out \t", "/abs/out/"},  // blanks around a pasted path
+      {"\"/abs/out\"", "/abs/out/"},  // a path copied with its quotes
+      {" \"a b\" ", "/cwd/a b/"},
+      {"\"\"/abs\"\"", "/cwd/\"/abs\"/"},  // one pair of quotes only
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     ScriptedPlatform user;
+    user.currentDirectory = "/cwd";
     user.missingDirectories.insert(c.stored);
     user.Confirm(Typed(c.typed)).Answer(false);
     ModuleState fresh;
@@ -66,6 +81,20 @@ TEST_F(RunTest, TheDirectoryGetsOneClosingSeparatorAndTheQuestionNamesIt) {
                 ElementsAre("dialog", "question: " + c.stored + " does not exist.  Create it? -> No",
                             "message: The plugin cannot continue."));
   }
+}
+
+TEST_F(RunTest, LineBreaksInTheNamesBecomeBlanks) {
+  host.PutExchangeFile(ExchangeFileOf(SquaresDesign(2)));
+  platform.Confirm({"Pla\nne", "P51\r\nMustang", Out()});
+
+  EXPECT_EQ(RunConversion(platform, state), 2);
+
+  EXPECT_EQ(state.output.projectName, "Pla ne");
+  EXPECT_EQ(state.output.aircraftName, "P51  Mustang");
+  const std::string project = FileText(host.Output() / "Pla ne.hxa");
+  // 53 lines and 10 for each part, each ending in CR LF, with no other line break.
+  EXPECT_EQ(std::count(project.begin(), project.end(), '\n'), 53 + 10 * 2);
+  EXPECT_EQ(std::count(project.begin(), project.end(), '\r'), 53 + 10 * 2);
 }
 
 TEST_F(RunTest, CancelShowsNothingAndKeepsTheLastSettings) {
@@ -132,6 +161,22 @@ TEST_F(RunTest, NoExchangeFileGivesAProjectWithoutParts) {
   EXPECT_THAT(FileText(host.Output() / "Plane.hxa"), HasSubstr("\r\n0,\"\"\r\n0,\"\"\r\n"));
 }
 
+TEST_F(RunTest, AnExchangeFileThatIsThereButCannotBeOpenedLeavesTheLastProject) {
+  // A directory by the exchange file's name refuses to be opened as a file, even for root.
+  const std::string exchange = host.ApplicationPath() + "PlugIns/kwplugin.kwc";
+  std::filesystem::create_directories(exchange);
+  { std::ofstream(host.Output() / "Plane.hxa") << "the last project"; }
+  platform.Confirm(Typed(Out()));
+
+  EXPECT_EQ(RunConversion(platform, state), 2);
+
+  EXPECT_THAT(
+      platform.transcript,
+      ElementsAre("dialog", ::testing::MatchesRegex("error: The design could not be read: cannot open " +
+                                                    exchange + ": .+\\. No project was written\\.")));
+  EXPECT_EQ(FileText(host.Output() / "Plane.hxa"), "the last project");
+}
+
 TEST_F(RunTest, WrongMagicIsShownBeforeAProjectWithoutPartsIsWritten) {
   std::vector<std::byte> bytes = ExchangeFileOf(SquaresDesign(2));
   bytes[1] = std::byte{'k'};  // "kWCAD": the magic is compared with its letter case
@@ -155,7 +200,7 @@ TEST_F(RunTest, AFileThatEndsEarlyIsExplainedAndNothingIsWritten) {
 
   ASSERT_EQ(platform.transcript.size(), 2u);
   EXPECT_THAT(platform.transcript[1],
-              ::testing::MatchesRegex("message: The design could not be read: the exchange "
+              ::testing::MatchesRegex("error: The design could not be read: the exchange "
                                       "file ends early at byte [0-9]+ \\(part 3 \"Part 3\".*\\)"
                                       "\\. No project was written\\."));
   EXPECT_TRUE(std::filesystem::is_empty(host.Output()));
@@ -170,7 +215,7 @@ TEST_F(RunTest, AProjectFileThatCannotBeWrittenIsNamedWithTheReason) {
   EXPECT_EQ(RunConversion(platform, state), 2);
 
   EXPECT_THAT(platform.Shown(),
-              ElementsAre("dialog", "message: The project could not be written: cannot write " + Out() +
+              ElementsAre("dialog", "error: The project could not be written: cannot write " + Out() +
                                         "/Plane.hxa: Is a directory."));
   // The window is gone before the user reads why.
   EXPECT_EQ(platform.transcript.rbegin()[1], "progress: close");
@@ -187,7 +232,7 @@ TEST_F(RunTest, WarningsAreShownTogetherAfterTheProject) {
   const std::vector<std::string> shown = platform.Shown();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(platform.transcript.back(), shown.back()) << "the warnings come after the window is closed";
-  EXPECT_THAT(shown[1], ::testing::MatchesRegex("message: The project was written, with these warnings:\n"
+  EXPECT_THAT(shown[1], ::testing::MatchesRegex("warning: The project was written, with these warnings:\n"
                                                 "- the design has 31 parts [^\n]+\n"
                                                 "- part 1 \"Part 1\", polygon 0: vertex index 99 [^\n]+"));
 }
@@ -211,9 +256,9 @@ TEST_F(RunTest, NoFailureEscapesAndEachIsShown) {
     const char* shown;
   };
   const Case cases[] = {
-      {"out of memory", [] { throw std::bad_alloc(); }, "message: The plugin ran out of memory and stopped."},
-      {"a library's error", [] { throw std::runtime_error("boom"); }, "message: The plugin stopped: boom."},
-      {"anything else", [] { throw 7; }, "message: The plugin stopped because of an unexpected error."},
+      {"out of memory", [] { throw std::bad_alloc(); }, "error: The plugin ran out of memory and stopped."},
+      {"a library's error", [] { throw std::runtime_error("boom"); }, "error: The plugin stopped: boom."},
+      {"anything else", [] { throw 7; }, "error: The plugin stopped because of an unexpected error."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -143,6 +143,14 @@ TEST(TerminalPlatformTest, DirectoriesAreTestedInPlaceAndCreatedOneLevelDeep) {
   EXPECT_FALSE(platform.MakeDirectory(out + "/a/")) << "an existing directory is not created again";
 }
 
+TEST(TerminalPlatformTest, ARelativePathGoesUnderTheCurrentDirectory) {
+  Terminal terminal("");
+  const std::string current = std::filesystem::current_path().string();
+
+  EXPECT_EQ(terminal.platform().AbsolutePath("out/a b"), current + "/out/a b");
+  EXPECT_EQ(terminal.platform().AbsolutePath("/abs/out"), "/abs/out");
+}
+
 TEST(TerminalPlatformTest, ProgressOffATerminalIsOneFinalLine) {
   Terminal terminal("");
   ProgressDisplay& progress = terminal.platform().Progress();

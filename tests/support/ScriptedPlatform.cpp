@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 namespace kwc2hx::test {
 
 class ScriptedPlatform::RecordedProgress : public ProgressDisplay {
@@ -17,7 +19,9 @@ class ScriptedPlatform::RecordedProgress : public ProgressDisplay {
   std::vector<std::string>& transcript_;
 };
 
-ScriptedPlatform::ScriptedPlatform() : progress_(std::make_unique<RecordedProgress>(transcript)) {}
+ScriptedPlatform::ScriptedPlatform()
+    : currentDirectory(std::filesystem::current_path().string()),
+      progress_(std::make_unique<RecordedProgress>(transcript)) {}
 
 ScriptedPlatform::~ScriptedPlatform() = default;
 
@@ -48,8 +52,11 @@ std::optional<DialogTexts> ScriptedPlatform::AskOutputSettings() {
   return next;
 }
 
-void ScriptedPlatform::ShowMessage(const std::string& text) {
-  transcript.push_back("message: " + text);
+void ScriptedPlatform::ShowMessage(const std::string& text, MessageKind kind) {
+  const char* label = kind == MessageKind::kError     ? "error: "
+                      : kind == MessageKind::kWarning ? "warning: "
+                                                      : "message: ";
+  transcript.push_back(label + text);
   if (onMessage) onMessage();
 }
 
@@ -69,6 +76,16 @@ bool ScriptedPlatform::DirectoryExists(const std::string& path) {
   if (missingDirectories.contains(path)) return false;
   struct stat status;
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string ScriptedPlatform::AbsolutePath(const std::string& path) {
+  if (path.empty() || path.front() == '/') return path;
+  return currentDirectory + "/" + path;
+}
+
+bool ScriptedPlatform::FileExists(const std::string& path) {
+  struct stat status;
+  return ::lstat(path.c_str(), &status) == 0;
 }
 
 bool ScriptedPlatform::MakeDirectory(const std::string& path) {

@@ -14,8 +14,8 @@ namespace kwc2hx::test {
 
 // A user in a script: what they type into "Output Information" or that they cancel, how they answer
 // each question. Everything the run shows is recorded in `transcript`, in order:
-//   "dialog", "message: TEXT", "question: TEXT -> Yes", "progress: open", "progress: range N",
-//   "progress: step", "progress: close".
+//   "dialog", "message: TEXT" (or "warning: TEXT", "error: TEXT" by its kind), "question: TEXT -> Yes",
+//   "progress: open", "progress: range N", "progress: step", "progress: close".
 // The directories and files are the real ones (the writer's own file sink), so that a test sees the
 // project on disk; `missingDirectories` and `creationFails` pretend otherwise.
 class ScriptedPlatform : public Platform {
@@ -31,9 +31,12 @@ class ScriptedPlatform : public Platform {
   ScriptedPlatform& Answer(bool yes);
 
   std::optional<DialogTexts> AskOutputSettings() override;
-  void ShowMessage(const std::string& text) override;
+  void ShowMessage(const std::string& text, MessageKind kind) override;
   bool AskYesNo(const std::string& question) override;
   bool DirectoryExists(const std::string& path) override;
+  // A relative path after `currentDirectory`.
+  std::string AbsolutePath(const std::string& path) override;
+  bool FileExists(const std::string& path) override;
   bool MakeDirectory(const std::string& path) override;
   std::string GetApplicationPath() override { return applicationPath; }
   char PathSeparator() const override { return '/'; }
@@ -45,6 +48,8 @@ class ScriptedPlatform : public Platform {
 
   std::vector<std::string> transcript;
   std::string applicationPath;
+  // The host's current directory, without its closing '/'; the test's own unless a test says otherwise.
+  std::string currentDirectory;
   std::set<std::string> missingDirectories;
   bool creationFails = false;
   std::vector<std::string> createdDirectories;

@@ -10,14 +10,17 @@
 //                            unless a script says otherwise), or removes it
 //   exchange PATH|none       puts PATH in place as the host's exchange file, or removes it
 //   hold PATH                keeps PATH open for reading and writing, sharing both, to the end
+//   lock PATH                keeps PATH open, sharing nothing, to the end: no one else may open it
+//   cwd FOLDER               creates FOLDER and makes it the host's current directory
 //   call                     the host calls ExecutePlugin (and does not wait for it)
-//   dialog                   waits for "Output Information", notes its owner and its fields
+//   dialog                   waits for "Output Information", notes its owner, its fields and each
+//                            label whose text does not fit it in the dialog's font
 //   type ID TEXT             types TEXT (to the end of the line, may be empty) into edit ID
 //   press OK|Cancel|Browse   presses the dialog's button
 //   browser OK [ITEM]|Cancel waits for the folder browser and takes ITEM under the desktop (or what it
 //                            offers first), or cancels it
 //   field                    notes the text of the dialog's directory field
-//   box Yes|No|OK            waits for a message box, notes its text, buttons and owner, answers it
+//   box Yes|No|OK            waits for a message box, notes its text, buttons, icon and owner, answers it
 //   wait                     waits until the call has returned
 // Lines that start with '#' are comments. The progress window is seen by a window hook on the host's
 // thread, however briefly it lives.
@@ -186,6 +189,43 @@ void WaitForReturn() {
   callOutstanding = false;
 }
 
+struct Labels {
+  HWND dialog;
+  HFONT font;
+  std::vector<std::string> clipped;
+};
+
+// A static label whose text, in the font the dialog draws it with, is wider than the label: the
+// system wraps it at a blank or cuts it, and the user reads only its beginning.
+BOOL CALLBACK CheckLabel(HWND control, LPARAM data) {
+  auto* labels = reinterpret_cast<Labels*>(data);
+  if (GetParent(control) != labels->dialog || ClassOf(control) != "Static") return TRUE;
+  const std::string text = TextOf(control);
+  if (text.empty()) return TRUE;
+  RECT client = {};
+  GetClientRect(control, &client);
+  SIZE extent = {};
+  const HDC dc = GetDC(control);
+  const HGDIOBJ before = SelectObject(dc, labels->font);
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, before);
+  ReleaseDC(control, dc);
+  std::fprintf(stderr, "label %s: %ld of %ld px\n", Quoted(text).c_str(), extent.cx, client.right);
+  if (extent.cx > client.right || extent.cy > client.bottom) labels->clipped.push_back(text);
+  return TRUE;
+}
+
+// Every label of the dialog that its text does not fit, each noted on a line of its own.
+void NoteClippedLabels(HWND dialog) {
+  DWORD_PTR font = 0;
+  // The dialog waits for input, so its thread answers at once.
+  SendMessageTimeoutA(dialog, WM_GETFONT, 0, 0, SMTO_ABORTIFHUNG, 5000, &font);
+  Labels labels{dialog, reinterpret_cast<HFONT>(font), {}};
+  if (labels.font == nullptr) labels.font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+  EnumChildWindows(dialog, CheckLabel, reinterpret_cast<LPARAM>(&labels));
+  for (const std::string& text : labels.clipped) Note("  label clipped: " + Quoted(text));
+}
+
 void Dialog() {
   settingsDialog = WaitFor(IsSettingsDialog, "the dialog \"Output Information\"");
   const HWND owner = GetWindow(settingsDialog, GW_OWNER);
@@ -206,6 +246,7 @@ void Dialog() {
           Quoted(EditText(settingsDialog, IDC_AIRCRAFT_NAME)) + "," +
           Quoted(EditText(settingsDialog, IDC_OUTPUT_DIRECTORY));
   Note(line);
+  NoteClippedLabels(settingsDialog);
 }
 
 void Type(int id, const std::string& text) {
@@ -289,7 +330,13 @@ void Box(const std::string& answer) {
   // The icon is a static control of its own, empty when the box has none; the box waits for input.
   DWORD_PTR icon = 0;
   SendMessageTimeoutA(GetDlgItem(box, 0x0440), STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 5000, &icon);
-  if (icon != 0) line += " icon";
+  // The system's icons are shared: the box shows the very handle that loading one again gives.
+  if (icon != 0) {
+    const auto shown = reinterpret_cast<HICON>(icon);
+    line += shown == LoadIconA(nullptr, IDI_ERROR)     ? " icon=error"
+            : shown == LoadIconA(nullptr, IDI_WARNING) ? " icon=warning"
+                                                       : " icon";
+  }
   if (owner != nullptr && owner == hostWindow) line += " owner=host";
   if (owner != nullptr && owner == settingsDialog) line += " owner=dialog";
   Note(line + " -> " + answer);
@@ -341,6 +388,20 @@ void Hold(const std::string& path) {
   if (file == INVALID_HANDLE_VALUE) Note("cannot hold " + path + ": error " + std::to_string(GetLastError()));
 }
 
+// Opens PATH as a program that wants it for itself: every other open fails while it is held.
+void Lock(const std::string& path) {
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) Note("cannot lock " + path + ": error " + std::to_string(GetLastError()));
+}
+
+void CurrentDirectory(const std::string& folder) {
+  CreateDirectoryA(folder.c_str(), nullptr);
+  if (!SetCurrentDirectoryA(folder.c_str())) {
+    Note("cannot enter " + folder + ": error " + std::to_string(GetLastError()));
+  }
+}
+
 DWORD WINAPI PlayUser(LPVOID scriptPath) {
   std::ifstream script(static_cast<const char*>(scriptPath));
   std::string line;
@@ -360,6 +421,11 @@ DWORD WINAPI PlayUser(LPVOID scriptPath) {
       Exchange(rest);
     } else if (verb == "hold") {
       Hold(rest);
+    } else if (verb == "lock") {
+      Lock(rest);
+    } else if (verb == "cwd") {
+      WaitForReturn();
+      CurrentDirectory(rest);
     } else if (verb == "call") {
       WaitForReturn();
       Note("call " + std::to_string(++calls));
