@@ -8,11 +8,13 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/CommandError.h"
 #include "cli/Commands.h"
 #include "cli/LoadDesign.h"
 #include "preview/PreviewSvg.h"
 #include "shell/TextProgressBar.h"
 #include "writer/FileSink.h"
+#include "writer/ProjectPlan.h"
 #include "writer/ProjectWriter.h"
 #include "writer/WriteError.h"
 
@@ -44,18 +46,12 @@ void CreateOutputDirectory(const std::string& dir) {
   if (error) throw CommandError("cannot create the output directory " + dir + ": " + error.message());
 }
 
-void WritePreview(const DesignDocument& document, const std::string& path, FileSink& files) {
-  const std::string svg = RenderPreviewSvg(document, kPreviewWidthPx);
-  std::unique_ptr<OutputFile> file = files.Create(path);
-  file->Write(svg);
-  file->Close();
-}
-
 void RunConvert(const ConvertOptions& options) {
   // The whole design is read before anything is created, so a bad input leaves no trace.
   DesignDocument document;
   SceneSettings scene;
   LoadDesign(options.exchangePath, document, scene);
+  const ProjectPlan plan(document);
 
   CreateOutputDirectory(options.outputDir);
   OutputSettings settings;
@@ -81,10 +77,10 @@ void RunConvert(const ConvertOptions& options) {
   WriteSummary summary;
   std::string previewPath;
   try {
-    summary = WriteProject(settings, document, *files, *progress, warnings);
+    summary = WriteProject(settings, plan, *files, *progress, warnings);
     if (options.preview) {
       previewPath = settings.outputDirectory + options.projectName + ".svg";
-      WritePreview(document, previewPath, *files);
+      WritePreviewSvg(plan, kPreviewWidthPx, previewPath, *files);
     }
   } catch (const WriteError& e) {
     for (const std::string& warning : warnings)
@@ -94,10 +90,12 @@ void RunConvert(const ConvertOptions& options) {
   for (const std::string& warning : warnings) std::fprintf(stderr, "kwc2hx: warning: %s\n", warning.c_str());
 
   if (options.quiet) return;
-  std::cout << "converted " << summary.partsWritten << (summary.partsWritten == 1 ? " part, " : " parts, ")
-            << summary.polygonsWritten << (summary.polygonsWritten == 1 ? " polygon: " : " polygons: ")
-            << summary.filesWritten << (summary.filesWritten == 1 ? " file" : " files")
-            << " written, project " << summary.projectPath;
+  const std::size_t parts = plan.Parts().size();
+  const std::size_t polygons = plan.PolygonCount();
+  const std::size_t fileCount = plan.FileCount();
+  std::cout << "converted " << parts << (parts == 1 ? " part, " : " parts, ") << polygons
+            << (polygons == 1 ? " polygon: " : " polygons: ") << fileCount
+            << (fileCount == 1 ? " file" : " files") << " written, project " << summary.projectPath;
   if (!previewPath.empty()) std::cout << ", preview " << previewPath;
   std::cout << '\n';
   std::cout.flush();

@@ -1,14 +1,14 @@
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "cli/CommandError.h"
 #include "cli/Commands.h"
 #include "cli/LoadDesign.h"
 #include "preview/PreviewSvg.h"
-#include "writer/ProjectWriter.h"
+#include "writer/FileSink.h"
+#include "writer/ProjectPlan.h"
+#include "writer/WriteError.h"
 
 namespace kwc2hx {
 namespace {
@@ -18,15 +18,6 @@ struct PreviewOptions {
   std::string outputPath;
   int sizePx = 1200;
 };
-
-void WriteWholeFile(const std::string& path, const std::string& bytes) {
-  errno = 0;
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) throw CommandError("cannot write " + path + ": " + std::strerror(errno ? errno : EIO));
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) throw CommandError("cannot write " + path + ": " + std::strerror(errno ? errno : EIO));
-}
 
 }  // namespace
 
@@ -44,11 +35,16 @@ void AddPreviewCommand(CLI::App& app, int& exitCode) {
     DesignDocument document;
     SceneSettings scene;
     LoadDesign(options->exchangePath, document, scene);
-    WriteWholeFile(options->outputPath, RenderPreviewSvg(document, options->sizePx));
-    const std::size_t parts = document.parts.size();
+    const ProjectPlan plan(document);
+    const std::unique_ptr<FileSink> files = MakePlatformFileSink();
+    try {
+      WritePreviewSvg(plan, options->sizePx, options->outputPath, *files);
+    } catch (const WriteError& e) {
+      throw CommandError(e.what());
+    }
     std::cout << "wrote " << options->outputPath;
-    if (parts > static_cast<std::size_t>(kMaxProjectParts)) {
-      std::cout << " (the first " << kMaxProjectParts << " of " << parts << " parts)";
+    if (plan.PartsLeftOut() > 0) {
+      std::cout << " (the first " << plan.Parts().size() << " of " << plan.PartsInDesign() << " parts)";
     }
     std::cout << '\n';
     exitCode = 0;

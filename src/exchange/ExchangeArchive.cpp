@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "exchange/ExchangeError.h"
+#include "exchange/RecordLabel.h"
 #include "exchange/Windows1252.h"
 
 namespace kwc2hx {
@@ -107,9 +108,7 @@ std::string ExchangeArchive::Context(const char* what) const {
   for (std::size_t i = 0; i < std::min(frameCount_, kMaxFrames); ++i) {
     const Frame& frame = frames_[i];
     if (!text.empty()) text += ", ";
-    text += frame.kind;
-    if (frame.number >= 0) text.append(" ").append(std::to_string(frame.number));
-    if (frame.name != nullptr) text.append(" \"").append(Windows1252ToDisplay(*frame.name)).append("\"");
+    text += RecordLabel(frame.kind, frame.number, frame.name);
   }
   if (what != nullptr) {
     if (!text.empty()) text += ": ";

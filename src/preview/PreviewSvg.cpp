@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "exchange/Windows1252.h"
@@ -12,7 +13,7 @@
 #include "preview/PreviewLayout.h"
 #include "preview/ScaleBar.h"
 #include "preview/XmlText.h"
-#include "writer/ProjectWriter.h"
+#include "writer/ProjectPlan.h"
 
 namespace kwc2hx {
 namespace {
@@ -38,14 +39,12 @@ struct DrawnPart {
   std::vector<DrawnPolygon> polygons;
 };
 
-// The vertices of a polygon that the project files hold: indices beyond the part's points are left
-// out as the writer leaves them out, and so are vertices that are not finite, which have no place.
-std::vector<WrittenPoint> DrawableVertices(const DesignPart& part, const DesignPolygon& polygon) {
+// The vertices of a polygon that the project files hold and that have a place in the picture: those
+// whose coordinates are all finite.
+std::vector<WrittenPoint> DrawableVertices(const PlannedPart::Polygon& polygon) {
   std::vector<WrittenPoint> vertices;
-  vertices.reserve(polygon.vertexIndices.size());
-  for (const std::uint32_t index : polygon.vertexIndices) {
-    if (index >= part.points.size()) continue;
-    const DesignPoint& point = part.points[index];
+  vertices.reserve(polygon.verticesKept);
+  for (const DesignPoint& point : polygon.vertices) {
     if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) continue;
     vertices.push_back({point.x, point.z, point.y});
   }
@@ -221,26 +220,34 @@ class SvgPicture {
 
 }  // namespace
 
-std::string RenderPreviewSvg(const DesignDocument& document, int sizePx) {
-  const std::size_t written = std::min<std::size_t>(document.parts.size(), kMaxProjectParts);
+std::string RenderPreviewSvg(const ProjectPlan& plan, int sizePx) {
   std::vector<DrawnPart> parts;
-  parts.reserve(written);
+  parts.reserve(plan.Parts().size());
   PreviewBounds bounds;
-  std::size_t polygons = 0;
-  for (std::size_t i = 0; i < written; ++i) {
-    const DesignPart& part = document.parts[i];
-    polygons += part.polygons.size();
-    DrawnPart drawn{Windows1252ToUtf8(part.name), {}};
-    for (const DesignPolygon& polygon : part.polygons) {
-      std::vector<WrittenPoint> vertices = DrawableVertices(part, polygon);
+  for (const PlannedPart& part : plan.Parts()) {
+    DrawnPart drawn{Windows1252ToUtf8(part.Design().name), {}};
+    for (std::size_t j = 0; j < part.PolygonCount(); ++j) {
+      const PlannedPart::Polygon polygon = part.PolygonAt(j);
+      std::vector<WrittenPoint> vertices = DrawableVertices(polygon);
       if (vertices.size() < 2) continue;  // a single point has no outline
       for (const WrittenPoint& vertex : vertices) bounds.Add(vertex);
-      drawn.polygons.push_back({std::move(vertices), polygon.color});
+      drawn.polygons.push_back({std::move(vertices), polygon.design.color});
     }
     parts.push_back(std::move(drawn));
   }
   const PreviewLayout layout(std::clamp(sizePx, kMinPreviewSize, kMaxPreviewSize));
-  return SvgPicture(layout, bounds).Render(parts, document.parts.size(), polygons);
+  return SvgPicture(layout, bounds).Render(parts, plan.PartsInDesign(), plan.PolygonCount());
+}
+
+std::string RenderPreviewSvg(const DesignDocument& document, int sizePx) {
+  return RenderPreviewSvg(ProjectPlan(document), sizePx);
+}
+
+void WritePreviewSvg(const ProjectPlan& plan, int sizePx, const std::string& path, FileSink& files) {
+  const std::string svg = RenderPreviewSvg(plan, sizePx);
+  std::unique_ptr<OutputFile> file = files.Create(path);
+  file->Write(svg);
+  file->Close();
 }
 
 }  // namespace kwc2hx

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "design/DesignDocument.h"
+#include "writer/FileSink.h"
+#include "writer/ProjectPlan.h"
 
 namespace kwc2hx {
 
@@ -10,8 +12,13 @@ namespace kwc2hx {
 inline constexpr int kMinPreviewSize = 300;
 inline constexpr int kMaxPreviewSize = 10000;
 
-// A picture of the design as the converter writes it: three orthographic views of the parts that
-// go into the project, as one self-contained SVG document about `sizePx` pixels wide.
+// A picture of the project as `plan` holds it: three orthographic views of its parts, as one
+// self-contained SVG document about `sizePx` pixels wide.
+std::string RenderPreviewSvg(const ProjectPlan& plan, int sizePx = 1200);
+// The picture of the project that `document` gives.
 std::string RenderPreviewSvg(const DesignDocument& document, int sizePx = 1200);
+
+// Writes the picture to `path` through `files`; a file that cannot be written throws WriteError.
+void WritePreviewSvg(const ProjectPlan& plan, int sizePx, const std::string& path, FileSink& files);
 
 }  // namespace kwc2hx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -8,8 +9,9 @@
 
 namespace kwc2hx {
 
-// An output file that gathers its bytes and hands them to the system in large pieces: a polygon file
-// is one write, a big part file a few. The platform's files supply only the two system calls.
+// An output file that gathers its bytes and hands them to the system in pieces of 64 KiB: a small
+// polygon file is one write, a big one a write per 64 KiB. This is the one buffer between the writer's
+// lines and the system. The platform's files supply only the two system calls.
 class BufferedOutputFile : public OutputFile {
  public:
   explicit BufferedOutputFile(std::string path) : path_(std::move(path)) {}
@@ -31,9 +33,13 @@ class BufferedOutputFile : public OutputFile {
 
  private:
   void RequireOpen() const;
+  // Gives the buffer room for `needed` bytes, at most 64 KiB.
+  void Grow(std::size_t needed);
 
   std::string path_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t used_ = 0;
   bool open_ = true;
 };
 

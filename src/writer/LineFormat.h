@@ -6,8 +6,16 @@
 
 namespace kwc2hx {
 
-// Every line of a Hangarix file ends with CR LF, whatever the platform.
-inline constexpr std::string_view kLineEnd = "\r\n";
+// Every line of a Hangarix file ends here: CR LF, whatever the platform.
+inline void EndLine(std::string& text) {
+  text += "\r\n";
+}
+
+// Appends `line` and ends it.
+inline void AppendLine(std::string& text, std::string_view line) {
+  text.append(line);
+  EndLine(text);
+}
 
 // Appends `value` as C's printf("%5.2f") prints it in the "C" locale: two decimals, right-aligned in
 // at least five characters, halfway cases rounded to even, "nan", "-nan", "inf", "-inf". Made without

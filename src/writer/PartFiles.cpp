@@ -1,101 +1,64 @@
 #include "writer/PartFiles.h"
 
-#include <algorithm>
-#include <string_view>
-
-#include "exchange/Windows1252.h"
 #include "writer/LineFormat.h"
 
 namespace kwc2hx {
 
-namespace {
-
-// How much of a polygon file is composed before it is handed to the file.
-constexpr std::size_t kPieceBytes = 64 * 1024;
-
-// The eight lines that follow a polygon's stem in the part file.
-constexpr std::string_view kPolygonEntryTail =
-    "\"\",0\r\n\"\",0\r\n\"\",0\r\n\"\",0\r\n\"\",0\r\n\"\",0\r\n\"\",0\r\n\"\",0\r\n";
-
-std::string VerticesLeftOutWarning(const DesignPart& part, int partNumber, int polygonNumber,
-                                   const VerticesLeftOut& leftOut) {
-  std::string text = "part " + std::to_string(partNumber) + " \"" + Windows1252ToDisplay(part.name) +
-                     "\", polygon " + std::to_string(polygonNumber) + ": vertex index " +
-                     std::to_string(leftOut.firstIndex);
-  if (leftOut.count > 1) text += " and " + std::to_string(leftOut.count - 1) + " more";
-  text += " beyond the part's " + std::to_string(part.points.size()) + " points; ";
-  text += leftOut.count > 1 ? "those vertices were left out" : "that vertex was left out";
-  return text;
-}
-
-}  // namespace
-
-VerticesLeftOut WritePolygonFile(const DesignPart& part, const DesignPolygon& polygon,
-                                 const std::string& polygonStem, const std::string& outputDirectory,
-                                 FileSink& files) {
-  const std::size_t pointCount = part.points.size();
-  VerticesLeftOut leftOut;
-  const DesignPoint* first = nullptr;
-  for (std::uint32_t index : polygon.vertexIndices) {
-    if (index < pointCount) {
-      if (first == nullptr) first = &part.points[index];
-    } else if (leftOut.count++ == 0) {
-      leftOut.firstIndex = index;
-    }
-  }
-  const std::size_t written = polygon.vertexIndices.size() - leftOut.count;
-
-  // A vertex line takes up to about 950 bytes for a 4-byte index, so a big polygon goes out in pieces
-  // rather than whole: the writer's memory stays small whatever the file holds.
+void WritePolygonFile(const PlannedPart::Polygon& polygon, const std::string& polygonStem,
+                      const std::string& outputDirectory, FileSink& files) {
   std::unique_ptr<OutputFile> file = files.Create(outputDirectory + polygonStem + ".hxp");
-  std::string text;
-  text.reserve(std::min<std::size_t>(64 + 24 * written + polygonStem.size(), 2 * kPieceBytes));
-  text += "\"\",\"";
-  text += polygonStem;
-  text += "\"\r\n\" 40\",0\r\n\" 3\",0\r\n\"";
-  AppendReal(text, first != nullptr ? first->x : 0.0);
-  text += "\",\"F\"\r\n\"";
-  AppendReal(text, first != nullptr ? first->y : 0.0);
-  text += "\",";
-  text += std::to_string(written);
-  text += kLineEnd;
-  for (std::uint32_t index : polygon.vertexIndices) {
-    if (index >= pointCount) continue;
-    const DesignPoint& point = part.points[index];
-    text += "\"\",";
-    AppendReal(text, point.x);
-    text += ',';
-    AppendReal(text, point.z);
-    text += ',';
-    AppendReal(text, point.y);
-    text += kLineEnd;
-    if (text.size() >= kPieceBytes) {
-      file->Write(text);
-      text.clear();
-    }
-  }
+  const DesignPoint* first = polygon.firstKept;
+  std::string line = "\"\",\"";
+  line += polygonStem;
+  AppendLine(line, "\"");
+  AppendLine(line, "\" 40\",0");
+  AppendLine(line, "\" 3\",0");
+  line += '"';
+  AppendReal(line, first != nullptr ? first->x : 0.0);
+  AppendLine(line, "\",\"F\"");
+  line += '"';
+  AppendReal(line, first != nullptr ? first->y : 0.0);
+  line += "\",";
+  line += std::to_string(polygon.verticesKept);
+  EndLine(line);
+  file->Write(line);
 
-  file->Write(text);
+  // A vertex line takes up to about 950 bytes for a 4-byte index, so a big polygon goes out line by
+  // line into the file's buffer rather than whole: the writer's memory stays small whatever the file
+  // holds.
+  for (const DesignPoint& point : polygon.vertices) {
+    line.assign("\"\",");
+    AppendReal(line, point.x);
+    line += ',';
+    AppendReal(line, point.z);
+    line += ',';
+    AppendReal(line, point.y);
+    EndLine(line);
+    file->Write(line);
+  }
   file->Close();
-  return leftOut;
 }
 
-int WritePartFiles(const DesignPart& part, int partNumber, const std::string& fileStem,
-                   const std::string& outputDirectory, FileSink& files, std::vector<std::string>& warnings) {
-  std::unique_ptr<OutputFile> partFile = files.Create(outputDirectory + fileStem + ".hxc");
-  std::string lines = "\"\",\"" + fileStem + "\",\"\"\r\n\"\"," + std::to_string(part.GetPolygonCount());
-  lines += kLineEnd;
+int WritePartFiles(const PlannedPart& part, const std::string& outputDirectory, FileSink& files,
+                   std::vector<std::string>& warnings) {
+  std::unique_ptr<OutputFile> partFile = files.Create(outputDirectory + part.Stem() + ".hxc");
+  const int polygonCount = static_cast<int>(part.PolygonCount());
+  std::string lines = "\"\",\"" + part.Stem();
+  AppendLine(lines, "\",\"\"");
+  lines += "\"\"," + std::to_string(polygonCount);
+  EndLine(lines);
   partFile->Write(lines);
 
-  const int polygonCount = part.GetPolygonCount();
   for (int j = 0; j < polygonCount; ++j) {
-    const std::string polygonStem = fileStem + "_" + std::to_string(j);
-    const VerticesLeftOut leftOut =
-        WritePolygonFile(part, part.polygons[j], polygonStem, outputDirectory, files);
-    if (leftOut.count > 0) warnings.push_back(VerticesLeftOutWarning(part, partNumber, j, leftOut));
+    const std::string polygonStem = part.PolygonStem(j);
+    const PlannedPart::Polygon polygon = part.PolygonAt(j);
+    WritePolygonFile(polygon, polygonStem, outputDirectory, files);
+    if (polygon.verticesLeftOut > 0) warnings.push_back(part.VerticesLeftOutWarning(j));
 
-    lines = "\"\",\"" + polygonStem + "\",\"\"\r\n";
-    lines += kPolygonEntryTail;
+    lines = "\"\",\"" + polygonStem;
+    AppendLine(lines, "\",\"\"");
+    // The eight lines that follow a polygon's stem.
+    for (int k = 0; k < 8; ++k) AppendLine(lines, "\"\",0");
     partFile->Write(lines);
     // A crash of the host after this polygon loses none of the part file written so far.
     partFile->Flush();

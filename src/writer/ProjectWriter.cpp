@@ -1,12 +1,10 @@
 #include "writer/ProjectWriter.h"
 
-#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "writer/LineFormat.h"
 #include "writer/PartFiles.h"
-#include "writer/PartNames.h"
 
 namespace kwc2hx {
 
@@ -14,15 +12,16 @@ namespace {
 
 constexpr std::size_t kLabelWidth = 40;
 
+// The lines after the data sheet's labels, up to the view settings.
+constexpr std::array<std::string_view, 8> kDataSheetTail = {
+    "\"Special Instructions:\",\"\"", "\"\",\"\"", "\"\",\"\"", "\"\",0", "\"\",0", "\"\",0", "\"\",0", "0,0",
+};
+
 // The sixteen two-line groups of the project file: a triple, then the group's number.
 constexpr std::array<std::string_view, 16> kGroupTriples = {
     "20,20,0", "19,59,0", "59,59,0", "59,18,0", "18,18,0", "24,18,0", "21,0,0", "20,0,0",
     "20,0,0",  "60,0,0",  "60,0,0",  "60,0,0",  "20,0,0",  "20,0,0",  "59,0,0", "59,0,0",
 };
-
-void EndLine(std::string& text) {
-  text += kLineEnd;
-}
 
 // Lines 1 to 51: who the project is, the empty data sheet and the fixed view settings.
 std::string ProjectHeader(const std::string& projectPath, const std::string& aircraftName) {
@@ -30,8 +29,8 @@ std::string ProjectHeader(const std::string& projectPath, const std::string& air
   text.reserve(1600 + 2 * aircraftName.size() + projectPath.size());
   text += '"' + projectPath + "\",\"" + aircraftName + "\", \"99.0\"";
   EndLine(text);
-  text += '"' + aircraftName + "\",\"\"";
-  EndLine(text);
+  text += '"' + aircraftName;
+  AppendLine(text, "\",\"\"");
 
   AppendQuotedPadded(text, "Length:", kLabelWidth);
   text += ',';
@@ -39,8 +38,7 @@ std::string ProjectHeader(const std::string& projectPath, const std::string& air
   EndLine(text);
   for (std::string_view label : {"Span:", "Weight:", "Power:", "Range:"}) {
     AppendQuotedPadded(text, label, kLabelWidth);
-    text += ",\"\"";
-    EndLine(text);
+    AppendLine(text, ",\"\"");
   }
   AppendQuotedPadded(text, "Date:", kLabelWidth);
   text += ',';
@@ -50,43 +48,36 @@ std::string ProjectHeader(const std::string& projectPath, const std::string& air
   AppendQuotedPadded(text, "Designer:", kLabelWidth);
   EndLine(text);
 
-  text +=
-      "\"Special Instructions:\",\"\"\r\n"
-      "\"\",\"\"\r\n"
-      "\"\",\"\"\r\n"
-      "\"\",0\r\n"
-      "\"\",0\r\n"
-      "\"\",0\r\n"
-      "\"\",0\r\n"
-      "0,0\r\n";
+  for (std::string_view line : kDataSheetTail) AppendLine(text, line);
   for (std::size_t k = 0; k < kGroupTriples.size(); ++k) {
     text += kGroupTriples[k];
     EndLine(text);
     text += std::to_string(k);
     EndLine(text);
   }
-  text += "\"\",\"\",\"\",\"\"\r\n0,\"\"\r\n";
+  AppendLine(text, "\"\",\"\",\"\",\"\"");
+  AppendLine(text, "0,\"\"");
   return text;
 }
 
 // The ten lines a part contributes to the project file.
 std::string PartEntry(const std::string& fileStem, const DesignPoint& position, int sequenceNumber) {
-  std::string text = '"' + fileStem + "\",\"\"\r\n";
+  std::string text = '"' + fileStem;
+  AppendLine(text, "\",\"\"");
   for (double value : {position.x, position.z, position.y}) {
     AppendReal(text, value);
-    text += ",\"\"\r\n";
+    AppendLine(text, ",\"\"");
   }
-  text += "-1,\"\"\r\n0,\"\"\r\n5,\"\"\r\n1," + std::to_string(sequenceNumber) + "\r\n0,\"\"\r\n0,";
+  AppendLine(text, "-1,\"\"");
+  AppendLine(text, "0,\"\"");
+  AppendLine(text, "5,\"\"");
+  text += "1," + std::to_string(sequenceNumber);
+  EndLine(text);
+  AppendLine(text, "0,\"\"");
+  text += "0,";
   AppendQuotedPadded(text, "None", 200);
   EndLine(text);
   return text;
-}
-
-std::string PartsLeftOutWarning(std::size_t partCount) {
-  const std::size_t leftOut = partCount - kMaxProjectParts;
-  return "the design has " + std::to_string(partCount) + " parts and a Hangarix project holds " +
-         std::to_string(kMaxProjectParts) + ": the last " + std::to_string(leftOut) +
-         (leftOut == 1 ? " part was" : " parts were") + " left out";
 }
 
 // Closes the progress display however the writing ends.
@@ -109,7 +100,7 @@ class ProgressScope {
 
 }  // namespace
 
-WriteSummary WriteProject(const OutputSettings& settings, const DesignDocument& document, FileSink& files,
+WriteSummary WriteProject(const OutputSettings& settings, const ProjectPlan& plan, FileSink& files,
                           ProgressDisplay& progress, std::vector<std::string>& warnings) {
   ProgressScope progressScope(progress);
   WriteSummary summary;
@@ -117,34 +108,37 @@ WriteSummary WriteProject(const OutputSettings& settings, const DesignDocument& 
 
   std::unique_ptr<OutputFile> project = files.Create(summary.projectPath);
   std::string lines = ProjectHeader(summary.projectPath, settings.aircraftName);
-
-  const std::size_t partCount = document.parts.size();
-  const int n = static_cast<int>(std::min<std::size_t>(partCount, kMaxProjectParts));
-  if (partCount > kMaxProjectParts) warnings.push_back(PartsLeftOutWarning(partCount));
+  if (plan.PartsLeftOut() > 0) warnings.push_back(plan.PartsLeftOutWarning());
+  const int n = static_cast<int>(plan.Parts().size());
   progress.SetRange(n);
-  lines += std::to_string(n) + ",\"\"\r\n";
+  lines += std::to_string(n);
+  AppendLine(lines, ",\"\"");
   project->Write(lines);
   summary.filesWritten = 1;
 
-  UniqueStems stems;
   int sequenceNumber = 10;
-  for (int i = 0; i < n; ++i) {
-    const DesignPart& part = document.parts[i];
-    const std::string fileStem = stems.Claim(SanitizePartName(part.name));
-    project->Write(PartEntry(fileStem, part.placement.position, sequenceNumber));
+  for (const PlannedPart& part : plan.Parts()) {
+    project->Write(PartEntry(part.Stem(), part.Design().placement.position, sequenceNumber));
     sequenceNumber += 10;
     // The entry reaches the system before the part's own files are written.
     project->Flush();
-    const int polygons = WritePartFiles(part, i + 1, fileStem, settings.outputDirectory, files, warnings);
+    const int polygons = WritePartFiles(part, settings.outputDirectory, files, warnings);
     summary.partsWritten += 1;
     summary.polygonsWritten += polygons;
     summary.filesWritten += 1 + polygons;
     progress.Step();
   }
 
-  project->Write("0,\"\"\r\n");
+  lines.clear();
+  AppendLine(lines, "0,\"\"");
+  project->Write(lines);
   project->Close();
   return summary;
+}
+
+WriteSummary WriteProject(const OutputSettings& settings, const DesignDocument& document, FileSink& files,
+                          ProgressDisplay& progress, std::vector<std::string>& warnings) {
+  return WriteProject(settings, ProjectPlan(document), files, progress, warnings);
 }
 
 }  // namespace kwc2hx

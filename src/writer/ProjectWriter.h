@@ -7,11 +7,9 @@
 #include "writer/FileSink.h"
 #include "writer/OutputSettings.h"
 #include "writer/ProgressDisplay.h"
+#include "writer/ProjectPlan.h"
 
 namespace kwc2hx {
-
-// A Hangarix project holds at most this many parts; the rest are left out, with a warning.
-inline constexpr int kMaxProjectParts = 30;
 
 struct WriteSummary {
   std::string projectPath;
@@ -20,10 +18,14 @@ struct WriteSummary {
   int filesWritten = 0;
 };
 
-// Writes the project file, and for each of the first 30 parts its part file and polygon files, into
-// `settings.outputDirectory`. What the user should know (vertices left out, parts left out) is appended
-// to `warnings`; the writer shows nothing itself. A file that cannot be written throws WriteError:
-// files already written stay, open ones are closed, and the progress display is closed.
+// Writes the project file, and for each part of `plan` its part file and polygon files, into
+// `settings.outputDirectory`. The plan's warnings are appended to `warnings` as the files they concern
+// are written; the writer shows nothing itself. A file that cannot be written throws WriteError: files
+// already written stay, open ones are closed, and the progress display is closed.
+WriteSummary WriteProject(const OutputSettings& settings, const ProjectPlan& plan, FileSink& files,
+                          ProgressDisplay& progress, std::vector<std::string>& warnings);
+
+// Plans `document` and writes it.
 WriteSummary WriteProject(const OutputSettings& settings, const DesignDocument& document, FileSink& files,
                           ProgressDisplay& progress, std::vector<std::string>& warnings);
 

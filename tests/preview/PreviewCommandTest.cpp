@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/CommandError.h"
 #include "cli/Commands.h"
-#include "cli/LoadDesign.h"
 #include "preview/PreviewDesigns.h"
 #include "preview/SvgProbe.h"
 #include "support/ExchangeEncoder.h"

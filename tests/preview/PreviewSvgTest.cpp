@@ -8,6 +8,9 @@
 
 #include "preview/PreviewDesigns.h"
 #include "preview/SvgProbe.h"
+#include "writer/MemoryFileSink.h"
+#include "writer/ProjectPlan.h"
+#include "writer/WriteError.h"
 
 namespace kwc2hx::test {
 namespace {
@@ -270,6 +273,23 @@ TEST(PreviewSvg, ExtremeCoordinatesKeepTheDrawingFiniteAndInsideItsViews) {
         EXPECT_LE(p.y, box.top + box.size) << view;
       }
     }
+  }
+}
+
+// The picture goes out through the file seam as the project's files do, so that its failures read alike.
+TEST(PreviewSvg, IsWrittenWholeThroughTheFileSeam) {
+  const DesignDocument document = PreviewDocument({PreviewPart("Square", kUnitSquare, kSquareFace)});
+  const ProjectPlan plan(document);
+  MemoryFileSink sink;
+  WritePreviewSvg(plan, 640, "/out/p.svg", sink);
+  EXPECT_EQ(sink.files.at("/out/p.svg").flushed, RenderPreviewSvg(document, 640));
+  EXPECT_EQ(sink.openFiles, 0);
+
+  for (int failAt = 1; failAt <= sink.operations; ++failAt) {
+    MemoryFileSink failing;
+    failing.failAt = failAt;
+    EXPECT_THROW(WritePreviewSvg(plan, 640, "/out/p.svg", failing), WriteError) << failAt;
+    EXPECT_EQ(failing.openFiles, 0) << failAt;
   }
 }
 

@@ -53,6 +53,28 @@ TEST_F(FileSinkPosix, WritesExactBytesAndReplacesAnExistingFile) {
   EXPECT_EQ(Read(path), std::string("one\r\n\0\n", 7) + big + "end");
 }
 
+// The file's buffer starts small and grows to 64 KiB; writes of any size around those steps arrive
+// whole and in order.
+TEST_F(FileSinkPosix, WritesOfAnySizeArriveInOrder) {
+  const std::string path = Path("c.hxp");
+  auto file = sink_->Create(path);
+  std::string expected;
+  const std::size_t sizes[] = {1,     511,   2,  1000,  3000, 60000,  1535, 1,
+                               65535, 65536, 17, 70000, 0,    131072, 300};
+  for (const std::size_t size : sizes) {
+    std::string piece;
+    for (std::size_t i = 0; i < size; ++i) piece += static_cast<char>('a' + (expected.size() + i) % 23);
+    file->Write(piece);
+    expected += piece;
+    if (size == 17) {
+      file->Flush();
+      EXPECT_EQ(Read(path), expected);
+    }
+  }
+  file->Close();
+  EXPECT_EQ(Read(path), expected);
+}
+
 TEST_F(FileSinkPosix, UnwrittenBytesStayWhenTheFileIsDroppedUnclosed) {
   const std::string path = Path("b.hxc");
   sink_->Create(path)->Write("kept\r\n");

@@ -23,7 +23,7 @@ TEST(PartFiles, ThreePolygonPartFileListsItsPolygonStemsInOrder) {
   const DesignPart part = MakePart("Fin", {Point(1, 2, 3)}, {{0}, {0}, {0}});
   MemoryFileSink sink;
   std::vector<std::string> warnings;
-  EXPECT_EQ(WritePartFiles(part, 1, "Fin", kDir, sink, warnings), 3);
+  EXPECT_EQ(WritePartFiles(PlannedPart(part, 1, "Fin"), kDir, sink, warnings), 3);
 
   const std::vector<std::string> lines = SplitLines(sink.Bytes("/out/Fin.hxc"));
   ASSERT_EQ(lines.size(), 29u);
@@ -46,7 +46,7 @@ TEST(PartFiles, PolygonFileWritesTheFirstVertexThenEveryVertexAsXZY) {
       MakePart("P", {Point(9, 9, 9), Point(1, 2, 3), Point(-1.5, 0.125, 1000)}, {{1, 2, 1, 0}});
   MemoryFileSink sink;
   std::vector<std::string> warnings;
-  WritePartFiles(part, 1, "P", kDir, sink, warnings);
+  WritePartFiles(PlannedPart(part, 1, "P"), kDir, sink, warnings);
   EXPECT_THAT(SplitLines(sink.Bytes("/out/P_0.hxp")),
               ElementsAre("\"\",\"P_0\"", "\" 40\",0", "\" 3\",0", "\" 1.00\",\"F\"", "\" 2.00\",4",
                           "\"\", 1.00, 3.00, 2.00", "\"\",-1.50,1000.00, 0.12", "\"\", 1.00, 3.00, 2.00",
@@ -56,7 +56,8 @@ TEST(PartFiles, PolygonFileWritesTheFirstVertexThenEveryVertexAsXZY) {
 TEST(PartFiles, PartWithoutPolygonsHasATwoLinePartFileOnly) {
   MemoryFileSink sink;
   std::vector<std::string> warnings;
-  EXPECT_EQ(WritePartFiles(MakePart("Empty", {Point(1, 1, 1)}), 1, "Empty", kDir, sink, warnings), 0);
+  const DesignPart part = MakePart("Empty", {Point(1, 1, 1)});
+  EXPECT_EQ(WritePartFiles(PlannedPart(part, 1, "Empty"), kDir, sink, warnings), 0);
   EXPECT_THAT(SplitLines(sink.Bytes("/out/Empty.hxc")), ElementsAre("\"\",\"Empty\",\"\"", "\"\",0"));
   EXPECT_EQ(sink.files.size(), 1u);
 }
@@ -64,7 +65,8 @@ TEST(PartFiles, PartWithoutPolygonsHasATwoLinePartFileOnly) {
 TEST(PartFiles, EmptyStemNamesFilesByExtensionAndNumberOnly) {
   MemoryFileSink sink;
   std::vector<std::string> warnings;
-  WritePartFiles(MakePart("", {Point(1, 1, 1)}, {{0}, {0}}), 1, "", kDir, sink, warnings);
+  const DesignPart part = MakePart("", {Point(1, 1, 1)}, {{0}, {0}});
+  WritePartFiles(PlannedPart(part, 1, ""), kDir, sink, warnings);
   EXPECT_THAT(sink.created, ElementsAre("/out/.hxc", "/out/_0.hxp", "/out/_1.hxp"));
 }
 
@@ -73,7 +75,7 @@ TEST(PartFiles, IndicesBeyondThePointsAreLeftOutWithOneWarningPerPolygon) {
       MakePart("Wing", {Point(1, 2, 3), Point(4, 5, 6)}, {{7, 1, 0, 2, 9}, {}, {5, 6}, {0, 1}});
   MemoryFileSink sink;
   std::vector<std::string> warnings;
-  WritePartFiles(part, 3, "Wing", kDir, sink, warnings);
+  WritePartFiles(PlannedPart(part, 3, "Wing"), kDir, sink, warnings);
 
   // The first vertex written gives lines 4 and 5; line 5 counts the vertices written.
   EXPECT_THAT(SplitLines(sink.Bytes("/out/Wing_0.hxp")),
@@ -97,7 +99,7 @@ TEST(PartFiles, WarningShowsControlCharactersOfTheNameAsQuestionMarks) {
   const DesignPart part = MakePart(std::string("ab\0c\nd\xE9", 7), {Point(1, 2, 3)}, {{4}});
   MemoryFileSink sink;
   std::vector<std::string> warnings;
-  WritePartFiles(part, 1, "ab_c_d", kDir, sink, warnings);
+  WritePartFiles(PlannedPart(part, 1, "ab_c_d"), kDir, sink, warnings);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_THAT(warnings[0], HasSubstr("part 1 \"ab?c?d\xC3\xA9\", polygon 0: vertex index 4"));
 }

@@ -1,6 +1,6 @@
 // A polygon file can be hundreds of times bigger than the exchange file it comes from: each 4-byte
-// vertex index may print as a line of some 950 bytes. The writer hands such a file over in pieces, so
-// that its memory does not grow with the output.
+// vertex index may print as a line of some 950 bytes. The writer hands such a file over line by line
+// (the file gathers them into pieces of 64 KiB), so that its memory does not grow with the output.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,8 +47,9 @@ TEST(PolygonFilePieces, HugePolygonGoesOutInPiecesAndWhole) {
   part.polygons.push_back(polygon);
 
   PieceSink sink;
-  const VerticesLeftOut leftOut = WritePolygonFile(part, part.polygons[0], "Big_0", "out/", sink);
-  EXPECT_EQ(leftOut.count, 1u);
+  const PlannedPart planned(part, 1, "Big");
+  WritePolygonFile(planned.PolygonAt(0), "Big_0", "out/", sink);
+  EXPECT_EQ(planned.PolygonAt(0).verticesLeftOut, 1u);
 
   EXPECT_GT(sink.bytes.size(), 10'000'000u);
   EXPECT_LT(sink.largestWrite, 1'000'000u);

@@ -191,5 +191,33 @@ TEST(ProjectWriter, AnyFailingFileOperationStopsTheWritingCleanly) {
   }
 }
 
+// A failed run warns of what went wrong in the files that were written, and of nothing else: of the
+// parts left out once the project file is created, of a polygon's lost vertices once its file is whole.
+TEST(ProjectWriter, AFailedRunWarnsOnlyOfTheFilesWritten) {
+  DesignDocument document = DocumentOfParts(31);
+  document.parts[0].polygons.push_back(document.parts[0].polygons[0]);
+  document.parts[0].polygons[0].vertexIndices = {0, 5};
+  document.parts[1].polygons[0].vertexIndices = {6};
+  Conversion clean;
+  Convert(clean, document);
+  ASSERT_EQ(clean.warnings.size(), 3u);
+  EXPECT_EQ(clean.warnings, ProjectPlan(document).Warnings());
+
+  const auto whole = [&](const Conversion& run, const std::string& path) {
+    return run.sink.Has(path) && run.sink.files.at(path).flushed == clean.sink.Bytes(path);
+  };
+  for (int failAt = 1; failAt <= clean.sink.operations; ++failAt) {
+    Conversion run;
+    run.sink.failAt = failAt;
+    EXPECT_THROW(Convert(run, document), WriteError) << failAt;
+    const std::size_t expected = (run.sink.Has("C:\\out\\glider.hxa") ? 1 : 0) +
+                                 (whole(run, "C:\\out\\P0_0.hxp") ? 1 : 0) +
+                                 (whole(run, "C:\\out\\P1_0.hxp") ? 1 : 0);
+    EXPECT_EQ(run.warnings,
+              std::vector<std::string>(clean.warnings.begin(), clean.warnings.begin() + expected))
+        << failAt;
+  }
+}
+
 }  // namespace
 }  // namespace kwc2hx

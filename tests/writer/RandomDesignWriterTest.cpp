@@ -77,6 +77,7 @@ TEST(RandomDesignWriter, EveryPartKeepsItsOwnWellFormedFiles) {
       }
     }
     EXPECT_EQ(warnings.size(), expectedWarnings);
+    EXPECT_EQ(warnings, ProjectPlan(document).Warnings());
     EXPECT_EQ(sink.files.size(), expectedFiles);
     for (const auto& [path, file] : sink.files) EXPECT_EQ(file.creations, 1) << path;
     EXPECT_EQ(sink.openFiles, 0);

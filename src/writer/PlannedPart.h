@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "design/DesignPart.h"
+#include "writer/KeptVertices.h"
+
+namespace kwc2hx {
+
+// One part as the project holds it: its number in the design, the stem of its files, and for each
+// polygon the vertices kept. It refers to the design's part, which must outlive it unchanged. Only the
+// polygons that lose vertices take memory of their own: a part of a million whole polygons costs
+// nothing beyond its stem.
+class PlannedPart {
+ public:
+  // What the project holds of one polygon.
+  struct Polygon {
+    const DesignPolygon& design;
+    KeptVertices vertices;  // in the order they are written
+    std::size_t verticesKept = 0;
+    const DesignPoint* firstKept = nullptr;  // the first vertex written; none when nothing is kept
+    std::size_t verticesLeftOut = 0;         // indices that name no point of the part
+    std::uint32_t firstIndexLeftOut = 0;
+  };
+
+  // `number` counts the parts of the design from 1.
+  PlannedPart(const DesignPart& design, int number, std::string stem);
+  PlannedPart(DesignPart&&, int, std::string) = delete;  // the part must outlive the plan
+
+  const DesignPart& Design() const { return *design_; }
+  int Number() const { return number_; }
+  // The part file is the stem + ".hxc"; polygon j's file is PolygonStem(j) + ".hxp".
+  const std::string& Stem() const { return stem_; }
+  std::string PolygonStem(std::size_t j) const;
+  std::size_t PolygonCount() const { return design_->polygons.size(); }
+  Polygon PolygonAt(std::size_t j) const;
+
+  // What the user is told of polygon `j`, which loses vertices: "part 3 "Wing", polygon 7: vertex index
+  // 12 and 2 more beyond the part's 10 points; those vertices were left out".
+  std::string VerticesLeftOutWarning(std::size_t j) const;
+  // The part's warnings, in polygon order.
+  void AppendWarnings(std::vector<std::string>& warnings) const;
+
+ private:
+  struct VertexLoss {
+    std::size_t polygon;
+    std::size_t count;
+    std::uint32_t firstIndex;
+    std::size_t firstKept;  // the position of the first index kept; the number of indices when none is
+  };
+
+  const VertexLoss* LossOf(std::size_t j) const;
+  std::string Warning(const VertexLoss& loss) const;
+
+  const DesignPart* design_;
+  int number_;
+  std::string stem_;
+  std::vector<VertexLoss> losses_;  // in polygon order
+};
+
+}  // namespace kwc2hx

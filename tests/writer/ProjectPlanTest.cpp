@@ -1,0 +1,162 @@
+#include "writer/ProjectPlan.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "writer/DesignBuilder.h"
+
+namespace kwc2hx {
+namespace {
+
+using test::MakePart;
+using test::Point;
+
+// Per part, per polygon: the positions in the part's points of the vertices kept, in order.
+using KeptPoints = std::vector<std::vector<std::vector<std::size_t>>>;
+
+DesignDocument Parts(std::vector<DesignPart> parts) {
+  DesignDocument document;
+  document.parts = std::move(parts);
+  return document;
+}
+
+// "P7": built by appending, which GCC 12's overlap warning does not misread.
+std::string Numbered(int i) {
+  std::string name = "P";
+  name += std::to_string(i);
+  return name;
+}
+
+// `count` parts "P0", "P1", ... of one point and one polygon each.
+DesignDocument NumberedParts(int count) {
+  std::vector<DesignPart> parts;
+  for (int i = 0; i < count; ++i) parts.push_back(MakePart(Numbered(i), {Point(i, 0, 0)}, {{0}}));
+  return Parts(std::move(parts));
+}
+
+std::vector<std::string> NumberedStems(int count) {
+  std::vector<std::string> stems;
+  for (int i = 0; i < count; ++i) stems.push_back(Numbered(i));
+  return stems;
+}
+
+UniqueStems Taken(const std::vector<std::string>& stems) {
+  UniqueStems taken;
+  for (const std::string& stem : stems) taken.Claim(stem);
+  return taken;
+}
+
+TEST(ProjectPlan, SaysWhichPartsStemsAndVerticesTheProjectHolds) {
+  struct Case {
+    const char* what;
+    DesignDocument document;
+    std::vector<std::string> taken;  // stems claimed before the parts'
+    std::vector<std::string> stems;
+    std::size_t polygons;
+    std::vector<std::string> warnings;
+    KeptPoints kept;  // not checked when empty
+  };
+  const Case cases[] = {
+      {"no parts", {}, {}, {}, 0, {}, {}},
+      {"30 parts", NumberedParts(30), {}, NumberedStems(30), 30, {}, {}},
+      {"31 parts",
+       NumberedParts(31),
+       {},
+       NumberedStems(30),
+       30,
+       {"the design has 31 parts and a Hangarix project holds 30: the last 1 part was left out"},
+       {}},
+      {"33 parts",
+       NumberedParts(33),
+       {},
+       NumberedStems(30),
+       30,
+       {"the design has 33 parts and a Hangarix project holds 30: the last 3 parts were left out"},
+       {}},
+      {"clashing stems",
+       Parts({MakePart("Wing L"), MakePart("Wing.L"), MakePart("WING_L"), MakePart("con"), MakePart("")}),
+       {},
+       {"Wing_L", "Wing_L_2", "WING_L_3", "_con", ""},
+       0,
+       {},
+       {}},
+      {"stems already taken",
+       Parts({MakePart("Fin"), MakePart("Wing L"), MakePart("Tail")}),
+       {"fin", "WING_L", "Wing_L_2"},
+       {"Fin_2", "Wing_L_3", "Tail"},
+       0,
+       {},
+       {}},
+      {"indices beyond the points and empty polygons",
+       Parts({MakePart("Wing", {Point(1, 2, 3), Point(4, 5, 6)}, {{7, 1, 0, 2, 9}, {}, {5, 6}, {0, 1, 1}})}),
+       {},
+       {"Wing"},
+       4,
+       {"part 1 \"Wing\", polygon 0: vertex index 7 and 2 more beyond the part's 2 points; those vertices "
+        "were left out",
+        "part 1 \"Wing\", polygon 2: vertex index 5 and 1 more beyond the part's 2 points; those vertices "
+        "were left out"},
+       {{{1, 0}, {}, {}, {0, 1, 1}}}},
+      {"a part without points",
+       Parts({MakePart("Fin", {}, {{0}}), MakePart("Rudder", {Point(1, 1, 1)}, {{0, 0xFFFFFFFF}})}),
+       {},
+       {"Fin", "Rudder"},
+       2,
+       {"part 1 \"Fin\", polygon 0: vertex index 0 beyond the part's 0 points; that vertex was left out",
+        "part 2 \"Rudder\", polygon 0: vertex index 4294967295 beyond the part's 1 points; that vertex was "
+        "left out"},
+       {{{}}, {{0}}}},
+      {"parts left out come first, and their vertices are not looked at",
+       [] {
+         DesignDocument document = NumberedParts(31);
+         document.parts[1].polygons[0].vertexIndices = {3, 0};
+         document.parts[30].polygons[0].vertexIndices = {3};
+         return document;
+       }(),
+       {},
+       NumberedStems(30),
+       30,
+       {"the design has 31 parts and a Hangarix project holds 30: the last 1 part was left out",
+        "part 2 \"P1\", polygon 0: vertex index 3 beyond the part's 1 points; that vertex was left out"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProjectPlan plan(c.document, Taken(c.taken));
+    std::vector<std::string> stems;
+    for (const PlannedPart& part : plan.Parts()) stems.push_back(part.Stem());
+    EXPECT_EQ(stems, c.stems);
+    EXPECT_EQ(plan.PartsInDesign(), c.document.parts.size());
+    EXPECT_EQ(plan.PartsLeftOut(), c.document.parts.size() - c.stems.size());
+    EXPECT_EQ(plan.PolygonCount(), c.polygons);
+    EXPECT_EQ(plan.FileCount(), 1 + c.stems.size() + c.polygons);
+    EXPECT_EQ(plan.Warnings(), c.warnings);
+
+    for (std::size_t i = 0; i < plan.Parts().size(); ++i) {
+      const PlannedPart& part = plan.Parts()[i];
+      EXPECT_EQ(part.Number(), static_cast<int>(i + 1));
+      EXPECT_EQ(&part.Design(), &c.document.parts[i]);
+      if (c.kept.empty()) continue;
+      ASSERT_EQ(part.PolygonCount(), c.kept[i].size());
+      for (std::size_t j = 0; j < part.PolygonCount(); ++j) {
+        SCOPED_TRACE("part " + std::to_string(i + 1) + ", polygon " + std::to_string(j));
+        const PlannedPart::Polygon polygon = part.PolygonAt(j);
+        std::vector<std::size_t> kept;
+        for (const DesignPoint& point : polygon.vertices)
+          kept.push_back(&point - part.Design().points.data());
+        EXPECT_EQ(kept, c.kept[i][j]);
+        EXPECT_EQ(polygon.verticesKept, kept.size());
+        EXPECT_EQ(polygon.verticesLeftOut, polygon.design.vertexIndices.size() - kept.size());
+        const DesignPoint* first = kept.empty() ? nullptr : &part.Design().points[kept[0]];
+        EXPECT_EQ(polygon.firstKept, first);
+        EXPECT_EQ(part.PolygonStem(j), part.Stem() + "_" + std::to_string(j));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kwc2hx
