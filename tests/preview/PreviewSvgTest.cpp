@@ -8,7 +8,7 @@
 
 #include "preview/PreviewDesigns.h"
 #include "preview/SvgProbe.h"
-#include "writer/MemoryFileSink.h"
+#include "support/MemoryFileSink.h"
 #include "writer/ProjectPlan.h"
 #include "writer/WriteError.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/MemoryFileSink.h"
 #include "support/RandomDesign.h"
-#include "writer/MemoryFileSink.h"
 #include "writer/ProjectWriter.h"
 
 namespace kwc2hx {

@@ -1,4 +1,4 @@
-#include "writer/MemoryFileSink.h"
+#include "support/MemoryFileSink.h"
 
 #include <gtest/gtest.h>
 
