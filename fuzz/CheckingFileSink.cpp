@@ -91,25 +91,91 @@ class CheckingOutputFile : public OutputFile {
 };
 
 std::unique_ptr<OutputFile> CheckingFileSink::Create(const std::string& path) {
-  if (path.compare(0, directory_.size(), directory_) != 0)
-    Breach("a file outside the output directory", path);
-  const std::string name = path.substr(directory_.size());
-  if (SteersPath(name)) Breach("a file name that leaves the output directory", path);
+  Breach("a file created without staging", path);
+}
+
+std::unique_ptr<OutputFile> CheckingFileSink::CreateNew(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos || !folders_.contains(path.substr(0, slash))) {
+    Breach("a file created outside a staging folder", path);
+  }
+  const std::string name = path.substr(slash + 1);
+  if (SteersPath(name)) Breach("a file name that leaves the staging folder", path);
   if (!EndsWith(name, ".hxa") && !EndsWith(name, ".hxc") && !EndsWith(name, ".hxp")) {
     Breach("a file that is not part of a project", path);
   }
-
-  const auto [slot, fresh] = files_.try_emplace(Folded(name));
+  const auto [slot, fresh] = files_.try_emplace(Folded(path));
   if (!fresh) Breach("a file created twice in one run", path);
+  paths_[Folded(path)] = path;
   slot->second.keep = !EndsWith(name, ".hxp");
-  created_.push_back(path);
   if (++openFiles_ > kMaxOpenFiles) Breach("more than three files open at once", path);
   return std::make_unique<CheckingOutputFile>(*this, slot->second, path);
 }
 
+std::vector<std::string> CheckingFileSink::List(const std::string& directory) {
+  if (directory != directory_) Breach("a directory listed that is not the output directory", directory);
+  std::vector<std::string> names;
+  for (const auto& [folded, path] : paths_) {
+    const std::string name = path.substr(directory_.size());
+    if (path.starts_with(directory_) && !SteersPath(name)) names.push_back(name);
+  }
+  return names;
+}
+
+std::optional<std::string> CheckingFileSink::Read(const std::string& path) {
+  const std::string* bytes = Kept(path);
+  if (bytes == nullptr) return std::nullopt;
+  return *bytes;
+}
+
+EntryKind CheckingFileSink::Kind(const std::string& path) {
+  if (folders_.contains(path)) return EntryKind::kOther;
+  return files_.contains(Folded(path)) ? EntryKind::kFile : EntryKind::kNothing;
+}
+
+void CheckingFileSink::Move(const std::string& from, const std::string& to) {
+  const auto found = files_.find(Folded(from));
+  if (found == files_.end()) Breach("a file moved that is not there", from);
+  if (files_.contains(Folded(to))) Breach("a move that would replace a file", to);
+  File moved = std::move(found->second);
+  files_.erase(found);
+  paths_.erase(Folded(from));
+  files_[Folded(to)] = std::move(moved);
+  paths_[Folded(to)] = to;
+}
+
+void CheckingFileSink::Remove(const std::string& path) {
+  if (files_.erase(Folded(path)) == 0) Breach("a file removed that is not there", path);
+  paths_.erase(Folded(path));
+}
+
+bool CheckingFileSink::MakeHiddenDirectory(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string parent = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  if (parent != directory_ && !folders_.contains(path.substr(0, slash))) {
+    Breach("a folder made outside the output directory", path);
+  }
+  return folders_.insert(path).second;
+}
+
+void CheckingFileSink::RemoveEmptyDirectory(const std::string& path) {
+  for (const auto& [folded, file] : paths_) {
+    if (file.starts_with(path + "/")) Breach("a folder removed that holds a file", file);
+  }
+  for (const std::string& folder : folders_) {
+    if (folder.starts_with(path + "/")) Breach("a folder removed that holds a folder", folder);
+  }
+  if (folders_.erase(path) == 0) Breach("a folder removed that is not there", path);
+}
+
+std::vector<std::string> CheckingFileSink::Created() const {
+  std::vector<std::string> created;
+  for (const auto& [folded, path] : paths_) created.push_back(path);
+  return created;
+}
+
 const std::string* CheckingFileSink::Kept(const std::string& path) const {
-  if (path.compare(0, directory_.size(), directory_) != 0) return nullptr;
-  const auto found = files_.find(Folded(path.substr(directory_.size())));
+  const auto found = files_.find(Folded(path));
   return found == files_.end() || !found->second.keep ? nullptr : &found->second.bytes;
 }
 

@@ -6,26 +6,45 @@
 #include <string>
 #include <vector>
 
-#include "writer/FileSink.h"
+#include <optional>
+#include <set>
+
+#include "writer/FileSystem.h"
 
 namespace kwc2hx::fuzz {
 
 // Files in memory that hold the writer to what the real file systems guarantee and what the project
-// needs, and abort the fuzzer at the first breach: every path lies directly in the output directory
-// and is a project, part or polygon file, no file is created twice in one run (names compared without
-// case, as Windows does), at most three files are open at once, nothing is written to, flushed or
-// closed on a closed file, every line ends in CR LF and every file holds at least one. Polygon files
-// are only checked, not kept, so that big designs stay cheap.
-class CheckingFileSink : public FileSink {
+// needs, and abort the fuzzer at the first breach: files are only created, exclusively, directly in a
+// staging folder made directly in the output directory, and are project, part or polygon files; no file
+// is created twice in one run (names compared without case, as Windows does); at most three files are
+// open at once; nothing is written to, flushed or closed on a closed file; every line ends in CR LF and
+// every file holds at least one; a file moves only from a staging folder into the output directory,
+// never replacing one; and when the run ends no staging folder is left. Polygon files are only checked,
+// not kept, so that big designs stay cheap.
+class CheckingFileSink : public FileSystem {
  public:
   explicit CheckingFileSink(std::string outputDirectory) : directory_(std::move(outputDirectory)) {}
 
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
+  std::unique_ptr<OutputFile> CreateNew(const std::string& path) override;
+  std::vector<std::string> List(const std::string& directory) override;
+  std::optional<std::string> Read(const std::string& path) override;
+  EntryKind Kind(const std::string& path) override;
+  void Move(const std::string& from, const std::string& to) override;
+  void Remove(const std::string& path) override;
+  bool MakeHiddenDirectory(const std::string& path) override;
+  void RemoveEmptyDirectory(const std::string& path) override;
+  std::string FileName(std::string_view windows1252) const override { return std::string(windows1252); }
+  std::optional<std::string> NameText(std::string_view fileName) const override {
+    return std::string(fileName);
+  }
 
-  // The bytes of a project or part file that was created, or nullptr.
+  // The bytes of a project or part file in the output directory, or nullptr.
   const std::string* Kept(const std::string& path) const;
-  const std::vector<std::string>& Created() const { return created_; }
+  // The paths of the files in the output directory.
+  std::vector<std::string> Created() const;
   int OpenFiles() const { return openFiles_; }
+  bool StagingLeft() const { return !folders_.empty(); }
 
  private:
   friend class CheckingOutputFile;
@@ -38,8 +57,9 @@ class CheckingFileSink : public FileSink {
   };
 
   std::string directory_;
-  std::map<std::string, File> files_;  // by the name folded to lower case
-  std::vector<std::string> created_;   // paths in the order they were created
+  std::map<std::string, File> files_;         // by the path folded to lower case
+  std::map<std::string, std::string> paths_;  // the folded path -> the path
+  std::set<std::string> folders_;             // staging folders, without a separator
   int openFiles_ = 0;
 };
 

@@ -96,7 +96,8 @@ void CheckReferences(const CheckingFileSink& sink, const std::string& projectPat
       referenced.insert(kDirectory + QuotedBefore(part[j], "\"\",\"", "\",\"\"", "polygon entry") + ".hxp");
     }
   }
-  const std::set<std::string> created(sink.Created().begin(), sink.Created().end());
+  const std::vector<std::string> inPlace = sink.Created();
+  const std::set<std::string> created(inPlace.begin(), inPlace.end());
   if (created != referenced) Breach("the files written are not the files referenced");
 }
 
@@ -127,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Breach("the writer failed", error.what());
   }
   if (sink.OpenFiles() != 0) fuzz::Breach("a file left open");
+  if (sink.StagingLeft()) fuzz::Breach("a staging folder left behind");
   if (progress.closed_ != 1) fuzz::Breach("the progress display was left open");
   fuzz::CheckReferences(sink, summary.projectPath, document.parts.size(), progress);
   return 0;

@@ -13,7 +13,7 @@
 #include "cli/LoadDesign.h"
 #include "preview/PreviewSvg.h"
 #include "shell/TextProgressBar.h"
-#include "writer/FileSink.h"
+#include "writer/FileSystem.h"
 #include "writer/ProjectPlan.h"
 #include "writer/ProjectWriter.h"
 #include "writer/WriteError.h"
@@ -59,7 +59,7 @@ void RunConvert(const ConvertOptions& options) {
   settings.projectName = options.projectName;
   settings.aircraftName = options.aircraftName;
 
-  std::unique_ptr<FileSink> files = MakePlatformFileSink();
+  std::unique_ptr<FileSystem> files = MakePlatformFileSystem();
   std::unique_ptr<ProgressDisplay> progress;
   if (!options.quiet && ::isatty(STDERR_FILENO)) {
     // The command line's face of the "Processing..." window: one bar on stderr, redrawn per part and

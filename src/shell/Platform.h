@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "writer/FileSink.h"
+#include "writer/FileSystem.h"
 #include "writer/ProgressDisplay.h"
 
 namespace kwc2hx {
@@ -50,7 +50,7 @@ class Platform {
   // What ends a directory in a path: '\' on Windows, '/' elsewhere.
   virtual char PathSeparator() const = 0;
 
-  virtual FileSink& Files() = 0;
+  virtual FileSystem& Files() = 0;
   virtual ProgressDisplay& Progress() = 0;
 };
 

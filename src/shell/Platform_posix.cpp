@@ -116,8 +116,8 @@ std::string TerminalPlatform::GetApplicationPath() {
   return std::string(folder) + '/';
 }
 
-FileSink& TerminalPlatform::Files() {
-  if (!files_) files_ = MakePlatformFileSink();
+FileSystem& TerminalPlatform::Files() {
+  if (!files_) files_ = MakePlatformFileSystem();
   return *files_;
 }
 

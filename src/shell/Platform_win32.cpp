@@ -81,8 +81,8 @@ class Win32Platform : public Platform {
 
   char PathSeparator() const override { return '\\'; }
 
-  FileSink& Files() override {
-    if (!files_) files_ = MakePlatformFileSink();
+  FileSystem& Files() override {
+    if (!files_) files_ = MakePlatformFileSystem();
     return *files_;
   }
 
@@ -95,7 +95,7 @@ class Win32Platform : public Platform {
     return MessageBoxA(owner, text.c_str(), kMessageCaption, type | (owner == nullptr ? MB_TASKMODAL : 0));
   }
 
-  std::unique_ptr<FileSink> files_;
+  std::unique_ptr<FileSystem> files_;
   ProgressWindow progress_;
 };
 

@@ -32,7 +32,7 @@ class TerminalPlatform : public Platform {
   std::string GetApplicationPath() override;
   char PathSeparator() const override { return '/'; }
 
-  FileSink& Files() override;
+  FileSystem& Files() override;
   ProgressDisplay& Progress() override;
 
  private:
@@ -41,7 +41,7 @@ class TerminalPlatform : public Platform {
 
   std::FILE* input_;
   std::FILE* output_;
-  std::unique_ptr<FileSink> files_;
+  std::unique_ptr<FileSystem> files_;
   TextProgressBar progress_;
 };
 

@@ -10,6 +10,9 @@ struct OutputSettings {
   std::string outputDirectory;
   std::string projectName;
   std::string aircraftName;
+  // The directory as Hangarix will see it, for line 1 of the project file, ending in a separator; the
+  // output directory when empty. Texts are Windows-1252, the directory is the platform's path.
+  std::string hangarixDirectory = {};
 };
 
 }  // namespace kwc2hx

@@ -41,16 +41,21 @@ void WritePolygonFile(const PlannedPart::Polygon& polygon, const std::string& po
 
 int WritePartFiles(const PlannedPart& part, const std::string& outputDirectory, FileSink& files,
                    std::vector<std::string>& warnings) {
-  std::unique_ptr<OutputFile> partFile = files.Create(outputDirectory + part.Stem() + ".hxc");
+  return WritePartFiles(part, part.Stem(), outputDirectory, files, warnings);
+}
+
+int WritePartFiles(const PlannedPart& part, const std::string& stem, const std::string& outputDirectory,
+                   FileSink& files, std::vector<std::string>& warnings) {
+  std::unique_ptr<OutputFile> partFile = files.Create(outputDirectory + stem + ".hxc");
   const int polygonCount = static_cast<int>(part.PolygonCount());
-  std::string lines = "\"\",\"" + part.Stem();
+  std::string lines = "\"\",\"" + stem;
   AppendLine(lines, "\",\"\"");
   lines += "\"\"," + std::to_string(polygonCount);
   EndLine(lines);
   partFile->Write(lines);
 
   for (int j = 0; j < polygonCount; ++j) {
-    const std::string polygonStem = part.PolygonStem(j);
+    const std::string polygonStem = PlannedPart::PolygonStemOf(stem, j);
     const PlannedPart::Polygon polygon = part.PolygonAt(j);
     WritePolygonFile(polygon, polygonStem, outputDirectory, files);
     if (polygon.verticesLeftOut > 0) warnings.push_back(part.VerticesLeftOutWarning(j));

@@ -14,6 +14,9 @@ namespace kwc2hx {
 // files of this part that are open are closed.
 int WritePartFiles(const PlannedPart& part, const std::string& outputDirectory, FileSink& files,
                    std::vector<std::string>& warnings);
+// The same with the files named after `stem` instead of the part's own.
+int WritePartFiles(const PlannedPart& part, const std::string& stem, const std::string& outputDirectory,
+                   FileSink& files, std::vector<std::string>& warnings);
 
 // Writes the polygon file `outputDirectory` + `polygonStem` + ".hxp": the vertices the polygon keeps,
 // in vertex order, coordinates as x, z, y.

@@ -27,8 +27,8 @@ PlannedPart::PlannedPart(const DesignPart& design, int number, std::string stem)
   }
 }
 
-std::string PlannedPart::PolygonStem(std::size_t j) const {
-  return stem_ + "_" + std::to_string(j);
+std::string PlannedPart::PolygonStemOf(const std::string& stem, std::size_t j) {
+  return stem + "_" + std::to_string(j);
 }
 
 PlannedPart::Polygon PlannedPart::PolygonAt(std::size_t j) const {

@@ -34,7 +34,9 @@ class PlannedPart {
   int Number() const { return number_; }
   // The part file is the stem + ".hxc"; polygon j's file is PolygonStem(j) + ".hxp".
   const std::string& Stem() const { return stem_; }
-  std::string PolygonStem(std::size_t j) const;
+  std::string PolygonStem(std::size_t j) const { return PolygonStemOf(stem_, j); }
+  // Polygon j's stem for a part whose files have the stem `stem`.
+  static std::string PolygonStemOf(const std::string& stem, std::size_t j);
   std::size_t PolygonCount() const { return design_->polygons.size(); }
   Polygon PolygonAt(std::size_t j) const;
 

@@ -1,10 +1,16 @@
 #include "writer/ProjectWriter.h"
 
 #include <array>
+#include <optional>
+#include <set>
 #include <string_view>
 
 #include "writer/LineFormat.h"
 #include "writer/PartFiles.h"
+#include "writer/PartNames.h"
+#include "writer/ProjectFolder.h"
+#include "writer/StagingFolder.h"
+#include "writer/WriteError.h"
 
 namespace kwc2hx {
 
@@ -98,47 +104,160 @@ class ProgressScope {
   ProgressDisplay& progress_;
 };
 
-}  // namespace
+// The stems the parts' files take: the plan's, except where another project's files use one; such a part
+// moves on to its name's next free "_k".
+std::vector<std::string> ChooseStems(const ProjectPlan& plan, UniqueStems& stems) {
+  std::vector<std::string> chosen(plan.Parts().size());
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    const std::string& stem = plan.Parts()[i].Stem();
+    if (stems.Taken(stem)) continue;
+    stems.Reserve(stem);
+    chosen[i] = stem;
+  }
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    if (chosen[i].empty()) chosen[i] = stems.Claim(SanitizePartName(plan.Parts()[i].Design().name));
+  }
+  return chosen;
+}
 
-WriteSummary WriteProject(const OutputSettings& settings, const ProjectPlan& plan, FileSink& files,
-                          ProgressDisplay& progress, std::vector<std::string>& warnings) {
-  ProgressScope progressScope(progress);
-  WriteSummary summary;
-  summary.projectPath = settings.outputDirectory + settings.projectName + ".hxa";
+// A part's file names the system takes for names already staged would make a file of the project
+// replace another: there are not this many of them in any real folder.
+constexpr int kStemAttempts = 1000;
 
-  std::unique_ptr<OutputFile> project = files.Create(summary.projectPath);
-  std::string lines = ProjectHeader(summary.projectPath, settings.aircraftName);
+// Writes every file of the project into `staging`, returning the warnings of what was written; the
+// files' names go into `written`, folded as Windows folds them.
+std::vector<std::string> StageProject(const OutputSettings& settings, const ProjectPlan& plan,
+                                      UniqueStems& stems, StagingFolder& staging, ProgressDisplay& progress,
+                                      WriteSummary& summary, std::set<std::string>& written) {
+  std::vector<std::string> warnings;
   if (plan.PartsLeftOut() > 0) warnings.push_back(plan.PartsLeftOutWarning());
   const int n = static_cast<int>(plan.Parts().size());
   progress.SetRange(n);
-  lines += std::to_string(n);
-  AppendLine(lines, ",\"\"");
-  project->Write(lines);
-  summary.filesWritten = 1;
+  std::vector<std::string> chosen = ChooseStems(plan, stems);
 
-  int sequenceNumber = 10;
-  for (const PlannedPart& part : plan.Parts()) {
-    project->Write(PartEntry(part.Stem(), part.Design().placement.position, sequenceNumber));
-    sequenceNumber += 10;
-    // The entry reaches the system before the part's own files are written.
-    project->Flush();
-    const int polygons = WritePartFiles(part, settings.outputDirectory, files, warnings);
+  for (std::size_t i = 0; i < plan.Parts().size(); ++i) {
+    const PlannedPart& part = plan.Parts()[i];
+    for (int attempt = 1;; ++attempt) {
+      const std::size_t mark = staging.Mark();
+      std::vector<std::string> partWarnings;
+      try {
+        const int polygons = WritePartFiles(part, chosen[i], "", staging, partWarnings);
+        summary.polygonsWritten += polygons;
+        summary.filesWritten += 1 + polygons;
+        warnings.insert(warnings.end(), partWarnings.begin(), partWarnings.end());
+        written.insert(FoldWindowsCase(chosen[i] + ".hxc"));
+        for (std::size_t j = 0; j < part.PolygonCount(); ++j) {
+          written.insert(FoldWindowsCase(PlannedPart::PolygonStemOf(chosen[i], j) + ".hxp"));
+        }
+        break;
+      } catch (const NameTaken&) {
+        staging.Discard(mark);
+        if (attempt == kStemAttempts) {
+          throw WriteError(settings.outputDirectory + chosen[i] + ".hxc",
+                           "no free name for the part's files");
+        }
+        chosen[i] = stems.Claim(SanitizePartName(part.Design().name));
+      }
+    }
     summary.partsWritten += 1;
-    summary.polygonsWritten += polygons;
-    summary.filesWritten += 1 + polygons;
     progress.Step();
   }
 
-  lines.clear();
+  // The project file comes last, when every part's stem is settled.
+  std::unique_ptr<OutputFile> project;
+  try {
+    project = staging.Create(settings.projectName + ".hxa");
+  } catch (const NameTaken&) {
+    throw WriteError(summary.projectPath, "a file of the project's parts has a name the system takes for it");
+  }
+  const std::string& lineDirectory =
+      settings.hangarixDirectory.empty() ? settings.outputDirectory : settings.hangarixDirectory;
+  std::string lines = ProjectHeader(lineDirectory + settings.projectName + ".hxa", settings.aircraftName);
+  lines += std::to_string(n);
+  AppendLine(lines, ",\"\"");
+  int sequenceNumber = 10;
+  for (std::size_t i = 0; i < plan.Parts().size(); ++i) {
+    lines += PartEntry(chosen[i], plan.Parts()[i].Design().placement.position, sequenceNumber);
+    sequenceNumber += 10;
+  }
   AppendLine(lines, "0,\"\"");
   project->Write(lines);
   project->Close();
+  summary.filesWritten += 1;
+  written.insert(FoldWindowsCase(settings.projectName + ".hxa"));
+  return warnings;
+}
+
+// Removes the files the replaced project referenced that nothing references now.
+void RemoveStaleFiles(const std::string& directory, const ProjectFolder& folder,
+                      const std::set<std::string>& written, FileSystem& files,
+                      std::vector<std::string>& warnings) {
+  for (const std::string& name : folder.ReplacedFiles()) {
+    if (written.contains(FoldWindowsCase(name)) || folder.UsedByOthers(name)) continue;
+    const std::optional<std::string> entry = folder.EntryNamed(name);
+    if (!entry) continue;
+    try {
+      files.Remove(directory + *entry);
+    } catch (const WriteError& e) {
+      warnings.push_back("the old project's file " + e.Path() + " could not be removed: " + e.Reason());
+    }
+  }
+}
+
+WriteSummary WriteWhole(const OutputSettings& settings, const ProjectPlan& plan, const ProjectFolder& folder,
+                        FileSystem& files, ProgressDisplay& progress, std::vector<std::string>& warnings) {
+  ProgressScope progressScope(progress);
+  const std::string& directory = settings.outputDirectory;
+  WriteSummary summary;
+  summary.projectPath = directory + files.FileName(settings.projectName + ".hxa");
+  UniqueStems stems = folder.StemsInUse();
+
+  std::optional<StagingFolder> staging;
+  std::vector<std::string> given;
+  std::set<std::string> written;
+  try {
+    staging.emplace(directory, files);
+    given = StageProject(settings, plan, stems, *staging, progress, summary, written);
+    staging->Commit();
+  } catch (const WriteError& e) {
+    const std::string path = staging ? staging->FinalPath(e.Path()) : e.Path();
+    std::string problem;
+    if (!staging || staging->Abandon(problem)) {
+      throw WriteError(path, e.Reason() + "; nothing in " + directory + " was changed");
+    }
+    throw WriteError(path, e.Reason() + "; putting " + directory + " back as it was failed too: " + problem);
+  } catch (...) {
+    std::string problem;
+    if (staging) staging->Abandon(problem);
+    throw;
+  }
+
+  staging->Finish(given);
+  RemoveStaleFiles(directory, folder, written, files, given);
+  warnings.insert(warnings.end(), given.begin(), given.end());
   return summary;
 }
 
-WriteSummary WriteProject(const OutputSettings& settings, const DesignDocument& document, FileSink& files,
+// The folder's projects, read before anything is created.
+ProjectFolder ReadFolder(const OutputSettings& settings, FileSystem& files) {
+  try {
+    return ProjectFolder::Read(settings.outputDirectory, settings.projectName, files);
+  } catch (const WriteError& e) {
+    throw WriteError(e.Path(), e.Reason() + "; nothing in " + settings.outputDirectory + " was changed");
+  }
+}
+
+}  // namespace
+
+WriteSummary WriteProject(const OutputSettings& settings, const ProjectPlan& plan, FileSystem& files,
                           ProgressDisplay& progress, std::vector<std::string>& warnings) {
-  return WriteProject(settings, ProjectPlan(document), files, progress, warnings);
+  return WriteWhole(settings, plan, ReadFolder(settings, files), files, progress, warnings);
+}
+
+WriteSummary WriteProject(const OutputSettings& settings, const DesignDocument& document, FileSystem& files,
+                          ProgressDisplay& progress, std::vector<std::string>& warnings) {
+  const ProjectFolder folder = ReadFolder(settings, files);
+  return WriteWhole(settings, ProjectPlan(document, folder.StemsInUse()), folder, files, progress, warnings);
 }
 
 }  // namespace kwc2hx

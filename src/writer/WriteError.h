@@ -10,12 +10,14 @@ namespace kwc2hx {
 class WriteError : public std::runtime_error {
  public:
   WriteError(const std::string& path, const std::string& reason)
-      : std::runtime_error("cannot write " + path + ": " + reason), path_(path) {}
+      : std::runtime_error("cannot write " + path + ": " + reason), path_(path), reason_(reason) {}
 
   const std::string& Path() const { return path_; }
+  const std::string& Reason() const { return reason_; }
 
  private:
   std::string path_;
+  std::string reason_;
 };
 
 }  // namespace kwc2hx

@@ -195,10 +195,13 @@ TEST_F(ConvertCommand, WriteFailuresExitOneNamingTheFile) {
     std::string dir;
     std::string message;
   };
+  const std::string inItsPlace =
+      ": a directory or something else that is not a file is in its place; nothing in ";
   const Case cases[] = {
-      {"taken", "cannot write " + Path("taken/p.hxa") + ": Is a directory"},
-      {"full", "cannot write " + Path("full/p.hxa") + ": No space left on device"},
-      {"polygon", "cannot write " + Path("polygon/Fin_3.hxp") + ": Is a directory"},
+      {"taken", "cannot write " + Path("taken/p.hxa") + inItsPlace + Path("taken") + "/ was changed"},
+      {"full", "cannot write " + Path("full/p.hxa") + inItsPlace + Path("full") + "/ was changed"},
+      {"polygon",
+       "cannot write " + Path("polygon/Fin_3.hxp") + inItsPlace + Path("polygon") + "/ was changed"},
   };
   for (const Case& c : cases) {
     const Result result = Kwc2hx({"convert", kSample, "--output-dir", c.dir, "--project", "p"});
@@ -206,8 +209,12 @@ TEST_F(ConvertCommand, WriteFailuresExitOneNamingTheFile) {
     EXPECT_EQ(result.err, "kwc2hx: error: " + c.message + "\n") << c.dir;
     EXPECT_THAT(result.out, IsEmpty()) << c.dir;
   }
-  // What was written before the failure stays.
-  EXPECT_EQ(Read(dir_ / "polygon/Fin_2.hxp"), Read(kGolden / "Fin_2.hxp"));
+  // Nothing is written, and what stands in the way stays.
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / c.dir), fs::directory_iterator{}), 1) << c.dir;
+  }
+  EXPECT_TRUE(fs::is_directory(dir_ / "polygon/Fin_3.hxp"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "full/p.hxa"));
 }
 
 TEST_F(ConvertCommand, PreviewIsWrittenBesideTheProject) {

@@ -216,7 +216,9 @@ TEST_F(RunTest, AProjectFileThatCannotBeWrittenIsNamedWithTheReason) {
 
   EXPECT_THAT(platform.Shown(),
               ElementsAre("dialog", "error: The project could not be written: cannot write " + Out() +
-                                        "/Plane.hxa: Is a directory."));
+                                        "/Plane.hxa: a directory or something else that is not a file is "
+                                        "in its place; nothing in " +
+                                        Out() + "/ was changed."));
   // The window is gone before the user reads why.
   EXPECT_EQ(platform.transcript.rbegin()[1], "progress: close");
 }

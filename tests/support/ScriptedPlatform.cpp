@@ -94,8 +94,8 @@ bool ScriptedPlatform::MakeDirectory(const std::string& path) {
   return true;
 }
 
-FileSink& ScriptedPlatform::Files() {
-  if (!files_) files_ = MakePlatformFileSink();
+FileSystem& ScriptedPlatform::Files() {
+  if (!files_) files_ = MakePlatformFileSystem();
   return *files_;
 }
 

@@ -40,7 +40,7 @@ class ScriptedPlatform : public Platform {
   bool MakeDirectory(const std::string& path) override;
   std::string GetApplicationPath() override { return applicationPath; }
   char PathSeparator() const override { return '/'; }
-  FileSink& Files() override;
+  FileSystem& Files() override;
   ProgressDisplay& Progress() override;
 
   // The recorded lines without the progress display's.
@@ -63,7 +63,7 @@ class ScriptedPlatform : public Platform {
 
   std::deque<std::optional<DialogTexts>> dialogs_;
   std::deque<bool> answers_;
-  std::unique_ptr<FileSink> files_;
+  std::unique_ptr<FileSystem> files_;
   std::unique_ptr<RecordedProgress> progress_;
 };
 

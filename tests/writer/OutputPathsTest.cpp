@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "exchange/Windows1252.h"
 #include "writer/DesignBuilder.h"
-#include "writer/FileSink.h"
+#include "writer/FileSystem.h"
 #include "writer/ProjectWriter.h"
 #include "writer/WriteError.h"
 
@@ -28,19 +29,30 @@ namespace fs = std::filesystem;
 using test::MakePart;
 using test::Point;
 
-// Passes every file on to the platform's sink and keeps the paths asked for, so that the names can be
-// checked for what Windows would read as a separator even where this system does not.
-class RecordingSink : public FileSink {
+// Passes everything on to the platform's file system and keeps the paths the staged files are put in
+// place under, so that the names can be checked for what Windows would read as a separator even where
+// this system does not.
+class RecordingSink : public FileSystem {
  public:
-  explicit RecordingSink(FileSink& files) : files_(files) {}
-  std::unique_ptr<OutputFile> Create(const std::string& path) override {
-    created.push_back(path);
-    return files_.Create(path);
+  explicit RecordingSink(FileSystem& files) : files_(files) {}
+  std::unique_ptr<OutputFile> Create(const std::string& path) override { return files_.Create(path); }
+  std::unique_ptr<OutputFile> CreateNew(const std::string& path) override { return files_.CreateNew(path); }
+  std::vector<std::string> List(const std::string& directory) override { return files_.List(directory); }
+  std::optional<std::string> Read(const std::string& path) override { return files_.Read(path); }
+  EntryKind Kind(const std::string& path) override { return files_.Kind(path); }
+  void Move(const std::string& from, const std::string& to) override {
+    files_.Move(from, to);
+    if (to.find(".kwc2hx-staging-") == std::string::npos) created.push_back(to);
   }
+  void Remove(const std::string& path) override { files_.Remove(path); }
+  bool MakeHiddenDirectory(const std::string& path) override { return files_.MakeHiddenDirectory(path); }
+  void RemoveEmptyDirectory(const std::string& path) override { files_.RemoveEmptyDirectory(path); }
+  std::string FileName(std::string_view name) const override { return files_.FileName(name); }
+  std::optional<std::string> NameText(std::string_view name) const override { return files_.NameText(name); }
   std::vector<std::string> created;
 
  private:
-  FileSink& files_;
+  FileSystem& files_;
 };
 
 std::string Folded(std::string text) {
@@ -74,7 +86,8 @@ std::string Quoted(const std::string& line, const std::string& head, const std::
   return line.substr(head.size(), line.size() - head.size() - tail.size());
 }
 
-// The names of the files that the project file references, directly and through its part files.
+// The names of the files that the project file references, directly and through its part files, as
+// this system names them: the project's Windows-1252 names in UTF-8.
 std::set<std::string> Referenced(const fs::path& directory, const std::string& projectName) {
   std::set<std::string> names = {projectName};
   const std::vector<std::string> project = Lines(ReadFile(directory / projectName));
@@ -84,11 +97,11 @@ std::set<std::string> Referenced(const fs::path& directory, const std::string& p
   }
   const std::size_t parts = (project.size() - 53) / 10;
   for (std::size_t i = 0; i < parts; ++i) {
-    const std::string partName = Quoted(project[52 + 10 * i], "\"", "\",\"\"") + ".hxc";
+    const std::string partName = Windows1252ToUtf8(Quoted(project[52 + 10 * i], "\"", "\",\"\"") + ".hxc");
     names.insert(partName);
     const std::vector<std::string> part = Lines(ReadFile(directory / partName));
     for (std::size_t j = 2; j < part.size(); j += 9)
-      names.insert(Quoted(part[j], "\"\",\"", "\",\"\"") + ".hxp");
+      names.insert(Windows1252ToUtf8(Quoted(part[j], "\"\",\"", "\",\"\"") + ".hxp"));
   }
   return names;
 }
@@ -117,7 +130,7 @@ void ExpectContained(const std::vector<std::string>& names) {
         MakePart(name, {Point(0, 0, 0), Point(1, 0, 0), Point(0, 1, 0)}, {{0, 1, 2}, {2, 1, 0}}));
   }
   const OutputSettings settings{out.string() + "/", "Project", "Aircraft"};
-  const std::unique_ptr<FileSink> platform = MakePlatformFileSink();
+  const std::unique_ptr<FileSystem> platform = MakePlatformFileSystem();
   RecordingSink sink(*platform);
   ProgressDisplay progress;
   std::vector<std::string> warnings;
@@ -181,8 +194,10 @@ TEST(OutputPaths, AllBytesInOneName) {
   std::string high;
   for (int byte = 0; byte < 0x80; ++byte) low.push_back(static_cast<char>(byte));
   for (int byte = 0x80; byte <= 0xFF; ++byte) high.push_back(static_cast<char>(byte));
-  // All 256 in one name would be longer than a file name may be; two halves mixed instead.
-  ExpectContained({low, high, low + high.substr(0, 100), low.substr(0, 28) + high});
+  // All 256 in one name would be longer than a file name may be; halves and quarters mixed instead
+  // (here a high byte takes two or three bytes of the name).
+  ExpectContained({low, high.substr(0, 64), high.substr(64), low + high.substr(0, 40),
+                   low.substr(0, 28) + high.substr(64)});
 }
 
 TEST(OutputPaths, NamesThatLookLikePaths) {
@@ -216,7 +231,7 @@ TEST(OutputPaths, NameTooLongForTheFileSystemIsAnErrorNamingTheFile) {
   document.parts.push_back(MakePart("Short", {Point(0, 0, 0)}, {{0}}));
   document.parts.push_back(MakePart(std::string(70000, 'W'), {Point(0, 0, 0)}, {{0}}));
   const OutputSettings settings{out.string() + "/", "Project", "Aircraft"};
-  const std::unique_ptr<FileSink> files = MakePlatformFileSink();
+  const std::unique_ptr<FileSystem> files = MakePlatformFileSystem();
   ProgressDisplay progress;
   std::vector<std::string> warnings;
   try {
@@ -224,11 +239,11 @@ TEST(OutputPaths, NameTooLongForTheFileSystemIsAnErrorNamingTheFile) {
     ADD_FAILURE() << "a 70000-byte file name was accepted";
   } catch (const WriteError& e) {
     EXPECT_EQ(e.Path(), settings.outputDirectory + std::string(70000, 'W') + ".hxc");
-    EXPECT_THAT(e.what(), ::testing::HasSubstr("File name too long"));
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("File name too long; nothing in " + settings.outputDirectory +
+                                               " was changed"));
   }
-  std::set<std::string> onDisk;
-  for (const fs::directory_entry& entry : fs::directory_iterator(out)) onDisk.insert(entry.path().filename());
-  EXPECT_EQ(onDisk, (std::set<std::string>{"Project.hxa", "Short.hxc", "Short_0.hxp"}));
+  // The files staged before it are gone with the staging folder.
+  EXPECT_TRUE(fs::is_empty(out));
   EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(root), fs::directory_iterator{}),
             std::vector<fs::path>{out});
   fs::remove_all(root);

@@ -17,6 +17,7 @@ using test::SplitLines;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 class RecordingProgress : public ProgressDisplay {
  public:
@@ -148,74 +149,178 @@ TEST(ProjectWriter, PartsWithTheSameStemKeepTheirOwnFiles) {
   EXPECT_THAT(run.warnings, IsEmpty());
 }
 
-TEST(ProjectWriter, EachPartEntryReachesTheSystemBeforeThePartsFiles) {
+// The files of a project in the double, by name, and whether anything else (a staging folder) is there.
+std::map<std::string, std::string> FilesIn(const MemoryFileSink& sink,
+                                           const std::string& directory = "C:\\out\\") {
+  std::map<std::string, std::string> names;
+  for (const auto& [path, file] : sink.files) {
+    EXPECT_TRUE(path.starts_with(directory)) << path;
+    const std::string name = path.substr(directory.size());
+    EXPECT_EQ(name.find('\\'), std::string::npos) << "left behind: " << path;
+    names[name] = file.bytes;
+  }
+  EXPECT_THAT(sink.directories, IsEmpty());
+  return names;
+}
+
+std::vector<std::string> Names(const std::map<std::string, std::string>& files) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : files) names.push_back(name);
+  return names;
+}
+
+DesignDocument TwoParts(const std::string& first, const std::string& second) {
   DesignDocument document;
-  document.parts.push_back(MakePart("A", {Point(1, 0, 0)}, {{0}}));
-  document.parts.push_back(MakePart("B", {Point(1, 0, 0)}, {{0}}));
+  document.parts.push_back(MakePart(first, {Point(1, 0, 0)}, {{0}, {0}}));
+  document.parts.push_back(MakePart(second, {Point(2, 0, 0)}, {{0}}));
+  return document;
+}
+
+TEST(ProjectWriter, FilesAreStagedThenPutInPlaceWithNothingLeftBehind) {
   Conversion run;
-  Convert(run, document);
-  EXPECT_THAT(run.sink.created, ElementsAre("C:\\out\\glider.hxa", "C:\\out\\A.hxc", "C:\\out\\A_0.hxp",
-                                            "C:\\out\\B.hxc", "C:\\out\\B_0.hxp"));
-  EXPECT_EQ(run.sink.maxOpenFiles, 3);
+  Convert(run, TwoParts("A", "B"));
+  ASSERT_EQ(run.sink.created.size(), 6u);
+  // Each file is written in the staging folder under its final name; the project file comes last.
+  const std::string staging = run.sink.created[0].substr(0, run.sink.created[0].rfind('\\') + 1);
+  EXPECT_THAT(staging, ::testing::StartsWith("C:\\out\\.kwc2hx-staging-"));
+  EXPECT_THAT(run.sink.created, ElementsAre(staging + "A.hxc", staging + "A_0.hxp", staging + "A_1.hxp",
+                                            staging + "B.hxc", staging + "B_0.hxp", staging + "glider.hxa"));
+  EXPECT_THAT(Names(FilesIn(run.sink)),
+              ElementsAre("A.hxc", "A_0.hxp", "A_1.hxp", "B.hxc", "B_0.hxp", "glider.hxa"));
+  EXPECT_EQ(run.sink.maxOpenFiles, 2);
   EXPECT_EQ(run.sink.openFiles, 0);
 }
 
-// Every single create, write, flush or close that fails ends the writing with that file's error;
-// nothing is left open and the progress display is closed.
-TEST(ProjectWriter, AnyFailingFileOperationStopsTheWritingCleanly) {
-  DesignDocument document;
-  document.parts.push_back(MakePart("A", {Point(1, 0, 0)}, {{0}, {0}}));
-  document.parts.push_back(MakePart("B", {Point(1, 0, 0)}, {{0}}));
+// A project of the same name is replaced whole: its files that the new project does not have go, the
+// files of another project in the folder stay, and the new project's parts keep clear of their stems.
+TEST(ProjectWriter, ReplacesItsOwnProjectAndLeavesOthersWhole) {
+  Conversion run;
+  Convert(run, TwoParts("Fuselage", "Old wing"), OutputSettings{"C:\\out\\", "other", "Other"});
+  Convert(run, TwoParts("Tail", "Older"));
+  const std::map<std::string, std::string> before = FilesIn(run.sink);
+
+  run.warnings.clear();
+  Convert(run, TwoParts("Tail", "FUSELAGE"));
+  EXPECT_THAT(run.warnings, IsEmpty());
+  const std::map<std::string, std::string> after = FilesIn(run.sink);
+  EXPECT_THAT(Names(after), ElementsAre("FUSELAGE_2.hxc", "FUSELAGE_2_0.hxp", "Fuselage.hxc",
+                                        "Fuselage_0.hxp", "Fuselage_1.hxp", "Old_wing.hxc", "Old_wing_0.hxp",
+                                        "Tail.hxc", "Tail_0.hxp", "Tail_1.hxp", "glider.hxa", "other.hxa"));
+  for (const char* name : {"Fuselage.hxc", "Fuselage_0.hxp", "Old_wing.hxc", "other.hxa"}) {
+    EXPECT_EQ(after.at(name), before.at(name)) << name;
+  }
+  EXPECT_EQ(SplitLines(after.at("glider.hxa"))[62], "\"FUSELAGE_2\",\"\"");
+}
+
+// A name the file system takes for one staged already (case rules beyond Windows-1252, short names)
+// moves the part on to the next "_k", and the project names the files written.
+TEST(ProjectWriter, ANameTheSystemTakesForAnEarlierOneMovesThePartOn) {
+  Conversion run;
+  run.sink.sameName = [](const std::string& path) {
+    std::string key = path;
+    if (key.ends_with("Elf.hxc")) key.replace(key.size() - 7, 3, "elf");
+    return key;
+  };
+  Convert(run, TwoParts("elf", "Elf"));
+  const std::map<std::string, std::string> files = FilesIn(run.sink);
+  EXPECT_THAT(Names(files),
+              ElementsAre("Elf_2.hxc", "Elf_2_0.hxp", "elf.hxc", "elf_0.hxp", "elf_1.hxp", "glider.hxa"));
+  EXPECT_EQ(SplitLines(files.at("glider.hxa"))[62], "\"Elf_2\",\"\"");
+  EXPECT_EQ(SplitLines(files.at("Elf_2.hxc"))[2], "\"\",\"Elf_2_0\",\"\"");
+}
+
+// Every single operation that fails, with an old project and another one in the folder, ends the run
+// with that file's error and the folder exactly as it was; or, for a failure that only tidies up after
+// the project is in place or reads another project, the run succeeds.
+TEST(ProjectWriter, AnyFailingFileOperationLeavesTheFolderAsItWas) {
+  const DesignDocument other = TwoParts("B", "Shared");
+  const DesignDocument old = TwoParts("A", "Gone");
+  const DesignDocument document = TwoParts("A", "Shared");
+  const auto prepared = [&](Conversion& run) {
+    Convert(run, other, OutputSettings{"C:\\out\\", "other", "Other"});
+    Convert(run, old);
+    run.sink.operations = 0;
+    run.progress.calls.clear();
+  };
   Conversion clean;
+  prepared(clean);
   Convert(clean, document);
   const int operations = clean.sink.operations;
-  ASSERT_GT(operations, 10);
+  ASSERT_GT(operations, 30);
 
   for (int failAt = 1; failAt <= operations; ++failAt) {
     Conversion run;
+    prepared(run);
+    const MemoryFileSink::Contents before = run.sink.Snapshot();
     run.sink.failAt = failAt;
     try {
       Convert(run, document);
-      ADD_FAILURE() << "operation " << failAt << " failed without an error";
+      EXPECT_TRUE(run.sink.Has("C:\\out\\glider.hxa")) << failAt;
     } catch (const WriteError& e) {
       EXPECT_THAT(e.what(), HasSubstr("cannot write C:\\out\\")) << failAt;
-      EXPECT_THAT(e.what(), HasSubstr(": disk full")) << failAt;
+      EXPECT_THAT(e.what(), HasSubstr(": disk full; nothing in C:\\out\\ was changed")) << failAt;
+      // A file is named where it would have gone, not in the staging folder.
+      EXPECT_THAT(e.what(), Not(::testing::ContainsRegex("staging-[^:]*\\\\"))) << failAt;
+      EXPECT_TRUE(run.sink.Snapshot() == before) << failAt;
+      EXPECT_THAT(run.warnings, IsEmpty()) << failAt;
     }
     EXPECT_EQ(run.sink.openFiles, 0) << failAt;
-    ASSERT_FALSE(run.progress.calls.empty());
-    EXPECT_EQ(run.progress.calls.back(), "close") << failAt;
-    // What was written before the failure stays as it was.
-    for (const auto& [path, file] : run.sink.files) {
-      EXPECT_TRUE(clean.sink.Bytes(path).starts_with(file.bytes)) << failAt << " " << path;
+    // The folder is read before the display opens.
+    if (!run.progress.calls.empty()) {
+      EXPECT_EQ(run.progress.calls.back(), "close") << failAt;
     }
   }
 }
 
-// A failed run warns of what went wrong in the files that were written, and of nothing else: of the
-// parts left out once the project file is created, of a polygon's lost vertices once its file is whole.
-TEST(ProjectWriter, AFailedRunWarnsOnlyOfTheFilesWritten) {
+// What stands where a file of the project must go and cannot be replaced is found before anything
+// moves; a file another program holds fails the move, and what was moved goes back.
+TEST(ProjectWriter, ATargetThatCannotBeReplacedLeavesTheOldProject) {
+  struct Case {
+    const char* name;
+    void (*spoil)(MemoryFileSink&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"read-only", [](MemoryFileSink& sink) { sink.files["C:\\out\\B_0.hxp"].readOnly = true; },
+       "cannot write C:\\out\\B_0.hxp: the file is read-only; nothing in C:\\out\\ was changed"},
+      {"directory", [](MemoryFileSink& sink) { sink.directories.insert("C:\\out\\B_1.hxp"); },
+       "cannot write C:\\out\\B_1.hxp: a directory or something else that is not a file is in its place; "
+       "nothing in C:\\out\\ was changed"},
+      {"locked", [](MemoryFileSink& sink) { sink.files["C:\\out\\glider.hxa"].locked = true; },
+       "cannot write C:\\out\\glider.hxa: the file is in use by another program; nothing in C:\\out\\ was "
+       "changed"},
+  };
+  for (const Case& c : cases) {
+    Conversion run;
+    Convert(run, TwoParts("A", "B"));
+    c.spoil(run.sink);
+    const MemoryFileSink::Contents before = run.sink.Snapshot();
+    DesignDocument bigger = TwoParts("A", "B");
+    bigger.parts[1].polygons.push_back(bigger.parts[1].polygons[0]);
+    bigger.parts[0].placement.position.x = 7;
+    try {
+      Convert(run, bigger);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const WriteError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+    }
+    EXPECT_TRUE(run.sink.Snapshot() == before) << c.name;
+  }
+}
+
+// A failed run writes nothing, so it warns of nothing; a run that succeeds warns of all.
+TEST(ProjectWriter, AFailedRunWarnsOfNothing) {
   DesignDocument document = DocumentOfParts(31);
-  document.parts[0].polygons.push_back(document.parts[0].polygons[0]);
   document.parts[0].polygons[0].vertexIndices = {0, 5};
-  document.parts[1].polygons[0].vertexIndices = {6};
   Conversion clean;
   Convert(clean, document);
-  ASSERT_EQ(clean.warnings.size(), 3u);
   EXPECT_EQ(clean.warnings, ProjectPlan(document).Warnings());
-
-  const auto whole = [&](const Conversion& run, const std::string& path) {
-    return run.sink.Has(path) && run.sink.files.at(path).flushed == clean.sink.Bytes(path);
-  };
-  for (int failAt = 1; failAt <= clean.sink.operations; ++failAt) {
+  ASSERT_EQ(clean.warnings.size(), 2u);
+  for (int failAt : {3, 10, clean.sink.operations - 40}) {
     Conversion run;
     run.sink.failAt = failAt;
     EXPECT_THROW(Convert(run, document), WriteError) << failAt;
-    const std::size_t expected = (run.sink.Has("C:\\out\\glider.hxa") ? 1 : 0) +
-                                 (whole(run, "C:\\out\\P0_0.hxp") ? 1 : 0) +
-                                 (whole(run, "C:\\out\\P1_0.hxp") ? 1 : 0);
-    EXPECT_EQ(run.warnings,
-              std::vector<std::string>(clean.warnings.begin(), clean.warnings.begin() + expected))
-        << failAt;
+    EXPECT_THAT(run.warnings, IsEmpty()) << failAt;
   }
 }
 
