@@ -9,6 +9,7 @@
 #include "LargestAllocation.h"
 #include "design/ExchangeLoader.h"
 #include "exchange/ExchangeError.h"
+#include "support/DesignBuilder.h"
 #include "support/ExchangeEncoder.h"
 
 namespace kwc2hx {
@@ -22,9 +23,7 @@ constexpr std::size_t kAllocationLimit = 1 << 20;
 
 // A small but complete file: two parts with points, polygons, entries and texture names.
 ExchangeEncoder SmallFile() {
-  SceneSettings scene;
-  scene.formatMajor = 1;
-  scene.formatMinor = 41;
+  SceneSettings scene = test::CurrentScene();
   scene.sceneText1 = "scene";
   DesignDocument document;
   DesignPart wing;

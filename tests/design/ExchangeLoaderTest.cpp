@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DesignBuilder.h"
 #include "support/DesignListing.h"
 #include "support/ExchangeEncoder.h"
 #include "support/RandomDesign.h"
@@ -150,9 +151,7 @@ TEST(ExchangeLoaderTest, BytesAfterTheLastItemAreIgnored) {
 TEST(ExchangeLoaderTest, AWrongMagicStopsBeforeTheHeader) {
   for (const std::string magic : {"kwcad", "KWCAd", "KWCA", "KWCADX", "KWCAD ", ""}) {
     SCOPED_TRACE("magic \"" + magic + "\"");
-    SceneSettings scene;
-    scene.formatMajor = 1;
-    scene.formatMinor = 41;
+    const SceneSettings scene = test::CurrentScene();
     ExchangeEncoder encoder;
     encoder.Text(magic).SignedInt32(3).SignedInt32(7);
     encoder.Document(OnePartDocument());
@@ -169,9 +168,7 @@ TEST(ExchangeLoaderTest, AWrongMagicStopsBeforeTheHeader) {
 }
 
 TEST(ExchangeLoaderTest, TheMagicMayComeInTheUnicodeForm) {
-  SceneSettings scene;
-  scene.formatMajor = 1;
-  scene.formatMinor = 41;
+  const SceneSettings scene = test::CurrentScene();
   const auto bytes = test::EncodeExchangeFile(scene, OnePartDocument(), {test::TextLength::kShortest, true});
   SceneSettings loaded;
   DesignDocument document;

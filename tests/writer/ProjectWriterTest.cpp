@@ -3,14 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/DesignBuilder.h"
 #include "support/MemoryFileSink.h"
-#include "writer/DesignBuilder.h"
 #include "writer/WriteError.h"
 
 namespace kwc2hx {
 namespace {
 
 using test::MakePart;
+using test::NumberedParts;
 using test::MemoryFileSink;
 using test::Point;
 using test::SplitLines;
@@ -38,16 +39,6 @@ const OutputSettings kSettings{"C:\\out\\", "glider", "Glider Mk 2"};
 
 void Convert(Conversion& run, const DesignDocument& document, const OutputSettings& settings = kSettings) {
   run.summary = WriteProject(settings, document, run.sink, run.progress, run.warnings);
-}
-
-DesignDocument DocumentOfParts(int count) {
-  DesignDocument document;
-  for (int i = 0; i < count; ++i) {
-    std::string name = "P";
-    name += std::to_string(i);
-    document.parts.push_back(MakePart(name, {Point(i, 0, 0)}, {{0}}));
-  }
-  return document;
 }
 
 TEST(ProjectWriter, EmptyDesignGivesTheFiftyThreeLineProject) {
@@ -110,7 +101,7 @@ TEST(ProjectWriter, TextsAreInsertedUnchanged) {
 
 TEST(ProjectWriter, ThirtyPartsAreWrittenAndMoreAreLeftOutWithAWarning) {
   Conversion thirty;
-  Convert(thirty, DocumentOfParts(30));
+  Convert(thirty, NumberedParts(30));
   const std::vector<std::string> lines = SplitLines(thirty.sink.Bytes("C:\\out\\glider.hxa"));
   ASSERT_EQ(lines.size(), 53u + 300u);
   EXPECT_EQ(lines[51], "30,\"\"");
@@ -120,7 +111,7 @@ TEST(ProjectWriter, ThirtyPartsAreWrittenAndMoreAreLeftOutWithAWarning) {
   EXPECT_EQ(thirty.progress.calls[1], "range 30");
 
   Conversion more;
-  Convert(more, DocumentOfParts(33));
+  Convert(more, NumberedParts(33));
   EXPECT_EQ(more.sink.files.size(), thirty.sink.files.size());
   for (const auto& [path, file] : thirty.sink.files) EXPECT_EQ(more.sink.Bytes(path), file.bytes) << path;
   EXPECT_FALSE(more.sink.Has("C:\\out\\P30.hxc"));
@@ -194,7 +185,7 @@ TEST(ProjectWriter, AnyFailingFileOperationStopsTheWritingCleanly) {
 // A failed run warns of what went wrong in the files that were written, and of nothing else: of the
 // parts left out once the project file is created, of a polygon's lost vertices once its file is whole.
 TEST(ProjectWriter, AFailedRunWarnsOnlyOfTheFilesWritten) {
-  DesignDocument document = DocumentOfParts(31);
+  DesignDocument document = NumberedParts(31);
   document.parts[0].polygons.push_back(document.parts[0].polygons[0]);
   document.parts[0].polygons[0].vertexIndices = {0, 5};
   document.parts[1].polygons[0].vertexIndices = {6};
