@@ -4,6 +4,13 @@
 
 namespace kwc2hx {
 
+namespace {
+
+// A polygon record without vertices or entries and with an empty texture name.
+constexpr std::size_t kSmallestPolygonRecord = 178;
+
+}  // namespace
+
 void DesignPart::Serialize(ExchangeArchive& archive, std::int64_t number) {
   ExchangeArchive::Scope scope(archive, "part", number);
   partId = archive.ReadUInt32("partId");
@@ -49,7 +56,10 @@ void DesignPart::Serialize(ExchangeArchive& archive, std::int64_t number) {
     AddPoint(point);
   }
 
+  // Reserved at once, bounded by what the rest of the file could hold: a list that grew by doubling
+  // would need half as much again while it moves, which the 32-bit plug-in does not have for big parts.
   const std::int32_t polygonCount = archive.ReadCount("polygons count");
+  polygons.reserve(archive.ReserveBound(polygonCount, kSmallestPolygonRecord));
   for (std::int32_t i = 0; i < polygonCount; ++i) {
     ExchangeArchive::Scope polygonScope(archive, "polygon", i);
     DesignPolygon polygon;

@@ -172,6 +172,22 @@ TEST(DamagedFileTest, AHugeCountInATinyFileFailsAtTheEndOfTheData) {
   }
 }
 
+// A big part's lists are taken in one block of their own size, not grown by doubling into one of up to
+// twice that: the 32-bit plug-in has no room for the difference.
+TEST(DamagedFileTest, ListsAreReservedAtTheirSizeInOneBlock) {
+  constexpr std::size_t kPolygons = 5000;
+  constexpr std::size_t kPoints = 9000;
+  DesignDocument document;
+  DesignPart part;
+  for (std::size_t i = 0; i < kPoints; ++i) part.points.push_back(test::Point(i, 0, 0));
+  part.polygons.resize(kPolygons);
+  document.parts.push_back(part);
+  const Outcome outcome = Load(test::EncodeExchangeFile(test::CurrentScene(), document));
+  ASSERT_FALSE(outcome.failed) << outcome.message;
+  EXPECT_EQ(outcome.largestAllocation,
+            std::max(kPolygons * sizeof(DesignPolygon), kPoints * sizeof(DesignPoint)));
+}
+
 TEST(DamagedFileTest, AHugeTextLengthFailsAtTheEndOfTheData) {
   struct Case {
     const char* name;
