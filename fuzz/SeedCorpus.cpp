@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/DesignBuilder.h"
 #include "support/ExchangeEncoder.h"
 #include "support/RandomDesign.h"
 #include "support/SampleAircraft.h"
@@ -46,12 +47,6 @@ SceneSettings Version(std::int32_t major, std::int32_t minor) {
   return scene;
 }
 
-DesignPoint At(double x, double y, double z) {
-  DesignPoint point;
-  point.Set(x, y, z);
-  return point;
-}
-
 DesignPolygon Face(std::vector<std::uint32_t> indices) {
   DesignPolygon polygon;
   polygon.vertexIndices = std::move(indices);
@@ -62,16 +57,10 @@ DesignPolygon Face(std::vector<std::uint32_t> indices) {
 DesignPart SmallPart(std::string name) {
   DesignPart part;
   part.name = std::move(name);
-  part.points = {At(0, 0, 0), At(1, 0, 0), At(1, 1, 0), At(0, 1, 1)};
+  part.points = {Point(0, 0, 0), Point(1, 0, 0), Point(1, 1, 0), Point(0, 1, 1)};
   part.polygons = {Face({0, 1, 2}), Face({0, 2, 3})};
-  part.placement.position = At(1.5, -0.25, 100);
+  part.placement.position = Point(1.5, -0.25, 100);
   return part;
-}
-
-DesignDocument WithParts(std::vector<DesignPart> parts) {
-  DesignDocument document;
-  document.parts = std::move(parts);
-  return document;
 }
 
 // The file of `document`, with the count of the `which`-th list of `kind` overwritten by `value`.
@@ -89,7 +78,7 @@ std::vector<std::byte> WithCount(const DesignDocument& document, const char* kin
 }
 
 void WriteSeeds(SeedWriter& seeds) {
-  const DesignDocument small = WithParts({SmallPart("Wing"), SmallPart("Tail")});
+  const DesignDocument small = MakeDocument({SmallPart("Wing"), SmallPart("Tail")});
 
   // Every header layout: each threshold of each item, on both sides, and versions beyond.
   const std::pair<std::int32_t, std::int32_t> versions[] = {
@@ -108,29 +97,31 @@ void WriteSeeds(SeedWriter& seeds) {
   // More parts than a project holds.
   std::vector<DesignPart> many;
   for (int i = 0; i < 31; ++i) many.push_back(SmallPart(i % 3 == 0 ? "Rib" : "Rib " + std::to_string(i)));
-  seeds.Write("31-parts", EncodeExchangeFile(Version(1, 41), WithParts(many)));
+  seeds.Write("31-parts", EncodeExchangeFile(Version(1, 41), MakeDocument(many)));
 
   // Names: empty, long, every byte value, paths, devices, names that clash once sanitised.
   std::string everyByte;
   for (int byte = 0; byte < 256; ++byte) everyByte.push_back(static_cast<char>(byte));
-  seeds.Write("names",
-              EncodeExchangeFile(
-                  Version(1, 41),
-                  WithParts({SmallPart(""), SmallPart(everyByte), SmallPart("..\\..\\x"), SmallPart("/etc/x"),
-                             SmallPart("C:\\x"), SmallPart("a/../../b"), SmallPart("CON"), SmallPart("lpt1"),
-                             SmallPart("Wing.1"), SmallPart("Wing 1"), SmallPart("WING_1")})));
+  seeds.Write("names", EncodeExchangeFile(
+                           Version(1, 41),
+                           MakeDocument({SmallPart(""), SmallPart(everyByte), SmallPart("..\\..\\x"),
+                                         SmallPart("/etc/x"), SmallPart("C:\\x"), SmallPart("a/../../b"),
+                                         SmallPart("CON"), SmallPart("lpt1"), SmallPart("Wing.1"),
+                                         SmallPart("Wing 1"), SmallPart("WING_1")})));
   seeds.Write("long-name",
-              EncodeExchangeFile(Version(1, 41), WithParts({SmallPart(std::string(70000, 'W'))})));
-  seeds.Write("name-250", EncodeExchangeFile(Version(1, 41), WithParts({SmallPart(std::string(250, 'n'))})));
+              EncodeExchangeFile(Version(1, 41), MakeDocument({SmallPart(std::string(70000, 'W'))})));
+  seeds.Write("name-250",
+              EncodeExchangeFile(Version(1, 41), MakeDocument({SmallPart(std::string(250, 'n'))})));
 
   // Geometry the writer must print: NaN, infinities, huge and tiny values, bad and repeated indices.
   DesignPart odd = SmallPart("Odd");
-  odd.points = {At(std::numeric_limits<double>::quiet_NaN(), -0.0, std::numeric_limits<double>::infinity()),
-                At(-std::numeric_limits<double>::infinity(), 1e308, -1e308),
-                At(std::numeric_limits<double>::denorm_min(), 0.125, -0.005)};
+  odd.points = {
+      Point(std::numeric_limits<double>::quiet_NaN(), -0.0, std::numeric_limits<double>::infinity()),
+      Point(-std::numeric_limits<double>::infinity(), 1e308, -1e308),
+      Point(std::numeric_limits<double>::denorm_min(), 0.125, -0.005)};
   odd.polygons = {Face({}), Face({0}), Face({1, 1, 1, 1}), Face({0, 3, 0xFFFFFFFF, 2}), Face({7, 8})};
-  odd.placement.position = At(std::numeric_limits<double>::quiet_NaN(), 1e300, -2.5);
-  seeds.Write("odd-geometry", EncodeExchangeFile(Version(1, 41), WithParts({odd})));
+  odd.placement.position = Point(std::numeric_limits<double>::quiet_NaN(), 1e300, -2.5);
+  seeds.Write("odd-geometry", EncodeExchangeFile(Version(1, 41), MakeDocument({odd})));
 
   // Counts: negative for empty lists, and huge ones in front of too little data.
   {
@@ -138,7 +129,7 @@ void WriteSeeds(SeedWriter& seeds) {
     encoder.SetEmptyListCount(-1);
     DesignPart bare;
     bare.name = "Bare";
-    encoder.File(Version(1, 41), WithParts({bare, SmallPart("After")}));
+    encoder.File(Version(1, 41), MakeDocument({bare, SmallPart("After")}));
     seeds.Write("negative-counts", encoder.Bytes());
   }
   for (const char* kind : {"part count", "point count", "polygon count", "vertex count", "entry count"}) {

@@ -50,7 +50,7 @@ void RunConvert(const ConvertOptions& options) {
   // The whole design is read before anything is created, so a bad input leaves no trace.
   DesignDocument document;
   SceneSettings scene;
-  LoadDesign(options.exchangePath, document, scene);
+  LoadDesign(options.exchangePath, document, scene, kMaxProjectParts);
   const ProjectPlan plan(document);
 
   CreateOutputDirectory(options.outputDir);

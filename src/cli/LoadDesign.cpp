@@ -5,10 +5,11 @@
 
 namespace kwc2hx {
 
-void LoadDesign(const std::string& path, DesignDocument& document, SceneSettings& scene) {
+void LoadDesign(const std::string& path, DesignDocument& document, SceneSettings& scene,
+                std::size_t partsHeldWhole) {
   LoadResult result;
   try {
-    result = ExchangeLoader(path, document, scene);
+    result = ExchangeLoader(path, document, scene, partsHeldWhole);
   } catch (const ExchangeError& e) {
     throw CommandError(path + ": " + e.what());
   }

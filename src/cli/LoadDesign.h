@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "cli/CommandError.h"
@@ -9,7 +10,8 @@
 namespace kwc2hx {
 
 // Reads the whole exchange file; a file that is missing, not an exchange file or ends early is a
-// CommandError naming the file.
-void LoadDesign(const std::string& path, DesignDocument& document, SceneSettings& scene);
+// CommandError naming the file. Parts after the first `partsHeldWhole` keep no points or polygons.
+void LoadDesign(const std::string& path, DesignDocument& document, SceneSettings& scene,
+                std::size_t partsHeldWhole = DesignDocument::kAllParts);
 
 }  // namespace kwc2hx

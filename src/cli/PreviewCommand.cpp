@@ -34,7 +34,7 @@ void AddPreviewCommand(CLI::App& app, int& exitCode) {
   preview->callback([options, &exitCode] {
     DesignDocument document;
     SceneSettings scene;
-    LoadDesign(options->exchangePath, document, scene);
+    LoadDesign(options->exchangePath, document, scene, kMaxProjectParts);
     const ProjectPlan plan(document);
     const std::unique_ptr<FileSink> files = MakePlatformFileSink();
     try {

@@ -4,7 +4,7 @@
 
 namespace kwc2hx {
 
-void DesignDocument::Serialize(ExchangeArchive& archive) {
+void DesignDocument::Serialize(ExchangeArchive& archive, std::size_t partsHeldWhole) {
   std::int32_t partCount = 0;
   {
     ExchangeArchive::Scope scope(archive, "document");
@@ -27,7 +27,7 @@ void DesignDocument::Serialize(ExchangeArchive& archive) {
   for (std::int32_t i = 0; i < partCount; ++i) {
     // A part that ends early is not appended; the parts before it stay.
     DesignPart part;
-    part.Serialize(archive, static_cast<std::int64_t>(i) + 1);
+    part.Serialize(archive, static_cast<std::int64_t>(i) + 1, static_cast<std::size_t>(i) < partsHeldWhole);
     parts.push_back(std::move(part));
   }
 }

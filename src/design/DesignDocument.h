@@ -13,6 +13,8 @@ class ExchangeArchive;
 // The root of the design: a region and a reference point as angle texts, host values, the host's
 // part counter and the parts in record order.
 struct DesignDocument {
+  static constexpr std::size_t kAllParts = static_cast<std::size_t>(-1);
+
   std::uint16_t docAttr1 = 7;
   std::string boundNorth = "42:30:00.0000";
   std::string boundSouth = "41:30:00.0000";
@@ -46,7 +48,8 @@ struct DesignDocument {
     visit("parts", self.parts);
   }
 
-  void Serialize(ExchangeArchive& archive);
+  // Parts after the first `partsHeldWhole` keep their own values but not their points and polygons.
+  void Serialize(ExchangeArchive& archive, std::size_t partsHeldWhole = kAllParts);
 };
 
 }  // namespace kwc2hx

@@ -4,7 +4,14 @@
 
 namespace kwc2hx {
 
-void DesignPart::Serialize(ExchangeArchive& archive, std::int64_t number) {
+namespace {
+
+// A polygon record without vertices or entries and with an empty texture name.
+constexpr std::size_t kSmallestPolygonRecord = 178;
+
+}  // namespace
+
+void DesignPart::Serialize(ExchangeArchive& archive, std::int64_t number, bool holdGeometry) {
   ExchangeArchive::Scope scope(archive, "part", number);
   partId = archive.ReadUInt32("partId");
   {
@@ -41,20 +48,23 @@ void DesignPart::Serialize(ExchangeArchive& archive, std::int64_t number) {
   attr22 = archive.ReadWord("attr22");
 
   const std::int32_t pointCount = archive.ReadCount("points count");
-  points.reserve(archive.ReserveBound(pointCount, 28));
+  if (holdGeometry) points.reserve(archive.ReserveBound(pointCount, 28));
   for (std::int32_t i = 0; i < pointCount; ++i) {
     ExchangeArchive::Scope pointScope(archive, "point", i);
     DesignPoint point;
     point.Serialize(archive);
-    AddPoint(point);
+    if (holdGeometry) AddPoint(point);
   }
 
+  // Reserved at once, bounded by what the rest of the file could hold: a list that grew by doubling
+  // would need half as much again while it moves, which the 32-bit plug-in does not have for big parts.
   const std::int32_t polygonCount = archive.ReadCount("polygons count");
+  if (holdGeometry) polygons.reserve(archive.ReserveBound(polygonCount, kSmallestPolygonRecord));
   for (std::int32_t i = 0; i < polygonCount; ++i) {
     ExchangeArchive::Scope polygonScope(archive, "polygon", i);
     DesignPolygon polygon;
     polygon.Serialize(archive);
-    AddPolygon(std::move(polygon));
+    if (holdGeometry) AddPolygon(std::move(polygon));
   }
 
   for (std::size_t i = 0; i < textureSlots.size(); ++i) {

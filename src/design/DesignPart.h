@@ -92,8 +92,10 @@ struct DesignPart {
   void AddPolygon(DesignPolygon polygon) { polygons.push_back(std::move(polygon)); }
   std::int32_t GetPolygonCount() const { return static_cast<std::int32_t>(polygons.size()); }
 
-  // `number` counts the parts of the document from 1; it only names the part in error messages.
-  void Serialize(ExchangeArchive& archive, std::int64_t number = -1);
+  // `number` counts the parts of the document from 1; it only names the part in error messages. Without
+  // `holdGeometry` the points and polygons are read and checked in their place but not kept: a part that
+  // no project holds costs no memory.
+  void Serialize(ExchangeArchive& archive, std::int64_t number = -1, bool holdGeometry = true);
 };
 
 }  // namespace kwc2hx

@@ -6,18 +6,20 @@
 
 namespace kwc2hx {
 
-LoadResult ExchangeLoader(const std::string& path, DesignDocument& document, SceneSettings& scene) {
+LoadResult ExchangeLoader(const std::string& path, DesignDocument& document, SceneSettings& scene,
+                          std::size_t partsHeldWhole) {
   FileSource file;
   LoadResult result;
   if (file.Open(path, result.reason))
-    return ExchangeLoader(static_cast<ExchangeSource&>(file), document, scene);
+    return ExchangeLoader(static_cast<ExchangeSource&>(file), document, scene, partsHeldWhole);
   // A file that cannot be opened resets the scene entries all the same.
   for (SceneEntry& entry : scene.sceneEntries) entry.Reset();
   result.status = LoadStatus::kCannotOpen;
   return result;
 }
 
-LoadResult ExchangeLoader(ExchangeSource& source, DesignDocument& document, SceneSettings& scene) {
+LoadResult ExchangeLoader(ExchangeSource& source, DesignDocument& document, SceneSettings& scene,
+                          std::size_t partsHeldWhole) {
   for (SceneEntry& entry : scene.sceneEntries) entry.Reset();
   ExchangeArchive archive(source);
 
@@ -25,7 +27,7 @@ LoadResult ExchangeLoader(ExchangeSource& source, DesignDocument& document, Scen
   if (magic != kExchangeMagic) return {LoadStatus::kWrongMagic, {}};
 
   scene.SerializeHeader(archive);
-  document.Serialize(archive);
+  document.Serialize(archive, partsHeldWhole);
   if (scene.HasSceneEntries()) {
     for (std::size_t i = 0; i < scene.sceneEntries.size(); ++i) {
       ExchangeArchive::Scope scope(archive, "scene entry", static_cast<std::int64_t>(i + 1));

@@ -24,10 +24,13 @@ struct LoadResult {
 
 // Reads the exchange file at `path` into `document` (constructed with its defaults) and `scene`.
 // The scene entries are reset first, whatever becomes of the file. A file that ends early or cannot
-// be read throws ExchangeError; the values read before it keep their new values.
-LoadResult ExchangeLoader(const std::string& path, DesignDocument& document, SceneSettings& scene);
+// be read throws ExchangeError; the values read before it keep their new values. Parts after the first
+// `partsHeldWhole` are read and checked all the same, but their points and polygons are not kept.
+LoadResult ExchangeLoader(const std::string& path, DesignDocument& document, SceneSettings& scene,
+                          std::size_t partsHeldWhole = DesignDocument::kAllParts);
 
 // The same over bytes already in memory (tests, fuzzing).
-LoadResult ExchangeLoader(ExchangeSource& source, DesignDocument& document, SceneSettings& scene);
+LoadResult ExchangeLoader(ExchangeSource& source, DesignDocument& document, SceneSettings& scene,
+                          std::size_t partsHeldWhole = DesignDocument::kAllParts);
 
 }  // namespace kwc2hx

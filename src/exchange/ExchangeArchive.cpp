@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <optional>
 
 #include "exchange/ExchangeError.h"
 #include "exchange/RecordLabel.h"
@@ -10,8 +11,19 @@
 
 namespace kwc2hx {
 
+namespace {
+
+// A file smaller than the buffer is read whole into a buffer of its own size.
+std::size_t BufferSizeFor(const ExchangeSource& source, std::size_t bufferSize) {
+  const std::optional<std::uint64_t> size = source.Size();
+  if (size && *size < bufferSize) bufferSize = static_cast<std::size_t>(*size);
+  return std::max<std::size_t>(bufferSize, 1);
+}
+
+}  // namespace
+
 ExchangeArchive::ExchangeArchive(ExchangeSource& source, std::size_t bufferSize)
-    : source_(source), buffer_(std::max<std::size_t>(bufferSize, 1)) {}
+    : source_(source), buffer_(BufferSizeFor(source, bufferSize)) {}
 
 void ExchangeArchive::ReadBlock(void* destination, std::size_t size, const char* what) {
   ReadSpan(destination, size, Offset(), what);

@@ -18,7 +18,8 @@ namespace kwc2hx {
 // "the exchange file ends early at byte 10234 (part 3 "Wing", polygon 7: vertexIndices)".
 class ExchangeArchive {
  public:
-  static constexpr std::size_t kDefaultBufferSize = 4096;
+  // Large pieces: the system's read per piece costs more than the copying of a few kilobytes.
+  static constexpr std::size_t kDefaultBufferSize = 1 << 20;
 
   explicit ExchangeArchive(ExchangeSource& source, std::size_t bufferSize = kDefaultBufferSize);
   ExchangeArchive(const ExchangeArchive&) = delete;

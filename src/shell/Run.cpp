@@ -90,7 +90,8 @@ void Convert(Platform& platform, ModuleState& state) {
   // A missing exchange file is the host's way of handing over no design: the project has no parts.
   // One that is there but cannot be opened (locked, no permission) holds a design all the same, and
   // an empty project must not replace the last one.
-  const LoadResult loaded = ExchangeLoader(exchangePath, document, state.scene);
+  // Parts after the 30th go into no project: they are read in their place, their geometry is not held.
+  const LoadResult loaded = ExchangeLoader(exchangePath, document, state.scene, kMaxProjectParts);
   if (loaded.status == LoadStatus::kCannotOpen && platform.FileExists(exchangePath)) {
     Report(platform, "The design could not be read: cannot open " + exchangePath + ": " + loaded.reason +
                          ". No project was written.");

@@ -10,6 +10,7 @@
 
 #include "cli/ProgramRun.h"
 #include "support/ExchangeEncoder.h"
+#include "support/FileContents.h"
 
 namespace kwc2hx {
 namespace {
@@ -21,10 +22,6 @@ using ::testing::StartsWith;
 
 const std::string kSample = std::string(KWC2HX_SOURCE_DIR) + "/examples/sample-aircraft.kwc";
 const fs::path kGolden = fs::path(KWC2HX_SOURCE_DIR) / "tests/writer/golden/sample-aircraft";
-
-std::string Read(const fs::path& path) {
-  return test::ReadBytes(path);
-}
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -76,14 +73,15 @@ TEST_F(ConvertCommand, SampleAircraftGivesTheExpectedProjectByteForByte) {
     written.insert(entry.path().filename().string());
   EXPECT_EQ(written, expected);
   for (const std::string& name : expected) {
-    std::string bytes = Read(kGolden / name);
+    std::string bytes = test::ReadWholeFile(kGolden / name);
     if (name == "trainer.hxa") bytes.replace(bytes.find("@OUTPUT_DIR@"), 12, outputDir);
-    EXPECT_TRUE(Read(outputDir + name) == bytes) << name << " differs from " << (kGolden / name);
+    EXPECT_TRUE(test::ReadWholeFile(outputDir + name) == bytes)
+        << name << " differs from " << (kGolden / name);
   }
 }
 
 TEST_F(ConvertCommand, UnreadableInputCreatesNothing) {
-  const std::string sample = Read(kSample);
+  const std::string sample = test::ReadWholeFile(kSample);
   WriteFile(Path("short.kwc"), sample.substr(0, sample.size() / 2));
   WriteFile(Path("other.kwc"), "\x05KWCAX and more");
   struct Case {
@@ -151,7 +149,7 @@ TEST_F(ConvertCommand, OutputDirectoryAndNamesGoIntoLineOneAsGiven) {
     const Result result = Kwc2hx(args);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_THAT(result.out, IsEmpty());
-    const std::string project = Read(c.projectFile);
+    const std::string project = test::ReadWholeFile(c.projectFile);
     EXPECT_EQ(project.substr(0, project.find("\r\n")), c.lineOne);
   }
 }
@@ -221,7 +219,7 @@ TEST_F(ConvertCommand, PreviewIsWrittenBesideTheProject) {
   const Result result = Kwc2hx({"convert", kSample, "--output-dir", "out", "--project", "p", "--preview"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_THAT(result.out, HasSubstr(", preview " + Path("out/p.svg")));
-  EXPECT_THAT(Read(dir_ / "out/p.svg"), HasSubstr("<svg"));
+  EXPECT_THAT(test::ReadWholeFile(dir_ / "out/p.svg"), HasSubstr("<svg"));
 }
 
 }  // namespace

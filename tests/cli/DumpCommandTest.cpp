@@ -14,6 +14,7 @@
 #include "cli/ModelJson.h"
 #include "cli/ProgramRun.h"
 #include "support/ExchangeEncoder.h"
+#include "support/FileContents.h"
 #include "support/SampleAircraft.h"
 
 namespace kwc2hx {
@@ -24,10 +25,6 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 const fs::path kSample = fs::path(KWC2HX_SOURCE_DIR) / "examples/sample-aircraft.kwc";
-
-std::string ReadFile(const fs::path& path) {
-  return test::ReadBytes(path);
-}
 
 using Result = test::ProgramResult;
 
@@ -58,7 +55,7 @@ TEST_F(DumpCommandTest, TheSampleDumpsAsTheDesignThatGeneratedIt) {
   const SceneSettings scene = test::SampleAircraftScene();
   const DesignDocument design = test::SampleAircraft();
   const std::vector<std::byte> encoded = test::EncodeExchangeFile(scene, design);
-  const std::string committed = ReadFile(kSample);
+  const std::string committed = test::ReadWholeFile(kSample);
   ASSERT_TRUE(committed == std::string(reinterpret_cast<const char*>(encoded.data()), encoded.size()))
       << "examples/sample-aircraft.kwc is not what tools/make-sample writes";
 

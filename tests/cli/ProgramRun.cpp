@@ -1,4 +1,5 @@
 #include "cli/ProgramRun.h"
+#include "support/FileContents.h"
 
 #include <sys/wait.h>
 
@@ -17,13 +18,6 @@ std::string ShellQuote(const std::string& text) {
 
 }  // namespace
 
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 ProgramResult RunKwc2hx(const std::filesystem::path& workDir, const std::vector<std::string>& args) {
   const std::filesystem::path out = workDir / ".kwc2hx-stdout";
   const std::filesystem::path err = workDir / ".kwc2hx-stderr";
@@ -35,8 +29,8 @@ ProgramResult RunKwc2hx(const std::filesystem::path& workDir, const std::vector<
   const int status = std::system(command.c_str());
   ProgramResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = ReadBytes(out);
-  result.err = ReadBytes(err);
+  result.out = ReadWholeFile(out);
+  result.err = ReadWholeFile(err);
   std::filesystem::remove(out);
   std::filesystem::remove(err);
   return result;

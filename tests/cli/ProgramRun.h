@@ -16,6 +16,5 @@ struct ProgramResult {
 ProgramResult RunKwc2hx(const std::filesystem::path& workDir, const std::vector<std::string>& args);
 
 // The whole file as bytes; empty when it cannot be read.
-std::string ReadBytes(const std::filesystem::path& path);
 
 }  // namespace kwc2hx::test

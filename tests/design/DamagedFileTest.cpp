@@ -9,6 +9,7 @@
 #include "LargestAllocation.h"
 #include "design/ExchangeLoader.h"
 #include "exchange/ExchangeError.h"
+#include "support/DesignBuilder.h"
 #include "support/ExchangeEncoder.h"
 
 namespace kwc2hx {
@@ -22,9 +23,7 @@ constexpr std::size_t kAllocationLimit = 1 << 20;
 
 // A small but complete file: two parts with points, polygons, entries and texture names.
 ExchangeEncoder SmallFile() {
-  SceneSettings scene;
-  scene.formatMajor = 1;
-  scene.formatMinor = 41;
+  SceneSettings scene = test::CurrentScene();
   scene.sceneText1 = "scene";
   DesignDocument document;
   DesignPart wing;
@@ -171,6 +170,22 @@ TEST(DamagedFileTest, AHugeCountInATinyFileFailsAtTheEndOfTheData) {
       EXPECT_LT(outcome.largestAllocation, kAllocationLimit);
     }
   }
+}
+
+// A big part's lists are taken in one block of their own size, not grown by doubling into one of up to
+// twice that: the 32-bit plug-in has no room for the difference.
+TEST(DamagedFileTest, ListsAreReservedAtTheirSizeInOneBlock) {
+  constexpr std::size_t kPolygons = 5000;
+  constexpr std::size_t kPoints = 9000;
+  DesignDocument document;
+  DesignPart part;
+  for (std::size_t i = 0; i < kPoints; ++i) part.points.push_back(test::Point(i, 0, 0));
+  part.polygons.resize(kPolygons);
+  document.parts.push_back(part);
+  const Outcome outcome = Load(test::EncodeExchangeFile(test::CurrentScene(), document));
+  ASSERT_FALSE(outcome.failed) << outcome.message;
+  EXPECT_EQ(outcome.largestAllocation,
+            std::max(kPolygons * sizeof(DesignPolygon), kPoints * sizeof(DesignPoint)));
 }
 
 TEST(DamagedFileTest, AHugeTextLengthFailsAtTheEndOfTheData) {

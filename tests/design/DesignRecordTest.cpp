@@ -14,6 +14,7 @@
 #include "design/FieldForm.h"
 #include "exchange/ExchangeArchive.h"
 #include "exchange/ExchangeError.h"
+#include "support/DesignBuilder.h"
 #include "support/DesignListing.h"
 #include "support/ExchangeEncoder.h"
 #include "support/RandomDesign.h"
@@ -246,9 +247,7 @@ TEST(DesignRecordTest, TheFieldTablesFollowTheRecords) {
   EXPECT_EQ(ReadOrder(ExchangeEncoder().Part(part).Bytes(), readPart, "part"), TableOrder<DesignPart>());
 
   // The document and the header from a whole file, of a version that holds every header item.
-  SceneSettings scene;
-  scene.formatMajor = 1;
-  scene.formatMinor = 41;
+  const SceneSettings scene = test::CurrentScene();
   DesignDocument document;
   document.parts = {part, part};
   const std::vector<std::byte> file = test::EncodeExchangeFile(scene, document);

@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "exchange/ExchangeError.h"
+#include "support/DesignBuilder.h"
 #include "support/DesignListing.h"
 #include "support/ExchangeEncoder.h"
 #include "support/RandomDesign.h"
@@ -18,9 +21,10 @@ namespace {
 using test::ExchangeEncoder;
 using test::FirstDifference;
 
-LoadResult Load(const std::vector<std::byte>& bytes, DesignDocument& document, SceneSettings& scene) {
+LoadResult Load(const std::vector<std::byte>& bytes, DesignDocument& document, SceneSettings& scene,
+                std::size_t partsHeldWhole = DesignDocument::kAllParts) {
   MemorySource source(bytes);
-  return ExchangeLoader(source, document, scene);
+  return ExchangeLoader(source, document, scene, partsHeldWhole);
 }
 
 // Settings as an earlier load could have left them.
@@ -150,9 +154,7 @@ TEST(ExchangeLoaderTest, BytesAfterTheLastItemAreIgnored) {
 TEST(ExchangeLoaderTest, AWrongMagicStopsBeforeTheHeader) {
   for (const std::string magic : {"kwcad", "KWCAd", "KWCA", "KWCADX", "KWCAD ", ""}) {
     SCOPED_TRACE("magic \"" + magic + "\"");
-    SceneSettings scene;
-    scene.formatMajor = 1;
-    scene.formatMinor = 41;
+    const SceneSettings scene = test::CurrentScene();
     ExchangeEncoder encoder;
     encoder.Text(magic).SignedInt32(3).SignedInt32(7);
     encoder.Document(OnePartDocument());
@@ -169,9 +171,7 @@ TEST(ExchangeLoaderTest, AWrongMagicStopsBeforeTheHeader) {
 }
 
 TEST(ExchangeLoaderTest, TheMagicMayComeInTheUnicodeForm) {
-  SceneSettings scene;
-  scene.formatMajor = 1;
-  scene.formatMinor = 41;
+  const SceneSettings scene = test::CurrentScene();
   const auto bytes = test::EncodeExchangeFile(scene, OnePartDocument(), {test::TextLength::kShortest, true});
   SceneSettings loaded;
   DesignDocument document;
@@ -212,6 +212,56 @@ TEST(ExchangeLoaderTest, SceneSettingsKeepTheirValuesAcrossLoads) {
   expected.formatMinor = 41;
   EXPECT_EQ(FirstDifference(expected, scene), "");
   EXPECT_TRUE(third.parts.empty());
+}
+
+// Parts beyond those held whole are read and checked in their place, all their own values kept, but
+// not their points and polygons; what comes after them reads as before.
+TEST(ExchangeLoaderTest, PartsBeyondThoseHeldWholeKeepNoGeometry) {
+  test::RandomDesign random(11);
+  DesignDocument design = random.Document();
+  while (design.parts.size() < 4) design.parts.push_back(random.Part());
+  design.parts.resize(4);
+  for (DesignPart& part : design.parts) {
+    part.points.resize(3);
+    part.polygons.resize(2);
+    part.polygons[1].vertexIndices = {0, 1, 2};
+  }
+  const SceneSettings written = random.Scene(1, 41);
+  test::ExchangeEncoder encoder;
+  encoder.File(written, design);
+  const std::vector<std::byte>& bytes = encoder.Bytes();
+
+  DesignDocument document;
+  SceneSettings scene;
+  ASSERT_EQ(Load(bytes, document, scene, 2).status, LoadStatus::kLoaded);
+  DesignDocument expected = design;
+  for (std::size_t i = 2; i < expected.parts.size(); ++i) {
+    expected.parts[i].points.clear();
+    expected.parts[i].polygons.clear();
+  }
+  EXPECT_EQ(FirstDifference(expected, document), "");
+  EXPECT_EQ(FirstDifference(written, scene), "");
+
+  // A part beyond them that ends in its last polygon is named as it would be in a whole load.
+  const auto lastPolygons =
+      std::find_if(encoder.Counts().rbegin(), encoder.Counts().rend(),
+                   [](const test::CountMark& mark) { return mark.kind == "polygon count"; });
+  ASSERT_NE(lastPolygons, encoder.Counts().rend());
+  const std::vector<std::byte> cut(bytes.begin(), bytes.begin() + lastPolygons->offset + 200);
+  std::string whole, partly;
+  for (const auto& [held, message] :
+       {std::pair{DesignDocument::kAllParts, &whole}, {std::size_t{2}, &partly}}) {
+    DesignDocument again;
+    SceneSettings againScene;
+    try {
+      Load(cut, again, againScene, held);
+    } catch (const ExchangeError& e) {
+      *message = e.what();
+    }
+  }
+  EXPECT_THAT(whole, ::testing::HasSubstr("part 4"));
+  EXPECT_THAT(whole, ::testing::HasSubstr(", polygon "));
+  EXPECT_EQ(partly, whole);
 }
 
 class ExchangeFileTest : public ::testing::Test {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "preview/PreviewDesigns.h"
 #include "preview/PreviewSvg.h"
-#include "preview/SvgProbe.h"
+#include "support/DesignBuilder.h"
 #include "support/RandomDesign.h"
 #include "support/SampleAircraft.h"
+#include "support/SvgProbe.h"
 
 namespace kwc2hx::test {
 namespace {
@@ -55,8 +55,8 @@ InkCount CountInk(const SvgProbe& svg, const Pixels& pixels) {
 // A tetrahedron 3 wide in x, 2 deep in y and 1 high in z: some area in every view.
 DesignPart RedTetrahedron(double offset = 0) {
   const double o = offset;
-  return PreviewPart("Tetra", {{o, o, o}, {o + 3, o, o}, {o, o + 2, o}, {o, o, o + 1}},
-                     {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}}, 0x000000FF);
+  return PartFromCoordinates("Tetra", {{o, o, o}, {o + 3, o, o}, {o, o + 2, o}, {o, o, o + 1}},
+                             {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}}, 0x000000FF);
 }
 
 TEST(PreviewRender, PartsInkEachViewAndNothingOutsideTheViews) {
@@ -66,9 +66,9 @@ TEST(PreviewRender, PartsInkEachViewAndNothingOutsideTheViews) {
     int size;
   };
   const Case cases[] = {
-      {"one part", PreviewDocument({RedTetrahedron()}), 600},
-      {"one part, wide picture", PreviewDocument({RedTetrahedron()}), 1600},
-      {"far from the origin", PreviewDocument({RedTetrahedron(1e6)}), 600},
+      {"one part", MakeDocument({RedTetrahedron()}), 600},
+      {"one part, wide picture", MakeDocument({RedTetrahedron()}), 1600},
+      {"far from the origin", MakeDocument({RedTetrahedron(1e6)}), 600},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

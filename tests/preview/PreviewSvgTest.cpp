@@ -2,18 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <cmath>
 #include <limits>
 #include <sstream>
 
-#include "preview/PreviewDesigns.h"
-#include "preview/SvgProbe.h"
+#include "support/DesignBuilder.h"
 #include "support/MemoryFileSink.h"
+#include "support/SvgProbe.h"
 #include "writer/ProjectPlan.h"
 #include "writer/WriteError.h"
 
 namespace kwc2hx::test {
 namespace {
+
+constexpr std::uint32_t kRed = 0x000000FF;  // 0x00BBGGRR
 
 struct Point2 {
   double x;
@@ -72,9 +76,10 @@ TEST(PreviewSvg, DrawsOneGroupPerWrittenPartAndSaysWhatIsLeftOut) {
     SCOPED_TRACE(c.parts);
     std::vector<DesignPart> parts;
     for (int i = 0; i < c.parts; ++i) {
-      parts.push_back(PreviewPart(PartName(i), kUnitSquare, c.withPolygons ? kSquareFace : kNoFaces));
+      parts.push_back(
+          PartFromCoordinates(PartName(i), kUnitSquare, c.withPolygons ? kSquareFace : kNoFaces, kRed));
     }
-    const SvgProbe svg(RenderPreviewSvg(PreviewDocument(parts)));
+    const SvgProbe svg(RenderPreviewSvg(MakeDocument(parts)));
     ASSERT_EQ(svg.ParseErrors(), "");
     EXPECT_EQ(svg.Number("count(//svg:g[@class='part'])"), c.groups);
     EXPECT_EQ(svg.Evaluate("//svg:text[@id='heading']"), c.heading);
@@ -97,7 +102,7 @@ TEST(PreviewSvg, DrawsOneGroupPerWrittenPartAndSaysWhatIsLeftOut) {
 // z up) and the third (z across, y up) see it edge on.
 TEST(PreviewSvg, UnitSquareLandsInEachViewWithItsAxesAcrossAndUp) {
   const SvgProbe svg(
-      RenderPreviewSvg(PreviewDocument({PreviewPart("Square", kUnitSquare, kSquareFace)}), 1200));
+      RenderPreviewSvg(MakeDocument({PartFromCoordinates("Square", kUnitSquare, kSquareFace, kRed)}), 1200));
   ASSERT_EQ(svg.ParseErrors(), "");
   const Box xz = ViewBox(svg, "view-x-z");
   const Box xy = ViewBox(svg, "view-x-y");
@@ -136,8 +141,8 @@ TEST(PreviewSvg, UnitSquareLandsInEachViewWithItsAxesAcrossAndUp) {
 // x spans 4, y 2 and z 1: every view shows its two spans at the same pixels per unit, and the scale
 // bar measures exactly that.
 TEST(PreviewSvg, SharesOneScaleAcrossTheViewsAndTheScaleBarMeasuresIt) {
-  const DesignDocument document =
-      PreviewDocument({PreviewPart("Box", {{0, 0, 0}, {4, 0, 0}, {4, 2, 1}, {0, 2, 1}}, {{0, 1, 2, 3}})});
+  const DesignDocument document = MakeDocument(
+      {PartFromCoordinates("Box", {{0, 0, 0}, {4, 0, 0}, {4, 2, 1}, {0, 2, 1}}, {{0, 1, 2, 3}}, kRed)});
   for (const int size : {300, 1200, 4000}) {
     SCOPED_TRACE(size);
     const SvgProbe svg(RenderPreviewSvg(document, size));
@@ -168,11 +173,11 @@ TEST(PreviewSvg, SharesOneScaleAcrossTheViewsAndTheScaleBarMeasuresIt) {
 }
 
 TEST(PreviewSvg, FillsEachPolygonWithItsOwnColourRedInTheLowByte) {
-  DesignPart part = PreviewPart("Two", kUnitSquare, {{0, 1, 2}, {0, 2, 3}});
+  DesignPart part = PartFromCoordinates("Two", kUnitSquare, {{0, 1, 2}, {0, 2, 3}}, kRed);
   part.polygons[0].color = 0x00336699;
   part.polygons[1].color = 0xFF00FF00;  // the high byte is not part of the colour
   part.color = 0x00FFFFFF;
-  const SvgProbe svg(RenderPreviewSvg(PreviewDocument({part})));
+  const SvgProbe svg(RenderPreviewSvg(MakeDocument({part})));
   ASSERT_EQ(svg.ParseErrors(), "");
   for (int view = 0; view < 3; ++view) {
     EXPECT_EQ(svg.Evaluate("//svg:g[@class='part']/svg:polygon[" + std::to_string(2 * view + 1) + "]/@fill"),
@@ -198,8 +203,9 @@ TEST(PreviewSvg, PartNamesReachTheTitlesDecodedAndEscaped) {
       {"", ""},
   };
   std::vector<DesignPart> parts;
-  for (const Case& c : cases) parts.push_back(PreviewPart(c.windows1252, kUnitSquare, kSquareFace));
-  const std::string text = RenderPreviewSvg(PreviewDocument(parts));
+  for (const Case& c : cases)
+    parts.push_back(PartFromCoordinates(c.windows1252, kUnitSquare, kSquareFace, kRed));
+  const std::string text = RenderPreviewSvg(MakeDocument(parts));
   const SvgProbe svg(text);
   ASSERT_EQ(svg.ParseErrors(), "") << text;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -212,7 +218,7 @@ TEST(PreviewSvg, PartNamesReachTheTitlesDecodedAndEscaped) {
 // Vertices the project cannot hold leave the picture exactly as it is without them.
 TEST(PreviewSvg, LeavesOutIndicesBeyondThePointsAndVerticesThatAreNotFinite) {
   const std::string clean =
-      RenderPreviewSvg(PreviewDocument({PreviewPart("Square", kUnitSquare, kSquareFace)}));
+      RenderPreviewSvg(MakeDocument({PartFromCoordinates("Square", kUnitSquare, kSquareFace, kRed)}));
   constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
   constexpr double kInf = std::numeric_limits<double>::infinity();
   struct Case {
@@ -231,11 +237,11 @@ TEST(PreviewSvg, LeavesOutIndicesBeyondThePointsAndVerticesThatAreNotFinite) {
     SCOPED_TRACE(c.what);
     std::vector<std::array<double, 3>> points = kUnitSquare;
     points.push_back(c.extra);
-    EXPECT_EQ(RenderPreviewSvg(PreviewDocument({PreviewPart("Square", points, {c.face})})), clean);
+    EXPECT_EQ(RenderPreviewSvg(MakeDocument({PartFromCoordinates("Square", points, {c.face}, kRed)})), clean);
 
     // A polygon left with fewer than two vertices has no outline to draw, but still counts.
-    const SvgProbe svg(RenderPreviewSvg(PreviewDocument({PreviewPart(
-        "Square", points, {c.face, {c.unusable, c.unusable, c.unusable}, {0, c.unusable}, {}})})));
+    const SvgProbe svg(RenderPreviewSvg(MakeDocument({PartFromCoordinates(
+        "Square", points, {c.face, {c.unusable, c.unusable, c.unusable}, {0, c.unusable}, {}}, kRed)})));
     EXPECT_EQ(svg.Number("count(//svg:polygon)"), 3);
     EXPECT_EQ(svg.Evaluate("//svg:text[@id='heading']"),
               "1 part and 4 polygons as the Hangarix project holds them (x, z, y)");
@@ -255,7 +261,8 @@ TEST(PreviewSvg, ExtremeCoordinatesKeepTheDrawingFiniteAndInsideItsViews) {
     SCOPED_TRACE(points[1][0]);
     std::vector<std::uint32_t> face;
     for (std::uint32_t i = 0; i < points.size(); ++i) face.push_back(i);
-    const std::string text = RenderPreviewSvg(PreviewDocument({PreviewPart("Far", points, {face})}));
+    const std::string text =
+        RenderPreviewSvg(MakeDocument({PartFromCoordinates("Far", points, {face}, kRed)}));
     const SvgProbe svg(text);
     ASSERT_EQ(svg.ParseErrors(), "");
     EXPECT_EQ(text.find("nan"), std::string::npos);
@@ -278,7 +285,8 @@ TEST(PreviewSvg, ExtremeCoordinatesKeepTheDrawingFiniteAndInsideItsViews) {
 
 // The picture goes out through the file seam as the project's files do, so that its failures read alike.
 TEST(PreviewSvg, IsWrittenWholeThroughTheFileSeam) {
-  const DesignDocument document = PreviewDocument({PreviewPart("Square", kUnitSquare, kSquareFace)});
+  const DesignDocument document =
+      MakeDocument({PartFromCoordinates("Square", kUnitSquare, kSquareFace, kRed)});
   const ProjectPlan plan(document);
   MemoryFileSink sink;
   WritePreviewSvg(plan, 640, "/out/p.svg", sink);

@@ -57,14 +57,14 @@ HostRun RunHost(const HostFolder& folder, const std::string& typed, int calls) {
   HostRun run;
   int status = 0;
   if (waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  run.screen = FileText(screen);
+  run.screen = ReadWholeFile(screen);
   return run;
 }
 
 std::map<std::string, std::string> FilesIn(const std::filesystem::path& directory) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    files[entry.path().filename().string()] = FileText(entry.path());
+    files[entry.path().filename().string()] = ReadWholeFile(entry.path());
   }
   return files;
 }

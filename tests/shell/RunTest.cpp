@@ -91,7 +91,7 @@ TEST_F(RunTest, LineBreaksInTheNamesBecomeBlanks) {
 
   EXPECT_EQ(state.output.projectName, "Pla ne");
   EXPECT_EQ(state.output.aircraftName, "P51  Mustang");
-  const std::string project = FileText(host.Output() / "Pla ne.hxa");
+  const std::string project = ReadWholeFile(host.Output() / "Pla ne.hxa");
   // 53 lines and 10 for each part, each ending in CR LF, with no other line break.
   EXPECT_EQ(std::count(project.begin(), project.end(), '\n'), 53 + 10 * 2);
   EXPECT_EQ(std::count(project.begin(), project.end(), '\r'), 53 + 10 * 2);
@@ -158,7 +158,7 @@ TEST_F(RunTest, NoExchangeFileGivesAProjectWithoutParts) {
 
   EXPECT_THAT(platform.transcript,
               ElementsAre("dialog", "progress: open", "progress: range 0", "progress: close"));
-  EXPECT_THAT(FileText(host.Output() / "Plane.hxa"), HasSubstr("\r\n0,\"\"\r\n0,\"\"\r\n"));
+  EXPECT_THAT(ReadWholeFile(host.Output() / "Plane.hxa"), HasSubstr("\r\n0,\"\"\r\n0,\"\"\r\n"));
 }
 
 TEST_F(RunTest, AnExchangeFileThatIsThereButCannotBeOpenedLeavesTheLastProject) {
@@ -174,7 +174,7 @@ TEST_F(RunTest, AnExchangeFileThatIsThereButCannotBeOpenedLeavesTheLastProject) 
       platform.transcript,
       ElementsAre("dialog", ::testing::MatchesRegex("error: The design could not be read: cannot open " +
                                                     exchange + ": .+\\. No project was written\\.")));
-  EXPECT_EQ(FileText(host.Output() / "Plane.hxa"), "the last project");
+  EXPECT_EQ(ReadWholeFile(host.Output() / "Plane.hxa"), "the last project");
 }
 
 TEST_F(RunTest, WrongMagicIsShownBeforeAProjectWithoutPartsIsWritten) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "design/SceneSettings.h"
+#include "support/DesignBuilder.h"
 #include "support/ExchangeEncoder.h"
 
 namespace kwc2hx::test {
@@ -46,17 +47,7 @@ DesignDocument SquaresDesign(int partCount) {
 }
 
 std::vector<std::byte> ExchangeFileOf(const DesignDocument& document) {
-  SceneSettings scene;
-  scene.formatMajor = 1;
-  scene.formatMinor = 41;
-  return EncodeExchangeFile(scene, document);
-}
-
-std::string FileText(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+  return EncodeExchangeFile(CurrentScene(), document);
 }
 
 }  // namespace kwc2hx::test

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "design/DesignDocument.h"
+#include "support/FileContents.h"
 
 namespace kwc2hx::test {
 
@@ -34,7 +35,5 @@ DesignDocument SquaresDesign(int partCount);
 
 // The exchange file of `document`, version 1.41.
 std::vector<std::byte> ExchangeFileOf(const DesignDocument& document);
-
-std::string FileText(const std::filesystem::path& path);
 
 }  // namespace kwc2hx::test

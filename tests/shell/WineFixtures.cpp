@@ -13,6 +13,7 @@
 
 #include "design/DesignDocument.h"
 #include "design/SceneSettings.h"
+#include "support/DesignBuilder.h"
 #include "support/ExchangeEncoder.h"
 
 namespace {
@@ -50,10 +51,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kwc2hx_wine_fixtures DIR\n");
     return 2;
   }
-  kwc2hx::SceneSettings scene;
-  scene.formatMajor = 1;
-  scene.formatMinor = 41;
-  const std::vector<std::byte> bytes = kwc2hx::test::EncodeExchangeFile(scene, AwkwardDesign());
+  const std::vector<std::byte> bytes =
+      kwc2hx::test::EncodeExchangeFile(kwc2hx::test::CurrentScene(), AwkwardDesign());
   const std::string path = std::string(argv[1]) + "/awkward.kwc";
   std::ofstream file(path, std::ios::binary);
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

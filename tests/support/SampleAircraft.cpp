@@ -1,4 +1,5 @@
 #include "support/SampleAircraft.h"
+#include "support/DesignBuilder.h"
 
 #include <array>
 #include <cmath>
@@ -244,9 +245,7 @@ DesignDocument SampleAircraft() {
 }
 
 SceneSettings SampleAircraftScene() {
-  SceneSettings scene;
-  scene.formatMajor = 1;
-  scene.formatMinor = 41;
+  SceneSettings scene = CurrentScene();
   scene.sceneText1 = "Sample trainer";
   scene.sceneText2 = "kwc2hx";
   scene.sceneText3 = "";

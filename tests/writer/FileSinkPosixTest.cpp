@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/FileContents.h"
 #include "writer/FileSink.h"
 #include "writer/WriteError.h"
 
@@ -26,12 +27,6 @@ class FileSinkPosix : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
 
   fs::path dir_;
   std::unique_ptr<FileSink> sink_ = MakePlatformFileSink();
@@ -45,12 +40,12 @@ TEST_F(FileSinkPosix, WritesExactBytesAndReplacesAnExistingFile) {
   auto file = sink_->Create(path);
   file->Write("one\r\n");
   file->Flush();
-  EXPECT_EQ(Read(path), "one\r\n");
+  EXPECT_EQ(test::ReadWholeFile(path), "one\r\n");
   file->Write(std::string_view("\0\n", 2));
   file->Write(big);
   file->Write("end");
   file->Close();
-  EXPECT_EQ(Read(path), std::string("one\r\n\0\n", 7) + big + "end");
+  EXPECT_EQ(test::ReadWholeFile(path), std::string("one\r\n\0\n", 7) + big + "end");
 }
 
 // The file's buffer starts small and grows to 64 KiB; writes of any size around those steps arrive
@@ -68,17 +63,17 @@ TEST_F(FileSinkPosix, WritesOfAnySizeArriveInOrder) {
     expected += piece;
     if (size == 17) {
       file->Flush();
-      EXPECT_EQ(Read(path), expected);
+      EXPECT_EQ(test::ReadWholeFile(path), expected);
     }
   }
   file->Close();
-  EXPECT_EQ(Read(path), expected);
+  EXPECT_EQ(test::ReadWholeFile(path), expected);
 }
 
 TEST_F(FileSinkPosix, UnwrittenBytesStayWhenTheFileIsDroppedUnclosed) {
   const std::string path = Path("b.hxc");
   sink_->Create(path)->Write("kept\r\n");
-  EXPECT_EQ(Read(path), "kept\r\n");
+  EXPECT_EQ(test::ReadWholeFile(path), "kept\r\n");
 }
 
 TEST_F(FileSinkPosix, FailuresNameTheFileAndTheSystemsReason) {

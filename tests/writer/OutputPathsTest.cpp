@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "exchange/Windows1252.h"
-#include "writer/DesignBuilder.h"
+#include "support/DesignBuilder.h"
+#include "support/FileContents.h"
 #include "writer/FileSystem.h"
 #include "writer/ProjectWriter.h"
 #include "writer/WriteError.h"
@@ -60,13 +61,6 @@ std::string Folded(std::string text) {
   return text;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 std::vector<std::string> Lines(const std::string& bytes) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -90,7 +84,7 @@ std::string Quoted(const std::string& line, const std::string& head, const std::
 // this system names them: the project's Windows-1252 names in UTF-8.
 std::set<std::string> Referenced(const fs::path& directory, const std::string& projectName) {
   std::set<std::string> names = {projectName};
-  const std::vector<std::string> project = Lines(ReadFile(directory / projectName));
+  const std::vector<std::string> project = Lines(test::ReadWholeFile(directory / projectName));
   if (project.size() < 53) {
     ADD_FAILURE() << "a project file of " << project.size() << " lines";
     return names;
@@ -99,7 +93,7 @@ std::set<std::string> Referenced(const fs::path& directory, const std::string& p
   for (std::size_t i = 0; i < parts; ++i) {
     const std::string partName = Windows1252ToUtf8(Quoted(project[52 + 10 * i], "\"", "\",\"\"") + ".hxc");
     names.insert(partName);
-    const std::vector<std::string> part = Lines(ReadFile(directory / partName));
+    const std::vector<std::string> part = Lines(test::ReadWholeFile(directory / partName));
     for (std::size_t j = 2; j < part.size(); j += 9)
       names.insert(Windows1252ToUtf8(Quoted(part[j], "\"\",\"", "\",\"\"") + ".hxp"));
   }

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/DesignBuilder.h"
 #include "support/MemoryFileSink.h"
-#include "writer/DesignBuilder.h"
 
 namespace kwc2hx {
 namespace {

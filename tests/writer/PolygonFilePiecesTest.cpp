@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "writer/DesignBuilder.h"
+#include "support/DesignBuilder.h"
 #include "writer/FileSink.h"
 #include "writer/PartFiles.h"
 

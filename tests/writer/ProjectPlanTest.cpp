@@ -6,35 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "writer/DesignBuilder.h"
+#include "support/DesignBuilder.h"
 
 namespace kwc2hx {
 namespace {
 
+using test::MakeDocument;
 using test::MakePart;
+using test::NumberedParts;
 using test::Point;
 
 // Per part, per polygon: the positions in the part's points of the vertices kept, in order.
 using KeptPoints = std::vector<std::vector<std::vector<std::size_t>>>;
-
-DesignDocument Parts(std::vector<DesignPart> parts) {
-  DesignDocument document;
-  document.parts = std::move(parts);
-  return document;
-}
 
 // "P7": built by appending, which GCC 12's overlap warning does not misread.
 std::string Numbered(int i) {
   std::string name = "P";
   name += std::to_string(i);
   return name;
-}
-
-// `count` parts "P0", "P1", ... of one point and one polygon each.
-DesignDocument NumberedParts(int count) {
-  std::vector<DesignPart> parts;
-  for (int i = 0; i < count; ++i) parts.push_back(MakePart(Numbered(i), {Point(i, 0, 0)}, {{0}}));
-  return Parts(std::move(parts));
 }
 
 std::vector<std::string> NumberedStems(int count) {
@@ -77,21 +66,23 @@ TEST(ProjectPlan, SaysWhichPartsStemsAndVerticesTheProjectHolds) {
        {"the design has 33 parts and a Hangarix project holds 30: the last 3 parts were left out"},
        {}},
       {"clashing stems",
-       Parts({MakePart("Wing L"), MakePart("Wing.L"), MakePart("WING_L"), MakePart("con"), MakePart("")}),
+       MakeDocument(
+           {MakePart("Wing L"), MakePart("Wing.L"), MakePart("WING_L"), MakePart("con"), MakePart("")}),
        {},
        {"Wing_L", "Wing_L_2", "WING_L_3", "_con", ""},
        0,
        {},
        {}},
       {"stems already taken",
-       Parts({MakePart("Fin"), MakePart("Wing L"), MakePart("Tail")}),
+       MakeDocument({MakePart("Fin"), MakePart("Wing L"), MakePart("Tail")}),
        {"fin", "WING_L", "Wing_L_2"},
        {"Fin_2", "Wing_L_3", "Tail"},
        0,
        {},
        {}},
       {"indices beyond the points and empty polygons",
-       Parts({MakePart("Wing", {Point(1, 2, 3), Point(4, 5, 6)}, {{7, 1, 0, 2, 9}, {}, {5, 6}, {0, 1, 1}})}),
+       MakeDocument(
+           {MakePart("Wing", {Point(1, 2, 3), Point(4, 5, 6)}, {{7, 1, 0, 2, 9}, {}, {5, 6}, {0, 1, 1}})}),
        {},
        {"Wing"},
        4,
@@ -101,7 +92,7 @@ TEST(ProjectPlan, SaysWhichPartsStemsAndVerticesTheProjectHolds) {
         "were left out"},
        {{{1, 0}, {}, {}, {0, 1, 1}}}},
       {"a part without points",
-       Parts({MakePart("Fin", {}, {{0}}), MakePart("Rudder", {Point(1, 1, 1)}, {{0, 0xFFFFFFFF}})}),
+       MakeDocument({MakePart("Fin", {}, {{0}}), MakePart("Rudder", {Point(1, 1, 1)}, {{0, 0xFFFFFFFF}})}),
        {},
        {"Fin", "Rudder"},
        2,

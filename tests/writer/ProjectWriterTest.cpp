@@ -3,14 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/DesignBuilder.h"
 #include "support/MemoryFileSink.h"
-#include "writer/DesignBuilder.h"
 #include "writer/WriteError.h"
 
 namespace kwc2hx {
 namespace {
 
 using test::MakePart;
+using test::NumberedParts;
 using test::MemoryFileSink;
 using test::Point;
 using test::SplitLines;
@@ -39,16 +40,6 @@ const OutputSettings kSettings{"C:\\out\\", "glider", "Glider Mk 2"};
 
 void Convert(Conversion& run, const DesignDocument& document, const OutputSettings& settings = kSettings) {
   run.summary = WriteProject(settings, document, run.sink, run.progress, run.warnings);
-}
-
-DesignDocument DocumentOfParts(int count) {
-  DesignDocument document;
-  for (int i = 0; i < count; ++i) {
-    std::string name = "P";
-    name += std::to_string(i);
-    document.parts.push_back(MakePart(name, {Point(i, 0, 0)}, {{0}}));
-  }
-  return document;
 }
 
 TEST(ProjectWriter, EmptyDesignGivesTheFiftyThreeLineProject) {
@@ -111,7 +102,7 @@ TEST(ProjectWriter, TextsAreInsertedUnchanged) {
 
 TEST(ProjectWriter, ThirtyPartsAreWrittenAndMoreAreLeftOutWithAWarning) {
   Conversion thirty;
-  Convert(thirty, DocumentOfParts(30));
+  Convert(thirty, NumberedParts(30));
   const std::vector<std::string> lines = SplitLines(thirty.sink.Bytes("C:\\out\\glider.hxa"));
   ASSERT_EQ(lines.size(), 53u + 300u);
   EXPECT_EQ(lines[51], "30,\"\"");
@@ -121,7 +112,7 @@ TEST(ProjectWriter, ThirtyPartsAreWrittenAndMoreAreLeftOutWithAWarning) {
   EXPECT_EQ(thirty.progress.calls[1], "range 30");
 
   Conversion more;
-  Convert(more, DocumentOfParts(33));
+  Convert(more, NumberedParts(33));
   EXPECT_EQ(more.sink.files.size(), thirty.sink.files.size());
   for (const auto& [path, file] : thirty.sink.files) EXPECT_EQ(more.sink.Bytes(path), file.bytes) << path;
   EXPECT_FALSE(more.sink.Has("C:\\out\\P30.hxc"));
@@ -310,7 +301,7 @@ TEST(ProjectWriter, ATargetThatCannotBeReplacedLeavesTheOldProject) {
 
 // A failed run writes nothing, so it warns of nothing; a run that succeeds warns of all.
 TEST(ProjectWriter, AFailedRunWarnsOfNothing) {
-  DesignDocument document = DocumentOfParts(31);
+  DesignDocument document = NumberedParts(31);
   document.parts[0].polygons[0].vertexIndices = {0, 5};
   Conversion clean;
   Convert(clean, document);

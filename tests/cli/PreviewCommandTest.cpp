@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -7,12 +9,15 @@
 
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
-#include "preview/PreviewDesigns.h"
-#include "preview/SvgProbe.h"
+#include "support/DesignBuilder.h"
 #include "support/ExchangeEncoder.h"
+#include "support/FileContents.h"
+#include "support/SvgProbe.h"
 
 namespace kwc2hx::test {
 namespace {
+
+constexpr std::uint32_t kRed = 0x000000FF;  // 0x00BBGGRR
 
 class PreviewCommand : public ::testing::Test {
  protected:
@@ -24,8 +29,9 @@ class PreviewCommand : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     SceneSettings scene;
     const std::vector<std::byte> bytes = EncodeExchangeFile(
-        scene, PreviewDocument({PreviewPart("Wing", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}),
-                                PreviewPart("Fin", {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 2}})}));
+        scene,
+        MakeDocument({PartFromCoordinates("Wing", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, kRed),
+                      PartFromCoordinates("Fin", {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 2}}, kRed)}));
     std::ofstream(Exchange(), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
@@ -52,8 +58,7 @@ class PreviewCommand : public ::testing::Test {
 TEST_F(PreviewCommand, WritesThePictureOfTheExchangeFile) {
   const std::string out = In("design.svg");
   EXPECT_EQ(Run({Exchange(), "-o", out, "--size", "640"}), 0);
-  std::ifstream file(out, std::ios::binary);
-  const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string svg = ReadWholeFile(out);
   const SvgProbe probe(svg);
   ASSERT_EQ(probe.ParseErrors(), "");
   EXPECT_EQ(probe.Evaluate("/svg:svg/@width"), "640");
@@ -64,8 +69,7 @@ TEST_F(PreviewCommand, ReplacesAnExistingPicture) {
   const std::string out = In("design.svg");
   std::ofstream(out) << std::string(100000, 'x');
   EXPECT_EQ(Run({Exchange(), "-o", out}), 0);
-  std::ifstream file(out, std::ios::binary);
-  const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string svg = ReadWholeFile(out);
   EXPECT_EQ(svg.find('x' + std::string(10, 'x')), std::string::npos);
   EXPECT_EQ(SvgProbe(svg).ParseErrors(), "");
 }

@@ -1,4 +1,4 @@
-#include "preview/SvgProbe.h"
+#include "support/SvgProbe.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
