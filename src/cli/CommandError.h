@@ -10,4 +10,12 @@ class CommandError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A command line that asks for what cannot be done (a project name that is no file name, a text the
+// project files cannot hold): reported the same way, with exit status 2, before anything is read or
+// written.
+class UsageError : public CommandError {
+ public:
+  using CommandError::CommandError;
+};
+
 }  // namespace kwc2hx

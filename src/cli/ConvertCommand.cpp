@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -11,9 +12,11 @@
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
 #include "cli/LoadDesign.h"
+#include "exchange/Windows1252.h"
 #include "preview/PreviewSvg.h"
 #include "shell/TextProgressBar.h"
 #include "writer/FileSystem.h"
+#include "writer/ProjectName.h"
 #include "writer/ProjectPlan.h"
 #include "writer/ProjectWriter.h"
 #include "writer/WriteError.h"
@@ -29,9 +32,23 @@ struct ConvertOptions {
   std::string outputDir;
   std::string projectName;
   std::string aircraftName;
+  std::string hangarixDir;
   bool quiet = false;
   bool preview = false;
 };
+
+// A text of the command line, in the locale's UTF-8, as the project files hold texts: Windows-1252.
+std::string ProjectText(const std::string& utf8, const char* option) {
+  std::string text, problem;
+  if (!Utf8ToWindows1252(utf8, text, problem)) throw UsageError(std::string(option) + ": " + problem);
+  return text;
+}
+
+// The directory for line 1 of the project file, ending in a separator as Hangarix expects one.
+std::string HangarixDirectoryText(std::string text) {
+  if (!text.ends_with('\\') && !text.ends_with('/')) text += '\\';
+  return text;
+}
 
 // DIR made absolute, as the project file's line 1 and every file path begin with it.
 std::string OutputDirectoryText(const std::string& dir) {
@@ -47,17 +64,24 @@ void CreateOutputDirectory(const std::string& dir) {
 }
 
 void RunConvert(const ConvertOptions& options) {
-  // The whole design is read before anything is created, so a bad input leaves no trace.
+  // What the command line asks for is checked first, then the whole design is read before anything is
+  // created, so that a bad input leaves no trace.
+  OutputSettings settings;
+  settings.projectName = ProjectText(options.projectName, "--project");
+  if (const std::optional<std::string> problem = ProjectNameProblem(settings.projectName))
+    throw UsageError(*problem);
+  settings.aircraftName = ProjectText(options.aircraftName, "--aircraft");
+  settings.outputDirectory = OutputDirectoryText(options.outputDir);
+  settings.hangarixDirectory =
+      options.hangarixDir.empty() ? ProjectText(settings.outputDirectory, "--output-dir")
+                                  : HangarixDirectoryText(ProjectText(options.hangarixDir, "--hangarix-dir"));
+
   DesignDocument document;
   SceneSettings scene;
   LoadDesign(options.exchangePath, document, scene, kMaxProjectParts);
   const ProjectPlan plan(document);
 
   CreateOutputDirectory(options.outputDir);
-  OutputSettings settings;
-  settings.outputDirectory = OutputDirectoryText(options.outputDir);
-  settings.projectName = options.projectName;
-  settings.aircraftName = options.aircraftName;
 
   std::unique_ptr<FileSystem> files = MakePlatformFileSystem();
   std::unique_ptr<ProgressDisplay> progress;
@@ -79,7 +103,7 @@ void RunConvert(const ConvertOptions& options) {
   try {
     summary = WriteProject(settings, plan, *files, *progress, warnings);
     if (options.preview) {
-      previewPath = settings.outputDirectory + options.projectName + ".svg";
+      previewPath = settings.outputDirectory + files->FileName(settings.projectName + ".svg");
       WritePreviewSvg(plan, kPreviewWidthPx, previewPath, *files);
     }
   } catch (const WriteError& e) {
@@ -119,6 +143,9 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
   convert->add_option("--project", options->projectName, "the project's file name, without .hxa")->required();
   CLI::Option* aircraft = convert->add_option("--aircraft", options->aircraftName,
                                               "the aircraft's name (default: the project name)");
+  convert->add_option("--hangarix-dir", options->hangarixDir,
+                      "the directory as Hangarix will see it, for the project file's first line (e.g. "
+                      "C:\\Projects\\; default: the output directory)");
   convert->add_flag("--quiet", options->quiet, "print only warnings and errors");
   convert->add_flag("--preview", options->preview,
                     "also write NAME.svg, a picture of the parts, beside the project");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CommandError.h"
 #include "cli/Commands.h"
 
 namespace {
@@ -44,6 +45,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     return exitCode;
+  } catch (const kwc2hx::UsageError& e) {
+    std::fprintf(stderr, "kwc2hx: error: %s\n", e.what());
+    return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kwc2hx: error: %s\n", e.what());
   } catch (...) {

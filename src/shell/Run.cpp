@@ -8,6 +8,7 @@
 #include "design/DesignDocument.h"
 #include "design/ExchangeLoader.h"
 #include "exchange/ExchangeError.h"
+#include "writer/ProjectName.h"
 #include "writer/ProjectWriter.h"
 #include "writer/WriteError.h"
 
@@ -81,6 +82,11 @@ void Convert(Platform& platform, ModuleState& state) {
       WithClosingSeparator(OutputDirectory(platform, texts->outputDirectory), platform.PathSeparator());
   state.output.projectName = OnOneLine(texts->projectName);
   state.output.aircraftName = OnOneLine(texts->aircraftName);
+  // A name that is no plain file name would write somewhere else than meant, or nowhere.
+  if (const std::optional<std::string> problem = ProjectNameProblem(state.output.projectName)) {
+    Report(platform, *problem + ".");
+    return;
+  }
 
   if (!EnsureOutputDirectory(platform, state.output.outputDirectory)) return;
 

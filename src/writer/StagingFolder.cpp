@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 
 #include "writer/WriteError.h"
 
@@ -86,13 +87,39 @@ void StagingFolder::Commit() {
   }
   for (Staged& file : staged_) {
     if (file.replaces) {
-      files_.Move(TargetPath(file), AsidePath(file));
-      file.movedAside = true;
+      try {
+        files_.Move(TargetPath(file), AsidePath(file));
+        file.movedAside = true;
+      } catch (const WriteError& moveError) {
+        // Held open by another program that lets others read and write: written over in place, or, when
+        // even that is refused, the move's reason is the one the user hears.
+        WriteOver(file, moveError);
+        continue;
+      }
     }
     files_.Move(StagedPath(file), TargetPath(file));
     file.inPlace = true;
   }
   committed_ = true;
+}
+
+void StagingFolder::WriteWhole(const std::string& path, const std::string& bytes, bool createNew) {
+  std::unique_ptr<OutputFile> out = createNew ? files_.CreateNew(path) : files_.Create(path);
+  if (!out) throw WriteError(path, "a file of that name is there already");
+  out->Write(bytes);
+  out->Close();
+}
+
+void StagingFolder::WriteOver(Staged& file, const WriteError& moveError) {
+  // A file that cannot even be read is locked against everyone: the move's reason is the one to hear.
+  const std::optional<std::string> old = files_.Read(TargetPath(file));
+  if (!old) throw moveError;
+  const std::optional<std::string> staged = files_.Read(StagedPath(file));
+  if (!staged) throw WriteError(TargetPath(file), "the new file could not be read back");
+  file.copiedAside = true;  // from here on the aside path may hold a copy, whole or not
+  WriteWhole(AsidePath(file), *old, true);
+  file.writtenOver = true;  // from here on the old bytes may be gone from the target
+  WriteWhole(TargetPath(file), *staged, false);
 }
 
 void StagingFolder::Finish(std::vector<std::string>& warnings) noexcept {
@@ -111,7 +138,8 @@ void StagingFolder::Finish(std::vector<std::string>& warnings) noexcept {
     }
   };
   for (const Staged& file : staged_) {
-    if (file.movedAside) remove(AsidePath(file), false);
+    if (file.movedAside || file.copiedAside) remove(AsidePath(file), false);
+    if (file.writtenOver) remove(StagedPath(file), false);
   }
   if (!aside_.empty()) remove(aside_, true);
   remove(folder_, true);
@@ -134,6 +162,18 @@ bool StagingFolder::Abandon(std::string& problem) noexcept {
     return false;
   };
   for (auto file = staged_.rbegin(); file != staged_.rend(); ++file) {
+    if (file->writtenOver) {
+      attempt([&] {
+        const std::optional<std::string> old = files_.Read(AsidePath(*file));
+        if (!old) throw WriteError(AsidePath(*file), "the copy of the old file cannot be read");
+        WriteWhole(TargetPath(*file), *old, false);
+      });
+    }
+    if (file->copiedAside) {
+      attempt([&] {
+        if (files_.Kind(AsidePath(*file)) != EntryKind::kNothing) files_.Remove(AsidePath(*file));
+      });
+    }
     if (file->inPlace && attempt([&] { files_.Move(TargetPath(*file), StagedPath(*file)); })) {
       file->inPlace = false;
     }

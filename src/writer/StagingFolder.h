@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "writer/FileSystem.h"
+#include "writer/WriteError.h"
 
 namespace kwc2hx {
 
@@ -20,8 +21,10 @@ class NameTaken : public std::runtime_error {
 // The files of one project, written first in a hidden folder inside the output directory (the same
 // volume, so that a rename puts a file in place) under their final names, then put in place together:
 // each old file of the same name is moved aside into the folder, so that it can be put back, then the
-// staged file is moved in without replacing anything. Until Commit succeeds nothing outside the folder
-// changes; Abandon puts everything back and removes the folder.
+// staged file is moved in without replacing anything. An old file that cannot be moved because another
+// program holds it open (Hangarix keeps the project it shows open, letting others read and write) is
+// copied aside instead and written over in place. Until Commit succeeds nothing outside the folder
+// changes for good; Abandon puts everything back and removes the folder.
 class StagingFolder : public FileSink {
  public:
   // Makes the folder in `directory` (ending in a separator).
@@ -57,11 +60,17 @@ class StagingFolder : public FileSink {
     bool replaces = false;
     bool movedAside = false;
     bool inPlace = false;
+    bool copiedAside = false;  // the old file's bytes are in its aside path; it stays where it is
+    bool writtenOver = false;  // the old file now holds the staged file's bytes
   };
 
   std::string StagedPath(const Staged& file) const { return folder_ + separator_ + file.name; }
   std::string TargetPath(const Staged& file) const { return directory_ + file.name; }
   std::string AsidePath(const Staged& file) const { return aside_ + separator_ + file.name; }
+  // Writes `bytes` into `path`, creating it anew or replacing what it holds.
+  void WriteWhole(const std::string& path, const std::string& bytes, bool createNew);
+  // The old file cannot be moved: keeps a copy of it aside and writes the staged file over it.
+  void WriteOver(Staged& file, const WriteError& moveError);
 
   std::string directory_;
   FileSystem& files_;

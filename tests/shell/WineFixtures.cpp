@@ -1,10 +1,13 @@
 // Writes the exchange files of the Wine scenarios that the sample design leaves out:
 //
-//   kwc2hx_wine_fixtures DIR     writes DIR/awkward.kwc
+//   kwc2hx_wine_fixtures DIR     writes DIR/awkward.kwc and DIR/cases.kwc
 //
 // awkward.kwc: 31 parts whose coordinates are the reals a C library may print differently (halves at
 // the second decimal, negative zero, huge, not a number, infinite), and a polygon naming a vertex its
 // part does not have, so that both of the writer's warnings come up.
+//
+// cases.kwc: parts whose names differ only in the case of accented letters ("Élève" and "élève",
+// "Flügel" and "FLÜGEL"), which Windows takes for the same file names.
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -44,6 +47,27 @@ kwc2hx::DesignDocument AwkwardDesign() {
   return document;
 }
 
+kwc2hx::DesignDocument CasesDesign() {
+  std::vector<kwc2hx::DesignPart> parts;
+  for (const char* name : {"\xc9l\xe8ve", "\xe9l\xe8ve", "Fl\xfcgel", "FL\xdcGEL"}) {
+    const double x = static_cast<double>(parts.size());
+    parts.push_back(kwc2hx::test::MakePart(
+        name,
+        {kwc2hx::test::Point(x, 0, 0), kwc2hx::test::Point(x + 1, 0, 0), kwc2hx::test::Point(x, 1, 0.5)},
+        {{0, 1, 2}, {2, 1, 0}}));
+  }
+  return kwc2hx::test::MakeDocument(parts);
+}
+
+bool WriteFixture(const std::string& path, const kwc2hx::DesignDocument& design) {
+  const std::vector<std::byte> bytes = kwc2hx::test::EncodeExchangeFile(kwc2hx::test::CurrentScene(), design);
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) std::fprintf(stderr, "kwc2hx_wine_fixtures: cannot write %s\n", path.c_str());
+  return static_cast<bool>(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,15 +75,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kwc2hx_wine_fixtures DIR\n");
     return 2;
   }
-  const std::vector<std::byte> bytes =
-      kwc2hx::test::EncodeExchangeFile(kwc2hx::test::CurrentScene(), AwkwardDesign());
-  const std::string path = std::string(argv[1]) + "/awkward.kwc";
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) {
-    std::fprintf(stderr, "kwc2hx_wine_fixtures: cannot write %s\n", path.c_str());
-    return 1;
-  }
-  return 0;
+  const std::string dir = argv[1];
+  return WriteFixture(dir + "/awkward.kwc", AwkwardDesign()) &&
+                 WriteFixture(dir + "/cases.kwc", CasesDesign())
+             ? 0
+             : 1;
 }

@@ -59,7 +59,7 @@ std::optional<std::string> MemoryFileSink::Read(const std::string& path) {
     return std::nullopt;
   }
   const auto found = files.find(path);
-  if (found == files.end()) return std::nullopt;
+  if (found == files.end() || found->second.locked) return std::nullopt;
   return found->second.bytes;
 }
 
@@ -75,7 +75,8 @@ void MemoryFileSink::Move(const std::string& from, const std::string& to) {
   Count(from);
   const auto found = files.find(from);
   if (found == files.end()) throw WriteError(from, "no such file");
-  if (found->second.locked) throw WriteError(from, "the file is in use by another program");
+  if (found->second.held || found->second.locked)
+    throw WriteError(from, "the file is in use by another program");
   if (Taken(to)) throw WriteError(to, "file exists");
   File moved = found->second;
   files.erase(found);
@@ -86,7 +87,8 @@ void MemoryFileSink::Remove(const std::string& path) {
   Count(path);
   const auto found = files.find(path);
   if (found == files.end()) throw WriteError(path, "no such file");
-  if (found->second.locked) throw WriteError(path, "the file is in use by another program");
+  if (found->second.held || found->second.locked)
+    throw WriteError(path, "the file is in use by another program");
   files.erase(found);
 }
 

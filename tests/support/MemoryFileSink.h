@@ -26,7 +26,9 @@ class MemoryFileSink : public FileSystem {
     std::string flushed;  // what had reached the system at the last flush or close
     int creations = 0;
     bool readOnly = false;
-    bool locked = false;  // held by another program: cannot be moved or removed
+    bool held = false;  // open in another program that lets others read and write: cannot be moved or removed
+    bool locked =
+        false;  // open in another program that lets nobody in: cannot be moved, removed, read or written
   };
 
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
@@ -110,6 +112,8 @@ class MemoryOutputFile : public OutputFile {
 
 inline std::unique_ptr<OutputFile> MemoryFileSink::Create(const std::string& path) {
   Count(path);
+  if (const auto found = files.find(path); found != files.end() && found->second.locked)
+    throw WriteError(path, "the file is in use by another program");
   File& file = files[path];
   file.bytes.clear();
   file.flushed.clear();

@@ -11,8 +11,8 @@ namespace kwc2hx {
 namespace {
 
 using test::MakePart;
-using test::NumberedParts;
 using test::MemoryFileSink;
+using test::NumberedParts;
 using test::Point;
 using test::SplitLines;
 using ::testing::ElementsAre;
@@ -223,48 +223,57 @@ TEST(ProjectWriter, ANameTheSystemTakesForAnEarlierOneMovesThePartOn) {
 // Every single operation that fails, with an old project and another one in the folder, ends the run
 // with that file's error and the folder exactly as it was; or, for a failure that only tidies up after
 // the project is in place or reads another project, the run succeeds.
+// Also when Hangarix holds the old project file open, so that it is written over in place.
 TEST(ProjectWriter, AnyFailingFileOperationLeavesTheFolderAsItWas) {
-  const DesignDocument other = TwoParts("B", "Shared");
-  const DesignDocument old = TwoParts("A", "Gone");
-  const DesignDocument document = TwoParts("A", "Shared");
-  const auto prepared = [&](Conversion& run) {
-    Convert(run, other, OutputSettings{"C:\\out\\", "other", "Other"});
-    Convert(run, old);
-    run.sink.operations = 0;
-    run.progress.calls.clear();
-  };
-  Conversion clean;
-  prepared(clean);
-  Convert(clean, document);
-  const int operations = clean.sink.operations;
-  ASSERT_GT(operations, 30);
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "the old project file held open" : "nothing held open");
+    const DesignDocument other = TwoParts("B", "Shared");
+    const DesignDocument old = TwoParts("A", "Gone");
+    const DesignDocument document = TwoParts("A", "Shared");
+    const auto prepared = [&](Conversion& run) {
+      Convert(run, other, OutputSettings{"C:\\out\\", "other", "Other"});
+      Convert(run, old);
+      run.sink.files["C:\\out\\glider.hxa"].held = held;
+      run.sink.operations = 0;
+      run.progress.calls.clear();
+    };
+    Conversion clean;
+    prepared(clean);
+    Convert(clean, document);
+    const int operations = clean.sink.operations;
+    ASSERT_GT(operations, 30);
 
-  for (int failAt = 1; failAt <= operations; ++failAt) {
-    Conversion run;
-    prepared(run);
-    const MemoryFileSink::Contents before = run.sink.Snapshot();
-    run.sink.failAt = failAt;
-    try {
-      Convert(run, document);
-      EXPECT_TRUE(run.sink.Has("C:\\out\\glider.hxa")) << failAt;
-    } catch (const WriteError& e) {
-      EXPECT_THAT(e.what(), HasSubstr("cannot write C:\\out\\")) << failAt;
-      EXPECT_THAT(e.what(), HasSubstr(": disk full; nothing in C:\\out\\ was changed")) << failAt;
-      // A file is named where it would have gone, not in the staging folder.
-      EXPECT_THAT(e.what(), Not(::testing::ContainsRegex("staging-[^:]*\\\\"))) << failAt;
-      EXPECT_TRUE(run.sink.Snapshot() == before) << failAt;
-      EXPECT_THAT(run.warnings, IsEmpty()) << failAt;
-    }
-    EXPECT_EQ(run.sink.openFiles, 0) << failAt;
-    // The folder is read before the display opens.
-    if (!run.progress.calls.empty()) {
-      EXPECT_EQ(run.progress.calls.back(), "close") << failAt;
+    for (int failAt = 1; failAt <= operations; ++failAt) {
+      Conversion run;
+      prepared(run);
+      const MemoryFileSink::Contents before = run.sink.Snapshot();
+      run.sink.failAt = failAt;
+      try {
+        Convert(run, document);
+        EXPECT_TRUE(run.sink.Has("C:\\out\\glider.hxa")) << failAt;
+      } catch (const WriteError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("cannot write C:\\out\\")) << failAt;
+        EXPECT_THAT(e.what(), HasSubstr("; nothing in C:\\out\\ was changed")) << failAt;
+        // Held open, a failing read of the old file is the lock's doing, and the user hears of the lock.
+        if (!held) {
+        EXPECT_THAT(e.what(), HasSubstr(": disk full;")) << failAt;
+      }
+        // A file is named where it would have gone, not in the staging folder.
+        EXPECT_THAT(e.what(), Not(::testing::ContainsRegex("staging-[^:]*\\\\"))) << failAt;
+        EXPECT_TRUE(run.sink.Snapshot() == before) << failAt;
+        EXPECT_THAT(run.warnings, IsEmpty()) << failAt;
+      }
+      EXPECT_EQ(run.sink.openFiles, 0) << failAt;
+      // The folder is read before the display opens.
+      if (!run.progress.calls.empty()) {
+        EXPECT_EQ(run.progress.calls.back(), "close") << failAt;
+      }
     }
   }
 }
 
 // What stands where a file of the project must go and cannot be replaced is found before anything
-// moves; a file another program holds fails the move, and what was moved goes back.
+// moves; a file another program holds and lets nobody into fails, and what was moved goes back.
 TEST(ProjectWriter, ATargetThatCannotBeReplacedLeavesTheOldProject) {
   struct Case {
     const char* name;
@@ -297,6 +306,19 @@ TEST(ProjectWriter, ATargetThatCannotBeReplacedLeavesTheOldProject) {
     }
     EXPECT_TRUE(run.sink.Snapshot() == before) << c.name;
   }
+}
+
+// Hangarix keeps the project it shows open, letting others read and write: the file cannot be moved
+// aside, so it is written over in place, and the folder ends as after any other replacement.
+TEST(ProjectWriter, AProjectFileHeldOpenIsWrittenOverInPlace) {
+  Conversion held;
+  Convert(held, TwoParts("A", "Gone"));
+  held.sink.files["C:\\out\\glider.hxa"].held = true;
+  Convert(held, TwoParts("A", "B"));
+  Conversion fresh;
+  Convert(fresh, TwoParts("A", "B"));
+  EXPECT_TRUE(held.sink.Snapshot() == fresh.sink.Snapshot());
+  EXPECT_TRUE(held.sink.files.at("C:\\out\\glider.hxa").held);
 }
 
 // A failed run writes nothing, so it warns of nothing; a run that succeeds warns of all.
