@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -115,6 +118,33 @@ TEST_F(ConvertCommand, UsageErrorsExitTwo) {
     EXPECT_EQ(result.exitCode, 2) << args.size() << ": " << result.err;
     EXPECT_FALSE(fs::exists(dir_ / "out"));
   }
+  // What the project files cannot hold is refused before the design is read or anything is created.
+  struct Refusal {
+    std::vector<std::string> options;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {{"--project", "a/b"}, "kwc2hx: error: \"a/b\" cannot be a project's file name: it holds '/'\n"},
+      {{"--project", ""}, "kwc2hx: error: \"\" cannot be a project's file name: it is empty\n"},
+      {{"--project", "NUL"},
+       "kwc2hx: error: \"NUL\" cannot be a project's file name: Windows keeps that name for a device\n"},
+      {{"--project", "x."}, "kwc2hx: error: \"x.\" cannot be a project's file name: it ends in a dot\n"},
+      {{"--project", "\xe4\xb8\xad"},
+       "kwc2hx: error: --project: '\xe4\xb8\xad' (U+4E2D) is not a Windows-1252 character\n"},
+      {{"--project", "p", "--aircraft", "Fl\xfcgel"},
+       "kwc2hx: error: --aircraft: byte 0xFC at position 2 is not UTF-8\n"},
+      {{"--project", "p", "--hangarix-dir", "C:\\\xe2\x9c\x88"},
+       "kwc2hx: error: --hangarix-dir: '\xe2\x9c\x88' (U+2708) is not a Windows-1252 character\n"},
+  };
+  for (const Refusal& r : refusals) {
+    std::vector<std::string> args = {"convert", "missing.kwc", "--output-dir", "out"};
+    args.insert(args.end(), r.options.begin(), r.options.end());
+    const Result result = Kwc2hx(args);
+    EXPECT_EQ(result.exitCode, 2) << r.message;
+    EXPECT_EQ(result.err, r.message);
+    EXPECT_FALSE(fs::exists(dir_ / "out"));
+  }
+
   const Result help = Kwc2hx({"convert", "--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_THAT(help.out, HasSubstr("Example: kwc2hx convert "));
@@ -141,6 +171,18 @@ TEST_F(ConvertCommand, OutputDirectoryAndNamesGoIntoLineOneAsGiven) {
       {{"--output-dir", abs + "/e/../f", "--project", "x.hxa", "--aircraft", "Cub, \"yellow\""},
        abs + "/e/../f/x.hxa.hxa",
        "\"" + abs + "/e/../f/x.hxa.hxa\",\"Cub, \"yellow\"\", \"99.0\""},
+      // Texts come in as UTF-8 and go into the file as Windows-1252; the file is named in UTF-8.
+      {{"--output-dir", "\xc3\xa9t\xc3\xa9", "--project", "\xc3\x89l\xc3\xa8ve", "--aircraft",
+        "Fl\xc3\xbcgel \xe2\x82\xac"},
+       abs + "/\xc3\xa9t\xc3\xa9/\xc3\x89l\xc3\xa8ve.hxa",
+       "\"" + abs + "/\xe9t\xe9/\xc9l\xe8ve.hxa\",\"Fl\xfcgel \x80\", \"99.0\""},
+      // The directory as Hangarix will see it, with a closing backslash where it has none.
+      {{"--output-dir", "h", "--project", "p", "--hangarix-dir", "C:\\Projects"},
+       abs + "/h/p.hxa",
+       "\"C:\\Projects\\p.hxa\",\"p\", \"99.0\""},
+      {{"--output-dir", "i", "--project", "p", "--hangarix-dir", "D:/hx/"},
+       abs + "/i/p.hxa",
+       "\"D:/hx/p.hxa\",\"p\", \"99.0\""},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"convert", kSample};
@@ -220,6 +262,72 @@ TEST_F(ConvertCommand, PreviewIsWrittenBesideTheProject) {
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_THAT(result.out, HasSubstr(", preview " + Path("out/p.svg")));
   EXPECT_THAT(test::ReadWholeFile(dir_ / "out/p.svg"), HasSubstr("<svg"));
+}
+
+// The names of the files directly in `directory`.
+std::set<std::string> FilesIn(const fs::path& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+DesignDocument PartsNamed(std::initializer_list<const char*> names) {
+  DesignDocument document;
+  for (const char* name : names) {
+    DesignPart part;
+    part.name = name;
+    part.points.resize(3);
+    DesignPolygon polygon;
+    polygon.vertexIndices = {0, 1, 2};
+    part.polygons = {polygon, polygon};
+    document.parts.push_back(part);
+  }
+  return document;
+}
+
+// Two aircraft in one folder that both have a "Fuselage" keep their own files; replacing one with a
+// smaller design removes what only it used, and nothing of the other.
+TEST_F(ConvertCommand, ProjectsInOneFolderStayWholeAndAReplacedOneLeavesNothingBehind) {
+  const auto convert = [&](const std::string& input, const char* project) {
+    const Result result = Kwc2hx({"convert", input, "--output-dir", "out", "--project", project, "--quiet"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+  };
+  convert(Exchange(PartsNamed({"Fuselage", "Wing"})), "first");
+  fs::copy_file(dir_ / "out/Fuselage.hxc", dir_ / "first-fuselage.hxc");
+  convert(Exchange(PartsNamed({"Fuselage", "Tail"})), "second");
+  EXPECT_EQ(test::ReadWholeFile(dir_ / "out/Fuselage.hxc"), test::ReadWholeFile(dir_ / "first-fuselage.hxc"));
+  EXPECT_THAT(test::ReadWholeFile(dir_ / "out/second.hxa"), HasSubstr("\"Fuselage_2\",\"\"\r\n"));
+
+  convert(Exchange(PartsNamed({"Fuselage"})), "first");
+  EXPECT_EQ(FilesIn(dir_ / "out"),
+            (std::set<std::string>{"first.hxa", "Fuselage.hxc", "Fuselage_0.hxp", "Fuselage_1.hxp",
+                                   "second.hxa", "Fuselage_2.hxc", "Fuselage_2_0.hxp", "Fuselage_2_1.hxp",
+                                   "Tail.hxc", "Tail_0.hxp", "Tail_1.hxp"}));
+}
+
+// A disk that fills up in the middle of the writing: the folder holds exactly what it held before.
+TEST_F(ConvertCommand, ADiskThatFillsUpChangesNothing) {
+  const fs::path disk = dir_ / "disk";
+  fs::create_directories(disk);
+  if (std::system(("mount -t tmpfs -o size=96k kwc2hx-test " + disk.string() + " 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and a kernel that lets this process mount)";
+  struct Unmount {
+    fs::path path;
+    ~Unmount() { std::system(("umount " + path.string()).c_str()); }
+  } unmount{disk};
+
+  const Result first = Kwc2hx(
+      {"convert", Exchange(PartsNamed({"Fuselage"})), "--output-dir", "disk", "--project", "p", "--quiet"});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  std::map<std::string, std::string> before;
+  for (const std::string& name : FilesIn(disk)) before[name] = test::ReadWholeFile(disk / name);
+
+  const Result full = Kwc2hx({"convert", kSample, "--output-dir", "disk", "--project", "p", "--quiet"});
+  EXPECT_EQ(full.exitCode, 1);
+  EXPECT_THAT(full.err, HasSubstr("No space left on device; nothing in " + disk.string() + "/ was changed"));
+  std::map<std::string, std::string> after;
+  for (const std::string& name : FilesIn(disk)) after[name] = test::ReadWholeFile(disk / name);
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace
