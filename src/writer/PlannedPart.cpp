@@ -1,6 +1,7 @@
 #include "writer/PlannedPart.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "exchange/RecordLabel.h"
 
@@ -9,8 +10,14 @@ namespace kwc2hx {
 PlannedPart::PlannedPart(const DesignPart& design, int number, std::string stem)
     : design_(&design), number_(number), stem_(std::move(stem)) {
   const std::size_t pointCount = design.points.size();
+  const auto notNumber = [](const DesignPoint& point) {
+    return !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z);
+  };
+  positionNotNumber_ = notNumber(design.placement.position);
   for (std::size_t j = 0; j < design.polygons.size(); ++j) {
     const std::vector<std::uint32_t>& indices = design.polygons[j].vertexIndices;
+    for (const DesignPoint& vertex : KeptVertices(design.points, indices))
+      verticesNotNumbers_ += notNumber(vertex);
     // Nearly every polygon keeps all its vertices: one pass that only compares finds them.
     const auto firstOut = std::find_if(indices.begin(), indices.end(),
                                        [&](std::uint32_t index) { return index >= pointCount; });
@@ -51,8 +58,26 @@ std::string PlannedPart::VerticesLeftOutWarning(std::size_t j) const {
   return loss != nullptr ? Warning(*loss) : std::string();
 }
 
+std::string PlannedPart::NotANumberWarning() const {
+  if (verticesNotNumbers_ == 0 && !positionNotNumber_) return {};
+  std::string what;
+  bool several = true;
+  if (verticesNotNumbers_ > 0) {
+    what = std::to_string(verticesNotNumbers_) + (verticesNotNumbers_ == 1 ? " vertex" : " vertices");
+    several = verticesNotNumbers_ > 1;
+  }
+  if (positionNotNumber_) {
+    several = !what.empty();
+    what += what.empty() ? "its position" : " and its position";
+  }
+  return RecordLabel("part", number_, &design_->name) + ": " + what +
+         (several ? " are not numbers (nan or inf); they were written as they are"
+                  : " is not a number (nan or inf); it was written as it is");
+}
+
 void PlannedPart::AppendWarnings(std::vector<std::string>& warnings) const {
   for (const VertexLoss& loss : losses_) warnings.push_back(Warning(loss));
+  if (std::string warning = NotANumberWarning(); !warning.empty()) warnings.push_back(std::move(warning));
 }
 
 const PlannedPart::VertexLoss* PlannedPart::LossOf(std::size_t j) const {

@@ -43,7 +43,11 @@ class PlannedPart {
   // What the user is told of polygon `j`, which loses vertices: "part 3 "Wing", polygon 7: vertex index
   // 12 and 2 more beyond the part's 10 points; those vertices were left out".
   std::string VerticesLeftOutWarning(std::size_t j) const;
-  // The part's warnings, in polygon order.
+  // What the user is told of coordinates that are not numbers (nan, inf) in the vertices written or in
+  // the part's position, which are written as they are; empty when there are none.
+  std::string NotANumberWarning() const;
+  // The part's warnings: its polygons' lost vertices in polygon order, then its coordinates that are not
+  // numbers.
   void AppendWarnings(std::vector<std::string>& warnings) const;
 
  private:
@@ -60,7 +64,9 @@ class PlannedPart {
   const DesignPart* design_;
   int number_;
   std::string stem_;
-  std::vector<VertexLoss> losses_;  // in polygon order
+  std::vector<VertexLoss> losses_;      // in polygon order
+  std::size_t verticesNotNumbers_ = 0;  // vertices written whose coordinates are not all numbers
+  bool positionNotNumber_ = false;
 };
 
 }  // namespace kwc2hx

@@ -145,6 +145,8 @@ std::vector<std::string> StageProject(const OutputSettings& settings, const Proj
         summary.polygonsWritten += polygons;
         summary.filesWritten += 1 + polygons;
         warnings.insert(warnings.end(), partWarnings.begin(), partWarnings.end());
+        if (std::string warning = part.NotANumberWarning(); !warning.empty())
+          warnings.push_back(std::move(warning));
         written.insert(FoldWindowsCase(chosen[i] + ".hxc"));
         for (std::size_t j = 0; j < part.PolygonCount(); ++j) {
           written.insert(FoldWindowsCase(PlannedPart::PolygonStemOf(chosen[i], j) + ".hxp"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,37 @@ TEST(ProjectPlan, SaysWhichPartsStemsAndVerticesTheProjectHolds) {
         EXPECT_EQ(part.PolygonStem(j), part.Stem() + "_" + std::to_string(j));
       }
     }
+  }
+}
+
+// Coordinates that are no numbers are written as they are, and the part is named once.
+TEST(ProjectPlan, CoordinatesThatAreNoNumbersGiveOneWarningPerPart) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    DesignPart part;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {"a vertex", MakePart("Wing", {Point(0, 0, 0), Point(nan, 0, 0)}, {{0, 1}}),
+       "part 1 \"Wing\": 1 vertex is not a number (nan or inf); it was written as it is"},
+      {"a vertex twice, in two polygons", MakePart("Wing", {Point(0, -inf, 0)}, {{0}, {0, 0}}),
+       "part 1 \"Wing\": 3 vertices are not numbers (nan or inf); they were written as they are"},
+      {"the position", MakePart("Fin", {Point(0, 0, 0)}, {{0}}, Point(0, 0, inf)),
+       "part 1 \"Fin\": its position is not a number (nan or inf); it was written as it is"},
+      {"both", MakePart("Fin", {Point(nan, 0, 0)}, {{0}}, Point(nan, 0, 0)),
+       "part 1 \"Fin\": 1 vertex and its position are not numbers (nan or inf); they were written as they "
+       "are"},
+      // A point no polygon names is not written, nor is an index beyond the points.
+      {"a point not written", MakePart("Tail", {Point(0, 0, 0), Point(nan, nan, nan)}, {{0, 7}}), ""},
+  };
+  for (const Case& c : cases) {
+    const DesignDocument document = MakeDocument({c.part});
+    const ProjectPlan plan(document);
+    EXPECT_EQ(plan.Parts()[0].NotANumberWarning(), c.warning) << c.name;
+    const std::vector<std::string> warnings = plan.Warnings();
+    EXPECT_EQ(!warnings.empty() && warnings.back() == c.warning, !c.warning.empty()) << c.name;
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -60,6 +61,11 @@ TEST(RandomDesignWriter, EveryPartKeepsItsOwnWellFormedFiles) {
       EXPECT_TRUE(stems.insert(folded).second) << "two parts share " << stem;
 
       expectedFiles += 1 + part.polygons.size();
+      // One warning for a part whose written vertices or position hold a coordinate that is no number.
+      const auto notNumber = [](const DesignPoint& p) {
+        return !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z);
+      };
+      bool partHasNotNumber = notNumber(part.placement.position);
       ASSERT_TRUE(sink.Has("/out/" + stem + ".hxc")) << stem;
       for (std::size_t j = 0; j < part.polygons.size(); ++j) {
         const std::vector<std::string> lines =
@@ -68,6 +74,7 @@ TEST(RandomDesignWriter, EveryPartKeepsItsOwnWellFormedFiles) {
         for (std::uint32_t index : part.polygons[j].vertexIndices) {
           if (index >= part.points.size()) continue;
           const DesignPoint& point = part.points[index];
+          partHasNotNumber = partHasNotNumber || notNumber(point);
           vertices.push_back("\"\"," + Printf(point.x) + "," + Printf(point.z) + "," + Printf(point.y));
         }
         if (vertices.size() < part.polygons[j].vertexIndices.size()) ++expectedWarnings;
@@ -75,6 +82,7 @@ TEST(RandomDesignWriter, EveryPartKeepsItsOwnWellFormedFiles) {
         EXPECT_TRUE(lines[4].ends_with("\"," + std::to_string(vertices.size())));
         EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end()), vertices);
       }
+      if (partHasNotNumber) ++expectedWarnings;
     }
     EXPECT_EQ(warnings.size(), expectedWarnings);
     EXPECT_EQ(warnings, ProjectPlan(document).Warnings());
