@@ -175,6 +175,11 @@ class ModelBuilder {
 
   std::string Serialise() {
     buffer_.Finish(model_);
+    if (model_.nodes.empty()) {
+      // A scene lists at least one node; an empty design is a file with none.
+      model_.scenes.clear();
+      model_.defaultScene = -1;
+    }
     result_.materials = model_.materials.size();
     std::ostringstream stream;
     tinygltf::TinyGLTF writer;

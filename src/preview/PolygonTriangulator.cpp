@@ -6,6 +6,7 @@
 #endif
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -76,6 +77,21 @@ Vec3 SpanningNormal(std::span<const Vec3> points) {
   return Unit(best, kNoArea);
 }
 
+// Where the edge a0-a1 meets the edge b0-b1: the midpoint of the shortest line between them, which for
+// edges in one plane is their crossing; `fallback` when they are parallel.
+Vec3 Crossing(const Vec3& a0, const Vec3& a1, const Vec3& b0, const Vec3& b1, const Vec3& fallback) {
+  const Vec3 u = Minus(a1, a0);
+  const Vec3 v = Minus(b1, b0);
+  const Vec3 w = Minus(a0, b0);
+  const double uu = Dot(u, u), uv = Dot(u, v), vv = Dot(v, v), uw = Dot(u, w), vw = Dot(v, w);
+  const double denominator = uu * vv - uv * uv;
+  if (!(denominator > 1e-24 * uu * vv)) return fallback;
+  const double s = std::clamp((uv * vw - vv * uw) / denominator, 0.0, 1.0);
+  const double t = std::clamp((uu * vw - uv * uw) / denominator, 0.0, 1.0);
+  return {(a0[0] + s * u[0] + b0[0] + t * v[0]) / 2, (a0[1] + s * u[1] + b0[1] + t * v[1]) / 2,
+          (a0[2] + s * u[2] + b0[2] + t * v[2]) / 2};
+}
+
 // What the callbacks fill in while gluTessEndPolygon runs. A vertex's data is its position in
 // `vertices` plus one, as the tessellator takes a null pointer for a missing vertex.
 struct Session {
@@ -122,7 +138,13 @@ void APIENTRY OnCombine(GLdouble coords[3], void* neighbours[4], GLfloat[4], voi
   *result = neighbours[0];  // something valid, whatever happens below
   if (session.failure) return;
   try {
-    const Vec3 point{coords[0], coords[1], coords[2]};
+    Vec3 point{coords[0], coords[1], coords[2]};
+    if (neighbours[2] != nullptr && neighbours[3] != nullptr) {
+      // Two edges cross. The tessellator rebuilds the crossing from weights of single precision; this
+      // finds it in double precision, from the edges themselves.
+      point = Crossing(session.scaled[Index(neighbours[0])], session.scaled[Index(neighbours[1])],
+                       session.scaled[Index(neighbours[2])], session.scaled[Index(neighbours[3])], point);
+    }
     // A vertex repeated in the outline is merged with itself: hand back the one that exists.
     for (int i = 0; i < 4; ++i) {
       if (neighbours[i] != nullptr && session.scaled[Index(neighbours[i])] == point) {
