@@ -83,7 +83,8 @@ void RunConvert(const ConvertOptions& options) {
     summary = WriteProject(settings, plan, *files, *progress, warnings);
     if (options.preview) {
       previewPath = settings.outputDirectory + options.projectName + ".svg";
-      WritePreviewSvg(plan, kPreviewWidthPx, previewPath, *files);
+      WritePreviewSvg(plan, kPreviewWidthPx, previewPath, *files,
+                      std::filesystem::path(options.exchangePath).filename().string());
     }
     if (options.glb) {
       glbPath = settings.outputDirectory + options.projectName + ".glb";
