@@ -11,6 +11,7 @@
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
 #include "cli/LoadDesign.h"
+#include "preview/GlbExport.h"
 #include "preview/PreviewSvg.h"
 #include "shell/TextProgressBar.h"
 #include "writer/FileSink.h"
@@ -31,6 +32,7 @@ struct ConvertOptions {
   std::string aircraftName;
   bool quiet = false;
   bool preview = false;
+  bool glb = false;
 };
 
 // DIR made absolute, as the project file's line 1 and every file path begin with it.
@@ -76,11 +78,17 @@ void RunConvert(const ConvertOptions& options) {
   std::vector<std::string> warnings;
   WriteSummary summary;
   std::string previewPath;
+  std::string glbPath;
   try {
     summary = WriteProject(settings, plan, *files, *progress, warnings);
     if (options.preview) {
       previewPath = settings.outputDirectory + options.projectName + ".svg";
-      WritePreviewSvg(plan, kPreviewWidthPx, previewPath, *files);
+      WritePreviewSvg(plan, kPreviewWidthPx, previewPath, *files,
+                      std::filesystem::path(options.exchangePath).filename().string());
+    }
+    if (options.glb) {
+      glbPath = settings.outputDirectory + options.projectName + ".glb";
+      WriteGlb(plan, 1.0, glbPath, *files);
     }
   } catch (const WriteError& e) {
     for (const std::string& warning : warnings)
@@ -97,6 +105,7 @@ void RunConvert(const ConvertOptions& options) {
             << (polygons == 1 ? " polygon: " : " polygons: ") << fileCount
             << (fileCount == 1 ? " file" : " files") << " written, project " << summary.projectPath;
   if (!previewPath.empty()) std::cout << ", preview " << previewPath;
+  if (!glbPath.empty()) std::cout << ", model " << glbPath;
   std::cout << '\n';
   std::cout.flush();
   if (!std::cout) throw CommandError("cannot write the summary to standard output");
@@ -122,6 +131,8 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
   convert->add_flag("--quiet", options->quiet, "print only warnings and errors");
   convert->add_flag("--preview", options->preview,
                     "also write NAME.svg, a picture of the parts, beside the project");
+  convert->add_flag("--glb", options->glb,
+                    "also write NAME.glb, a 3-D model of the parts, beside the project");
   convert->footer(
       "Example: kwc2hx convert PlugIns/kwplugin.kwc --output-dir out/glider --project glider --aircraft "
       "\"Glider "

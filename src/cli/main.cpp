@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     kwc2hx::AddDumpCommand(app, exitCode);
     kwc2hx::AddConvertCommand(app, exitCode);
     kwc2hx::AddPreviewCommand(app, exitCode);
+    kwc2hx::AddExportCommand(app, exitCode);
     try {
       app.parse(Arguments(argc, argv));
     } catch (const CLI::Success& e) {
