@@ -3,6 +3,8 @@
 # kwc2hx_version.h, that the command line and the resource scripts include.
 find_package(Git QUIET)
 set(KWC2HX_COMMIT "unknown")
+# The commit's time dates what the build makes (the manual page, the packages); 0 outside a checkout.
+set(KWC2HX_COMMIT_TIME 0)
 if(GIT_FOUND)
   execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --short=12 HEAD
                   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
@@ -10,6 +12,8 @@ if(GIT_FOUND)
                   RESULT_VARIABLE failed ERROR_QUIET)
   if(NOT failed AND commit)
     set(KWC2HX_COMMIT ${commit})
+    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+                    OUTPUT_VARIABLE KWC2HX_COMMIT_TIME OUTPUT_STRIP_TRAILING_WHITESPACE)
     # A new commit configures the tree again, so that the commit named is the one built.
     foreach(ref HEAD HEAD-ref)
       if(ref STREQUAL "HEAD")
