@@ -35,10 +35,13 @@ struct ConvertOptions {
   bool glb = false;
 };
 
-// DIR made absolute, as the project file's line 1 and every file path begin with it.
+// DIR made absolute, as the project file's line 1 and every file path begin with it; on Windows in its
+// own form, with '\\' between the folders.
 std::string OutputDirectoryText(const std::string& dir) {
-  std::string text = std::filesystem::absolute(std::filesystem::path(dir)).string();
-  if (!text.ends_with('/')) text += '/';
+  std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(dir));
+  std::string text = path.make_preferred().string();
+  constexpr char kSeparator = std::filesystem::path::preferred_separator;
+  if (!text.ends_with(kSeparator)) text += kSeparator;
   return text;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "kwc2hx_version.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   try {
     CLI::App app{"kwc2hx: converts a design from the exchange file into a Hangarix project.", "kwc2hx"};
-    app.set_version_flag("--version", std::string("kwc2hx ") + KWC2HX_VERSION);
+    app.set_version_flag("--version", "kwc2hx " KWC2HX_VERSION " (commit " KWC2HX_COMMIT ")");
     app.require_subcommand(1);
     kwc2hx::AddDumpCommand(app, exitCode);
     kwc2hx::AddConvertCommand(app, exitCode);

@@ -59,16 +59,16 @@ bool IsZero(const Vec3& vector) {
 // through the first point, the point farthest from it and the point farthest from that line.
 Vec3 SpanningNormal(std::span<const Vec3> points) {
   const Vec3& origin = points[0];
-  Vec3 far = origin;
-  double farthest = 0;
+  Vec3 farthest = origin;  // not "far": Windows' headers define that word away
+  double farthestSquared = 0;
   for (const Vec3& point : points) {
     const Vec3 d = Minus(point, origin);
-    if (Dot(d, d) > farthest) {
-      farthest = Dot(d, d);
-      far = point;
+    if (Dot(d, d) > farthestSquared) {
+      farthestSquared = Dot(d, d);
+      farthest = point;
     }
   }
-  const Vec3 axis = Minus(far, origin);
+  const Vec3 axis = Minus(farthest, origin);
   Vec3 best{};
   for (const Vec3& point : points) {
     const Vec3 cross = Cross(axis, Minus(point, origin));
