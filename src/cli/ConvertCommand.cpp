@@ -13,6 +13,7 @@
 #include "cli/Commands.h"
 #include "cli/LoadDesign.h"
 #include "exchange/Windows1252.h"
+#include "preview/GlbExport.h"
 #include "preview/PreviewSvg.h"
 #include "shell/TextProgressBar.h"
 #include "writer/FileSystem.h"
@@ -35,13 +36,20 @@ struct ConvertOptions {
   std::string hangarixDir;
   bool quiet = false;
   bool preview = false;
+  bool glb = false;
 };
 
-// A text of the command line, in the locale's UTF-8, as the project files hold texts: Windows-1252.
-std::string ProjectText(const std::string& utf8, const char* option) {
+// A text of the command line as the project files hold texts: Windows-1252. Linux hands it over in the
+// locale's UTF-8; Windows in its own code page, which is that one for the programs our users run.
+std::string ProjectText(const std::string& given, const char* option) {
+#ifdef _WIN32
+  (void)option;
+  return given;
+#else
   std::string text, problem;
-  if (!Utf8ToWindows1252(utf8, text, problem)) throw UsageError(std::string(option) + ": " + problem);
+  if (!Utf8ToWindows1252(given, text, problem)) throw UsageError(std::string(option) + ": " + problem);
   return text;
+#endif
 }
 
 // The directory for line 1 of the project file, ending in a separator as Hangarix expects one.
@@ -50,10 +58,13 @@ std::string HangarixDirectoryText(std::string text) {
   return text;
 }
 
-// DIR made absolute, as the project file's line 1 and every file path begin with it.
+// DIR made absolute, as the project file's line 1 and every file path begin with it; on Windows in its
+// own form, with '\\' between the folders.
 std::string OutputDirectoryText(const std::string& dir) {
-  std::string text = std::filesystem::absolute(std::filesystem::path(dir)).string();
-  if (!text.ends_with('/')) text += '/';
+  std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(dir));
+  std::string text = path.make_preferred().string();
+  constexpr char kSeparator = std::filesystem::path::preferred_separator;
+  if (!text.ends_with(kSeparator)) text += kSeparator;
   return text;
 }
 
@@ -100,11 +111,17 @@ void RunConvert(const ConvertOptions& options) {
   std::vector<std::string> warnings;
   WriteSummary summary;
   std::string previewPath;
+  std::string glbPath;
   try {
     summary = WriteProject(settings, plan, *files, *progress, warnings);
     if (options.preview) {
       previewPath = settings.outputDirectory + files->FileName(settings.projectName + ".svg");
-      WritePreviewSvg(plan, kPreviewWidthPx, previewPath, *files);
+      WritePreviewSvg(plan, kPreviewWidthPx, previewPath, *files,
+                      std::filesystem::path(options.exchangePath).filename().string());
+    }
+    if (options.glb) {
+      glbPath = settings.outputDirectory + files->FileName(settings.projectName + ".glb");
+      WriteGlb(plan, 1.0, glbPath, *files);
     }
   } catch (const WriteError& e) {
     for (const std::string& warning : warnings)
@@ -121,6 +138,7 @@ void RunConvert(const ConvertOptions& options) {
             << (polygons == 1 ? " polygon: " : " polygons: ") << fileCount
             << (fileCount == 1 ? " file" : " files") << " written, project " << summary.projectPath;
   if (!previewPath.empty()) std::cout << ", preview " << previewPath;
+  if (!glbPath.empty()) std::cout << ", model " << glbPath;
   std::cout << '\n';
   std::cout.flush();
   if (!std::cout) throw CommandError("cannot write the summary to standard output");
@@ -149,6 +167,8 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
   convert->add_flag("--quiet", options->quiet, "print only warnings and errors");
   convert->add_flag("--preview", options->preview,
                     "also write NAME.svg, a picture of the parts, beside the project");
+  convert->add_flag("--glb", options->glb,
+                    "also write NAME.glb, a 3-D model of the parts, beside the project");
   convert->footer(
       "Example: kwc2hx convert PlugIns/kwplugin.kwc --output-dir out/glider --project glider --aircraft "
       "\"Glider "

@@ -1,6 +1,8 @@
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
@@ -17,6 +19,7 @@ struct PreviewOptions {
   std::string exchangePath;
   std::string outputPath;
   int sizePx = 1200;
+  std::string title;
 };
 
 }  // namespace
@@ -26,19 +29,42 @@ void AddPreviewCommand(CLI::App& app, int& exitCode) {
   CLI::App* preview = app.add_subcommand(
       "preview", "Draw the parts that go into the project as an SVG picture, from three sides.");
   preview->add_option("EXCHANGE", options->exchangePath, "the exchange file (kwplugin.kwc)")->required();
-  preview->add_option("-o,--output", options->outputPath, "the picture to write (FILE.svg)")->required();
+  preview
+      ->add_option("-o,--output", options->outputPath,
+                   "the picture to write (FILE.svg; - for standard output)")
+      ->required();
   preview->add_option("--size", options->sizePx, "the picture's width in pixels")
       ->capture_default_str()
       ->check(CLI::Range(kMinPreviewSize, kMaxPreviewSize));
+  CLI::Option* title = preview->add_option("--title", options->title,
+                                           "the picture's title (default: the exchange file's name)");
   preview->footer("Example: kwc2hx preview PlugIns/kwplugin.kwc -o design.svg");
-  preview->callback([options, &exitCode] {
+  preview->callback([options, title, &exitCode] {
     DesignDocument document;
     SceneSettings scene;
     LoadDesign(options->exchangePath, document, scene, kMaxProjectParts);
     const ProjectPlan plan(document);
+    const std::string heading = title->count() > 0
+                                    ? options->title
+                                    : std::filesystem::path(options->exchangePath).filename().string();
+    if (options->outputPath == "-") {
+      std::cout << RenderPreviewSvg(plan, options->sizePx, heading);
+      std::cout.flush();
+      if (!std::cout) throw CommandError("cannot write the picture to standard output");
+      if (plan.PartsLeftOut() > 0) std::cerr << "kwc2hx: warning: " << plan.PartsLeftOutWarning() << '\n';
+      exitCode = 0;
+      return;
+    }
+    // A missing folder is created, as convert creates its output directory.
+    const std::filesystem::path parent = std::filesystem::path(options->outputPath).parent_path();
+    if (!parent.empty()) {
+      std::error_code error;
+      std::filesystem::create_directories(parent, error);
+      if (error) throw CommandError("cannot create the folder " + parent.string() + ": " + error.message());
+    }
     const std::unique_ptr<FileSink> files = MakePlatformFileSink();
     try {
-      WritePreviewSvg(plan, options->sizePx, options->outputPath, *files);
+      WritePreviewSvg(plan, options->sizePx, options->outputPath, *files, heading);
     } catch (const WriteError& e) {
       throw CommandError(e.what());
     }

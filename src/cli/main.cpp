@@ -5,6 +5,7 @@
 
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
+#include "kwc2hx_version.h"
 
 namespace {
 
@@ -31,11 +32,12 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   try {
     CLI::App app{"kwc2hx: converts a design from the exchange file into a Hangarix project.", "kwc2hx"};
-    app.set_version_flag("--version", std::string("kwc2hx ") + KWC2HX_VERSION);
+    app.set_version_flag("--version", "kwc2hx " KWC2HX_VERSION " (commit " KWC2HX_COMMIT ")");
     app.require_subcommand(1);
     kwc2hx::AddDumpCommand(app, exitCode);
     kwc2hx::AddConvertCommand(app, exitCode);
     kwc2hx::AddPreviewCommand(app, exitCode);
+    kwc2hx::AddExportCommand(app, exitCode);
     try {
       app.parse(Arguments(argc, argv));
     } catch (const CLI::Success& e) {

@@ -18,16 +18,21 @@
 namespace kwc2hx {
 namespace {
 
-// A vertex in the order the project files carry it: the design's x, z, y.
+// A vertex as the design holds it: x towards the right wing, y towards the nose, z up.
 using WrittenPoint = std::array<double, 3>;
-constexpr std::array<const char*, 3> kAxisNames = {"x", "z", "y"};
+constexpr std::array<const char*, 3> kAxisNames = {"x", "y", "z"};
 
-// Each view looks along the axis it leaves out: across, then up.
+// The three views of a drawing of an aircraft, each looking along the axis it leaves out. Seen from the
+// front, the right wing (+x) is on the left, so x grows to the left there.
 struct ViewAxes {
+  const char* name;
+  const char* caption;
   int across;
+  bool acrossLeft;  // the across axis grows to the left
   int up;
 };
-constexpr std::array<ViewAxes, 3> kViews = {{{0, 1}, {0, 2}, {1, 2}}};
+constexpr std::array<ViewAxes, 3> kViews = {
+    {{"front", "Front", 0, true, 2}, {"top", "Top", 0, false, 1}, {"side", "Side", 1, false, 2}}};
 
 struct DrawnPolygon {
   std::vector<WrittenPoint> vertices;
@@ -36,6 +41,7 @@ struct DrawnPolygon {
 
 struct DrawnPart {
   std::string name;  // UTF-8
+  std::uint32_t color;
   std::vector<DrawnPolygon> polygons;
 };
 
@@ -46,7 +52,7 @@ std::vector<WrittenPoint> DrawableVertices(const PlannedPart::Polygon& polygon) 
   vertices.reserve(polygon.verticesKept);
   for (const DesignPoint& point : polygon.vertices) {
     if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) continue;
-    vertices.push_back({point.x, point.z, point.y});
+    vertices.push_back({point.x, point.y, point.z});
   }
   return vertices;
 }
@@ -87,14 +93,14 @@ class SvgPicture {
   SvgPicture(const PreviewLayout& layout, const PreviewBounds& bounds) : layout_(layout), bounds_(bounds) {}
 
   // `polygons` counts all polygons of the written parts, drawn or not.
-  std::string Render(const std::vector<DrawnPart>& parts, std::size_t partsInDesign, std::size_t polygons) {
+  std::string Render(const std::string& title, const std::vector<DrawnPart>& parts, std::size_t partsInDesign,
+                     std::size_t polygons) {
     std::string heading;
     if (parts.empty()) {
       heading = "no parts";
     } else {
       heading = (partsInDesign > parts.size() ? "the first " : "") + Count(parts.size(), "part", "parts") +
-                " and " + Count(polygons, "polygon", "polygons") +
-                " as the Hangarix project holds them (x, z, y)";
+                " and " + Count(polygons, "polygon", "polygons") + " as the Hangarix project holds them";
     }
 
     const std::string width = std::to_string(static_cast<int>(layout_.Width()));
@@ -103,10 +109,13 @@ class SvgPicture {
     out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
             "\" viewBox=\"0 0 " + width + " " + height +
             "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\">\n";
-    out_ += "<title>kwc2hx preview: " + heading + "</title>\n";
+    out_ +=
+        "<title>" + EscapeXmlText(title.empty() ? "kwc2hx preview" : title) + ": " + heading + "</title>\n";
     out_ += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"#ffffff\"/>\n";
-    Text("id=\"heading\"", layout_.Margin(), layout_.Margin() + layout_.Width() * 0.025, 0.018, "#222222",
-         heading);
+    Text("id=\"title\"", layout_.Margin(), layout_.Margin() + layout_.Width() * 0.022, 0.022, "#111111",
+         title);
+    Text("id=\"heading\"", layout_.Width() - layout_.Margin(), layout_.Margin() + layout_.Width() * 0.022,
+         0.014, "#444444", heading, "end");
     for (int view = 0; view < 3; ++view) ViewFrame(view);
     if (bounds_.Empty()) {
       Text("id=\"empty\"", layout_.Width() / 2, layout_.ViewTop() + layout_.ViewSize() / 2, 0.03, "#888888",
@@ -114,6 +123,7 @@ class SvgPicture {
     }
     DrawParts(parts);
     if (!bounds_.Empty()) DrawScaleBar();
+    DrawLegend(parts);
     if (partsInDesign > parts.size()) {
       Text("id=\"left-out\"", layout_.Width() - layout_.Margin(),
            layout_.FooterTop() + layout_.Width() * 0.015, 0.014, "#b00000",
@@ -140,33 +150,37 @@ class SvgPicture {
     const ViewAxes axes = kViews[view];
     const std::string across = kAxisNames[axes.across];
     const std::string up = kAxisNames[axes.up];
+    const double toRight = axes.acrossLeft ? -1 : 1;
     const double left = layout_.ViewLeft(view);
     const double top = layout_.ViewTop();
     const double size = layout_.ViewSize();
-    out_ += "<rect class=\"view\" id=\"view-" + across + "-" + up + "\" x=\"" + Number(left) + "\" y=\"" +
-            Number(top) + "\" width=\"" + Number(size) + "\" height=\"" + Number(size) +
+    out_ += "<rect class=\"view\" id=\"view-" + std::string(axes.name) + "\" x=\"" + Number(left) +
+            "\" y=\"" + Number(top) + "\" width=\"" + Number(size) + "\" height=\"" + Number(size) +
             "\" fill=\"#f6f7f9\" stroke=\"#9a9a9a\" stroke-width=\"1\"/>\n";
 
-    // Two arrows in the lower left corner show which way each axis grows.
-    const double originX = left + size * 0.04;
+    // Two arrows in a lower corner show which way each axis grows.
+    const double originX = axes.acrossLeft ? left + size * 0.96 : left + size * 0.04;
     const double originY = top + size * 0.96;
     const double arrow = size * 0.09;
     const double head = size * 0.015;
     const std::string x0 = Number(originX), y0 = Number(originY);
-    const std::string xEnd = Number(originX + arrow), yEnd = Number(originY - arrow);
+    const std::string xEnd = Number(originX + toRight * arrow), yEnd = Number(originY - arrow);
     out_ += "<g class=\"axes\" stroke=\"#666666\" stroke-width=\"1.5\" fill=\"none\">";
     out_ += "<polyline points=\"" + xEnd + "," + y0 + " " + x0 + "," + y0 + " " + x0 + "," + yEnd + "\"/>";
-    out_ += "<polyline points=\"" + Number(originX + arrow - head) + "," + Number(originY - head) + " " +
-            xEnd + "," + y0 + " " + Number(originX + arrow - head) + "," + Number(originY + head) + "\"/>";
+    out_ += "<polyline points=\"" + Number(originX + toRight * (arrow - head)) + "," +
+            Number(originY - head) + " " + xEnd + "," + y0 + " " +
+            Number(originX + toRight * (arrow - head)) + "," + Number(originY + head) + "\"/>";
     out_ += "<polyline points=\"" + Number(originX - head) + "," + Number(originY - arrow + head) + " " + x0 +
             "," + yEnd + " " + Number(originX + head) + "," + Number(originY - arrow + head) + "\"/>";
     out_ += "</g>\n";
     const double font = 0.013;
-    Text("class=\"axis\"", originX + arrow + head, originY + layout_.Width() * font * 0.35, font, "#444444",
-         across);
+    Text("class=\"axis\"", originX + toRight * (arrow + head), originY + layout_.Width() * font * 0.35, font,
+         "#444444", across, axes.acrossLeft ? "end" : "start");
     Text("class=\"axis\"", originX, originY - arrow - head, font, "#444444", up, "middle");
     Text("class=\"caption\"", left + size / 2, top + size + layout_.Width() * 0.025, 0.015, "#222222",
-         across + " across, " + up + " up", "middle");
+         std::string(axes.caption) + " (" + across +
+             (axes.acrossLeft ? " to the left, " : " to the right, ") + up + " up)",
+         "middle");
   }
 
   void DrawParts(const std::vector<DrawnPart>& parts) {
@@ -193,7 +207,8 @@ class SvgPicture {
     for (const WrittenPoint& vertex : polygon.vertices) {
       if (!first) out_ += ' ';
       first = false;
-      out_ += Number(centreX + bounds_.Normalise(axes.across, vertex[axes.across]) * layout_.Reach());
+      const double across = bounds_.Normalise(axes.across, vertex[axes.across]);
+      out_ += Number(centreX + (axes.acrossLeft ? -across : across) * layout_.Reach());
       out_ += ',';
       out_ += Number(centreY - bounds_.Normalise(axes.up, vertex[axes.up]) * layout_.Reach());
     }
@@ -213,6 +228,24 @@ class SvgPicture {
          top + thick + layout_.Width() * 0.004, 0.014, "#222222", bar.label);
   }
 
+  // Which part is which on a printout: a swatch of the part's colour and its name, in columns.
+  void DrawLegend(const std::vector<DrawnPart>& parts) {
+    if (parts.empty()) return;
+    out_ += "<g id=\"legend\">\n";
+    const double swatch = layout_.LegendRow() * 0.6;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const double x =
+          layout_.Margin() + static_cast<double>(i % PreviewLayout::kLegendColumns) * layout_.LegendColumn();
+      const double y =
+          layout_.LegendTop() + static_cast<double>(i / PreviewLayout::kLegendColumns) * layout_.LegendRow();
+      out_ += "<rect class=\"swatch\" x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" width=\"" +
+              Number(swatch) + "\" height=\"" + Number(swatch) + "\" fill=\"" + FillColour(parts[i].color) +
+              "\" stroke=\"" + OutlineColour(parts[i].color) + "\"/>\n";
+      Text("class=\"legend\"", x + swatch * 1.5, y + swatch * 0.85, 0.013, "#222222", parts[i].name);
+    }
+    out_ += "</g>\n";
+  }
+
   const PreviewLayout& layout_;
   const PreviewBounds& bounds_;
   std::string out_;
@@ -220,12 +253,12 @@ class SvgPicture {
 
 }  // namespace
 
-std::string RenderPreviewSvg(const ProjectPlan& plan, int sizePx) {
+std::string RenderPreviewSvg(const ProjectPlan& plan, int sizePx, const std::string& title) {
   std::vector<DrawnPart> parts;
   parts.reserve(plan.Parts().size());
   PreviewBounds bounds;
   for (const PlannedPart& part : plan.Parts()) {
-    DrawnPart drawn{Windows1252ToUtf8(part.Design().name), {}};
+    DrawnPart drawn{Windows1252ToUtf8(part.Design().name), part.Design().color, {}};
     for (std::size_t j = 0; j < part.PolygonCount(); ++j) {
       const PlannedPart::Polygon polygon = part.PolygonAt(j);
       std::vector<WrittenPoint> vertices = DrawableVertices(polygon);
@@ -235,16 +268,17 @@ std::string RenderPreviewSvg(const ProjectPlan& plan, int sizePx) {
     }
     parts.push_back(std::move(drawn));
   }
-  const PreviewLayout layout(std::clamp(sizePx, kMinPreviewSize, kMaxPreviewSize));
-  return SvgPicture(layout, bounds).Render(parts, plan.PartsInDesign(), plan.PolygonCount());
+  const PreviewLayout layout(std::clamp(sizePx, kMinPreviewSize, kMaxPreviewSize), parts.size());
+  return SvgPicture(layout, bounds).Render(title, parts, plan.PartsInDesign(), plan.PolygonCount());
 }
 
-std::string RenderPreviewSvg(const DesignDocument& document, int sizePx) {
-  return RenderPreviewSvg(ProjectPlan(document), sizePx);
+std::string RenderPreviewSvg(const DesignDocument& document, int sizePx, const std::string& title) {
+  return RenderPreviewSvg(ProjectPlan(document), sizePx, title);
 }
 
-void WritePreviewSvg(const ProjectPlan& plan, int sizePx, const std::string& path, FileSink& files) {
-  const std::string svg = RenderPreviewSvg(plan, sizePx);
+void WritePreviewSvg(const ProjectPlan& plan, int sizePx, const std::string& path, FileSink& files,
+                     const std::string& title) {
+  const std::string svg = RenderPreviewSvg(plan, sizePx, title);
   std::unique_ptr<OutputFile> file = files.Create(path);
   file->Write(svg);
   file->Close();

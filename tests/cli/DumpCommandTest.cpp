@@ -13,6 +13,7 @@
 
 #include "cli/ModelJson.h"
 #include "cli/ProgramRun.h"
+#include "kwc2hx_version.h"
 #include "support/ExchangeEncoder.h"
 #include "support/FileContents.h"
 #include "support/SampleAircraft.h"
@@ -22,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
 using ::testing::StartsWith;
 
 const fs::path kSample = fs::path(KWC2HX_SOURCE_DIR) / "examples/sample-aircraft.kwc";
@@ -158,7 +160,10 @@ TEST_F(DumpCommandTest, ExitCodesAndMessages) {
 TEST_F(DumpCommandTest, HelpAndVersionSayWhatTheyShould) {
   EXPECT_THAT(Kwc2hx({"--help"}).out, HasSubstr("dump"));
   EXPECT_THAT(Kwc2hx({"dump", "--help"}).out, HasSubstr("EXCHANGE"));
-  EXPECT_THAT(Kwc2hx({"--version"}).out, StartsWith("kwc2hx "));
+  // The project's version and the commit built, as git names it, or "unknown" outside a checkout.
+  EXPECT_EQ(Kwc2hx({"--version"}).out, "kwc2hx " KWC2HX_VERSION " (commit " KWC2HX_COMMIT ")\n");
+  EXPECT_THAT(KWC2HX_VERSION, MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+"));
+  EXPECT_THAT(KWC2HX_COMMIT, MatchesRegex("[0-9a-f]{12}|unknown"));
 }
 
 }  // namespace

@@ -65,6 +65,19 @@ TEST_F(PreviewCommand, WritesThePictureOfTheExchangeFile) {
   EXPECT_EQ(probe.Evaluate("(//svg:g[@class='part'])[2]/svg:title"), "Fin");
 }
 
+TEST_F(PreviewCommand, CreatesAMissingFolderAndTitlesThePicture) {
+  const std::string out = In("new/folder/design.svg");
+  EXPECT_EQ(Run({Exchange(), "-o", out}), 0);
+  std::ifstream file(out, std::ios::binary);
+  const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(SvgProbe(svg).Evaluate("//svg:text[@id='title']"), "kwplugin.kwc");
+  EXPECT_EQ(Run({Exchange(), "-o", out, "--title", "Trainer <T-1>"}), 0);
+  std::ifstream titled(out, std::ios::binary);
+  const std::string again((std::istreambuf_iterator<char>(titled)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(SvgProbe(again).Evaluate("//svg:text[@id='title']"), "Trainer <T-1>");
+  EXPECT_EQ(SvgProbe(again).Evaluate("(//svg:g[@id='legend']/svg:text)[2]"), "Fin");
+}
+
 TEST_F(PreviewCommand, ReplacesAnExistingPicture) {
   const std::string out = In("design.svg");
   std::ofstream(out) << std::string(100000, 'x');
@@ -80,10 +93,8 @@ TEST_F(PreviewCommand, FailuresNameTheFile) {
     std::string message;
   };
   const std::string missing = In("missing.kwc");
-  const std::string unwritable = In("no-such-dir/design.svg");
   const Case cases[] = {
       {{missing, "-o", In("a.svg")}, "cannot open " + missing},
-      {{Exchange(), "-o", unwritable}, "cannot write " + unwritable + ": No such file or directory"},
       {{Exchange(), "-o", dir_.string()}, "cannot write " + dir_.string() + ": "},
   };
   for (const Case& c : cases) {

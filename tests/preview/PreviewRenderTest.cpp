@@ -12,7 +12,7 @@
 namespace kwc2hx::test {
 namespace {
 
-const char* const kViews[] = {"view-x-z", "view-x-y", "view-z-y"};
+const char* const kViews[] = {"view-front", "view-top", "view-side"};
 
 // The parts below are pure red; the page, frames, labels and scale bar are shades of grey.
 bool IsPartInk(const std::uint8_t* rgba) {

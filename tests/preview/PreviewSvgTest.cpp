@@ -66,10 +66,10 @@ TEST(PreviewSvg, DrawsOneGroupPerWrittenPartAndSaysWhatIsLeftOut) {
   };
   const Case cases[] = {
       {0, true, 0, "no parts", ""},
-      {2, false, 2, "2 parts and 0 polygons as the Hangarix project holds them (x, z, y)", ""},
-      {1, true, 1, "1 part and 1 polygon as the Hangarix project holds them (x, z, y)", ""},
-      {30, true, 30, "30 parts and 30 polygons as the Hangarix project holds them (x, z, y)", ""},
-      {33, true, 30, "the first 30 parts and 30 polygons as the Hangarix project holds them (x, z, y)",
+      {2, false, 2, "2 parts and 0 polygons as the Hangarix project holds them", ""},
+      {1, true, 1, "1 part and 1 polygon as the Hangarix project holds them", ""},
+      {30, true, 30, "30 parts and 30 polygons as the Hangarix project holds them", ""},
+      {33, true, 30, "the first 30 parts and 30 polygons as the Hangarix project holds them",
        "3 parts after the 30th left out: a Hangarix project holds 30"},
   };
   for (const Case& c : cases) {
@@ -98,18 +98,20 @@ TEST(PreviewSvg, DrawsOneGroupPerWrittenPartAndSaysWhatIsLeftOut) {
   }
 }
 
-// The square lies in the design's x-y plane; the project holds x, z, y, so the first view (x across,
-// z up) and the third (z across, y up) see it edge on.
+// The square lies in the design's x-y plane, so the front view (x to the left, z up) and the side view
+// (y to the right, z up) see it edge on.
 TEST(PreviewSvg, UnitSquareLandsInEachViewWithItsAxesAcrossAndUp) {
   const SvgProbe svg(
       RenderPreviewSvg(MakeDocument({PartFromCoordinates("Square", kUnitSquare, kSquareFace, kRed)}), 1200));
   ASSERT_EQ(svg.ParseErrors(), "");
-  const Box xz = ViewBox(svg, "view-x-z");
-  const Box xy = ViewBox(svg, "view-x-y");
-  const Box zy = ViewBox(svg, "view-z-y");
+  const Box xz = ViewBox(svg, "view-front");
+  const Box xy = ViewBox(svg, "view-top");
+  const Box yz = ViewBox(svg, "view-side");
   EXPECT_LT(xz.left + xz.size, xy.left);
-  EXPECT_LT(xy.left + xy.size, zy.left);
-  EXPECT_EQ(svg.Evaluate("//svg:text[@class='caption'][1]"), "x across, z up");
+  EXPECT_LT(xy.left + xy.size, yz.left);
+  EXPECT_EQ(svg.Evaluate("(//svg:text[@class='caption'])[1]"), "Front (x to the left, z up)");
+  EXPECT_EQ(svg.Evaluate("(//svg:text[@class='caption'])[2]"), "Top (x to the right, y up)");
+  EXPECT_EQ(svg.Evaluate("(//svg:text[@class='caption'])[3]"), "Side (y to the right, z up)");
 
   // The square fills the x-y view but for an even margin; larger y is higher up.
   const std::vector<Point2> face = PolygonPoints(svg, 1, 2);
@@ -125,16 +127,18 @@ TEST(PreviewSvg, UnitSquareLandsInEachViewWithItsAxesAcrossAndUp) {
     EXPECT_NEAR(face[i].y, expected[i].y, 0.01) << "vertex " << i;
   }
 
-  // Edge on: a line across the middle of the x-z view, and up the middle of the z-y view.
+  // Edge on: a line across the middle of the front view, x mirrored as seen from ahead, and across the
+  // middle of the side view, larger y (the nose) to the right.
   const std::vector<Point2> fromFront = PolygonPoints(svg, 1, 1);
   const std::vector<Point2> fromSide = PolygonPoints(svg, 1, 3);
   ASSERT_EQ(fromFront.size(), 4u);
   ASSERT_EQ(fromSide.size(), 4u);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_NEAR(fromFront[i].x - xz.left, face[i].x - xy.left, 0.01) << "vertex " << i;
+    EXPECT_NEAR(fromFront[i].x - xz.left, xy.size - (face[i].x - xy.left), 0.01) << "vertex " << i;
     EXPECT_NEAR(fromFront[i].y, xz.top + xz.size / 2, 0.01) << "vertex " << i;
-    EXPECT_NEAR(fromSide[i].x, zy.left + zy.size / 2, 0.01) << "vertex " << i;
-    EXPECT_NEAR(fromSide[i].y, face[i].y, 0.01) << "vertex " << i;
+    EXPECT_NEAR(fromSide[i].x - yz.left - yz.size / 2, xy.top + xy.size / 2 - face[i].y, 0.01)
+        << "vertex " << i;
+    EXPECT_NEAR(fromSide[i].y, yz.top + yz.size / 2, 0.01) << "vertex " << i;
   }
 }
 
@@ -156,14 +160,14 @@ TEST(PreviewSvg, SharesOneScaleAcrossTheViewsAndTheScaleBarMeasuresIt) {
       }
       return Point2{high.x - low.x, high.y - low.y};
     };
-    const Point2 xz = spans(1), xy = spans(2), zy = spans(3);
+    const Point2 xz = spans(1), xy = spans(2), yz = spans(3);
     const double perUnit = xz.x / 4;
     EXPECT_GT(perUnit, 0);
     EXPECT_NEAR(xz.y, 1 * perUnit, 0.02);
     EXPECT_NEAR(xy.x, 4 * perUnit, 0.02);
     EXPECT_NEAR(xy.y, 2 * perUnit, 0.02);
-    EXPECT_NEAR(zy.x, 1 * perUnit, 0.02);
-    EXPECT_NEAR(zy.y, 2 * perUnit, 0.02);
+    EXPECT_NEAR(yz.x, 2 * perUnit, 0.02);
+    EXPECT_NEAR(yz.y, 1 * perUnit, 0.02);
 
     const std::string label = svg.Evaluate("//svg:text[@id='scale-label']");
     ASSERT_NE(label.find(" unit"), std::string::npos) << label;
@@ -244,7 +248,7 @@ TEST(PreviewSvg, LeavesOutIndicesBeyondThePointsAndVerticesThatAreNotFinite) {
         "Square", points, {c.face, {c.unusable, c.unusable, c.unusable}, {0, c.unusable}, {}}, kRed)})));
     EXPECT_EQ(svg.Number("count(//svg:polygon)"), 3);
     EXPECT_EQ(svg.Evaluate("//svg:text[@id='heading']"),
-              "1 part and 4 polygons as the Hangarix project holds them (x, z, y)");
+              "1 part and 4 polygons as the Hangarix project holds them");
   }
 }
 
@@ -269,10 +273,10 @@ TEST(PreviewSvg, ExtremeCoordinatesKeepTheDrawingFiniteAndInsideItsViews) {
     EXPECT_EQ(text.find("inf"), std::string::npos);
     const double barWidth = svg.Number("//svg:rect[@id='scale-bar']/@width");
     EXPECT_GT(barWidth, 0);
-    EXPECT_LE(barWidth, 0.3 * ViewBox(svg, "view-x-z").size + 0.01);
-    for (const char* view : {"view-x-z", "view-x-y", "view-z-y"}) {
+    EXPECT_LE(barWidth, 0.3 * ViewBox(svg, "view-front").size + 0.01);
+    for (const char* view : {"view-front", "view-top", "view-side"}) {
       const Box box = ViewBox(svg, view);
-      const int polygon = view[5] == 'x' && view[7] == 'z' ? 1 : view[5] == 'x' ? 2 : 3;
+      const int polygon = view[5] == 'f' ? 1 : view[5] == 't' ? 2 : 3;
       for (const Point2& p : PolygonPoints(svg, 1, polygon)) {
         EXPECT_GE(p.x, box.left) << view;
         EXPECT_LE(p.x, box.left + box.size) << view;

@@ -1,0 +1,5 @@
+// The library's one definition. Its writer names std::ofstream even without a file system.
+#include <fstream>
+
+#define TINYGLTF_IMPLEMENTATION
+#include "preview/TinyGltf.h"

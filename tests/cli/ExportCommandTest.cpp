@@ -1,0 +1,90 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/ProgramRun.h"
+#include "support/FileContents.h"
+
+namespace kwc2hx {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+const std::string kSample = std::string(KWC2HX_SOURCE_DIR) + "/examples/sample-aircraft.kwc";
+
+// kwc2hx export and convert --glb, run as the program itself in a fresh directory of its own.
+class ExportCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           (std::string("kwc2hx-export-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  test::ProgramResult Kwc2hx(const std::vector<std::string>& args) const {
+    return test::RunKwc2hx(dir_, args);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ExportCommand, WritesTheModelIntoAFolderItCreates) {
+  const test::ProgramResult result = Kwc2hx({"export", kSample, "-o", "models/new/trainer.glb"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_THAT(result.out, StartsWith("wrote models/new/trainer.glb: 9 parts, 294 polygons as "));
+  EXPECT_THAT(result.out, HasSubstr(" triangles, 9 colours\n"));
+  EXPECT_THAT(result.err, IsEmpty());
+  EXPECT_THAT(test::ReadWholeFile(dir_ / "models/new/trainer.glb"), StartsWith("glTF"));
+
+  // convert --glb writes the same model beside the project.
+  const test::ProgramResult convert =
+      Kwc2hx({"convert", kSample, "--output-dir", "out", "--project", "p", "--glb"});
+  ASSERT_EQ(convert.exitCode, 0) << convert.err;
+  EXPECT_THAT(convert.out, HasSubstr(", model " + (dir_ / "out/p.glb").string() + "\n"));
+  EXPECT_EQ(test::ReadWholeFile(dir_ / "out/p.glb"), test::ReadWholeFile(dir_ / "models/new/trainer.glb"));
+}
+
+TEST_F(ExportCommand, TakesAScale) {
+  ASSERT_EQ(Kwc2hx({"export", kSample, "-o", "m.glb"}).exitCode, 0);
+  ASSERT_EQ(Kwc2hx({"export", kSample, "-o", "mm.glb", "--scale", "0.001"}).exitCode, 0);
+  const std::string metres = test::ReadWholeFile(dir_ / "m.glb");
+  const std::string millimetres = test::ReadWholeFile(dir_ / "mm.glb");
+  EXPECT_NE(metres, millimetres);  // what the scale does is checked in process, by reading the model back
+}
+
+TEST_F(ExportCommand, WrongCommandLinesAndFailures) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string err;
+  };
+  fs::create_directories(dir_ / "a-folder.glb");
+  const Case cases[] = {
+      {{"export", kSample, "-o", "m.glb", "--scale", "0"}, 2, "--scale: must be a number above 0"},
+      {{"export", kSample, "-o", "m.glb", "--scale", "-1"}, 2, "--scale"},
+      {{"export", kSample, "-o", "m.glb", "--scale", "inf"}, 2, "--scale: must be a number above 0"},
+      {{"export", kSample, "-o", "m.glb", "--scale", "metres"}, 2, "--scale: must be a number"},
+      {{"export", kSample}, 2, "--output is required"},
+      {{"export", "missing.kwc", "-o", "m.glb"}, 1, "kwc2hx: error: "},
+      {{"export", kSample, "-o", "a-folder.glb"}, 1, "kwc2hx: error: cannot write"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const test::ProgramResult result = Kwc2hx(c.args);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_THAT(result.err, HasSubstr(c.err));
+    EXPECT_THAT(result.out, IsEmpty());
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "m.glb"));
+}
+
+}  // namespace
+}  // namespace kwc2hx
