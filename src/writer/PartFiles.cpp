@@ -39,13 +39,12 @@ void WritePolygonFile(const PlannedPart::Polygon& polygon, const std::string& po
   file->Close();
 }
 
-int WritePartFiles(const PlannedPart& part, const std::string& outputDirectory, FileSink& files,
-                   std::vector<std::string>& warnings) {
-  return WritePartFiles(part, part.Stem(), outputDirectory, files, warnings);
+int WritePartFiles(const PlannedPart& part, const std::string& outputDirectory, FileSink& files) {
+  return WritePartFiles(part, part.Stem(), outputDirectory, files);
 }
 
 int WritePartFiles(const PlannedPart& part, const std::string& stem, const std::string& outputDirectory,
-                   FileSink& files, std::vector<std::string>& warnings) {
+                   FileSink& files) {
   std::unique_ptr<OutputFile> partFile = files.Create(outputDirectory + stem + ".hxc");
   const int polygonCount = static_cast<int>(part.PolygonCount());
   std::string lines = "\"\",\"" + stem;
@@ -58,7 +57,6 @@ int WritePartFiles(const PlannedPart& part, const std::string& stem, const std::
     const std::string polygonStem = PlannedPart::PolygonStemOf(stem, j);
     const PlannedPart::Polygon polygon = part.PolygonAt(j);
     WritePolygonFile(polygon, polygonStem, outputDirectory, files);
-    if (polygon.verticesLeftOut > 0) warnings.push_back(part.VerticesLeftOutWarning(j));
 
     lines = "\"\",\"" + polygonStem;
     AppendLine(lines, "\",\"\"");

@@ -9,14 +9,12 @@
 namespace kwc2hx {
 
 // Writes the part file `outputDirectory` + the part's stem + ".hxc" and one polygon file per polygon.
-// The warning of a polygon that loses vertices is appended to `warnings` once its file is written.
 // Returns the number of polygon files written. A file that cannot be written throws WriteError; the
 // files of this part that are open are closed.
-int WritePartFiles(const PlannedPart& part, const std::string& outputDirectory, FileSink& files,
-                   std::vector<std::string>& warnings);
+int WritePartFiles(const PlannedPart& part, const std::string& outputDirectory, FileSink& files);
 // The same with the files named after `stem` instead of the part's own.
 int WritePartFiles(const PlannedPart& part, const std::string& stem, const std::string& outputDirectory,
-                   FileSink& files, std::vector<std::string>& warnings);
+                   FileSink& files);
 
 // Writes the polygon file `outputDirectory` + `polygonStem` + ".hxp": the vertices the polygon keeps,
 // in vertex order, coordinates as x, z, y.

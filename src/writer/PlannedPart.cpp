@@ -53,9 +53,32 @@ PlannedPart::Polygon PlannedPart::PolygonAt(std::size_t j) const {
   return planned;
 }
 
-std::string PlannedPart::VerticesLeftOutWarning(std::size_t j) const {
-  const VertexLoss* loss = LossOf(j);
-  return loss != nullptr ? Warning(*loss) : std::string();
+std::string PlannedPart::Label() const {
+  return RecordLabel("part", number_, &design_->name);
+}
+
+std::string PlannedPart::VerticesLeftOutWarning() const {
+  if (losses_.empty()) return {};
+  std::string text = Label() + ": ";
+  if (losses_.size() == 1) {
+    const VertexLoss& loss = losses_.front();
+    text += RecordLabel("polygon", static_cast<std::int64_t>(loss.polygon)) +
+            (loss.count == 1 ? " names a vertex" : " names vertices") + " the part does not have (index " +
+            std::to_string(loss.firstIndex);
+    if (loss.count > 1) text += " and " + std::to_string(loss.count - 1) + " more";
+    const std::size_t points = design_->points.size();
+    text += "; the part has " + std::to_string(points) + (points == 1 ? " point); " : " points); ");
+    return text + (loss.count == 1 ? "it was left out" : "they were left out");
+  }
+  constexpr std::size_t kNamed = 3;
+  text += std::to_string(losses_.size()) + " polygons name vertices the part does not have (polygons ";
+  const std::size_t named = losses_.size() <= kNamed + 1 ? losses_.size() : kNamed;
+  for (std::size_t k = 0; k < named; ++k) {
+    if (k > 0) text += k + 1 == losses_.size() ? " and " : ", ";
+    text += std::to_string(losses_[k].polygon);
+  }
+  if (named < losses_.size()) text += " and " + std::to_string(losses_.size() - named) + " more";
+  return text + "); they were left out";
 }
 
 std::string PlannedPart::NotANumberWarning() const {
@@ -70,14 +93,9 @@ std::string PlannedPart::NotANumberWarning() const {
     several = !what.empty();
     what += what.empty() ? "its position" : " and its position";
   }
-  return RecordLabel("part", number_, &design_->name) + ": " + what +
+  return Label() + ": " + what +
          (several ? " are not numbers (nan or inf); they were written as they are"
                   : " is not a number (nan or inf); it was written as it is");
-}
-
-void PlannedPart::AppendWarnings(std::vector<std::string>& warnings) const {
-  for (const VertexLoss& loss : losses_) warnings.push_back(Warning(loss));
-  if (std::string warning = NotANumberWarning(); !warning.empty()) warnings.push_back(std::move(warning));
 }
 
 const PlannedPart::VertexLoss* PlannedPart::LossOf(std::size_t j) const {
@@ -85,16 +103,6 @@ const PlannedPart::VertexLoss* PlannedPart::LossOf(std::size_t j) const {
       std::lower_bound(losses_.begin(), losses_.end(), j,
                        [](const VertexLoss& loss, std::size_t polygon) { return loss.polygon < polygon; });
   return found != losses_.end() && found->polygon == j ? &*found : nullptr;
-}
-
-std::string PlannedPart::Warning(const VertexLoss& loss) const {
-  std::string text = RecordLabel("part", number_, &design_->name) + ", " +
-                     RecordLabel("polygon", static_cast<std::int64_t>(loss.polygon)) + ": vertex index " +
-                     std::to_string(loss.firstIndex);
-  if (loss.count > 1) text += " and " + std::to_string(loss.count - 1) + " more";
-  text += " beyond the part's " + std::to_string(design_->points.size()) + " points; ";
-  text += loss.count > 1 ? "those vertices were left out" : "that vertex was left out";
-  return text;
 }
 
 }  // namespace kwc2hx

@@ -40,15 +40,16 @@ class PlannedPart {
   std::size_t PolygonCount() const { return design_->polygons.size(); }
   Polygon PolygonAt(std::size_t j) const;
 
-  // What the user is told of polygon `j`, which loses vertices: "part 3 "Wing", polygon 7: vertex index
-  // 12 and 2 more beyond the part's 10 points; those vertices were left out".
-  std::string VerticesLeftOutWarning(std::size_t j) const;
+  // What the user is told of the part's polygons that lose vertices, in one line: "part 3 "Wing": 12
+  // polygons name vertices the part does not have (polygons 3, 7, 9 and 9 more); they were left out";
+  // empty when none does.
+  std::string VerticesLeftOutWarning() const;
   // What the user is told of coordinates that are not numbers (nan, inf) in the vertices written or in
   // the part's position, which are written as they are; empty when there are none.
   std::string NotANumberWarning() const;
-  // The part's warnings: its polygons' lost vertices in polygon order, then its coordinates that are not
-  // numbers.
-  void AppendWarnings(std::vector<std::string>& warnings) const;
+  bool HasCoordinatesNotNumbers() const { return verticesNotNumbers_ > 0 || positionNotNumber_; }
+  // "part 3 "Wing"", as messages name the part.
+  std::string Label() const;
 
  private:
   struct VertexLoss {
@@ -59,7 +60,6 @@ class PlannedPart {
   };
 
   const VertexLoss* LossOf(std::size_t j) const;
-  std::string Warning(const VertexLoss& loss) const;
 
   const DesignPart* design_;
   int number_;

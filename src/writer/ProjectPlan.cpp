@@ -26,7 +26,50 @@ std::string ProjectPlan::PartsLeftOutWarning() const {
 std::vector<std::string> ProjectPlan::Warnings() const {
   std::vector<std::string> warnings;
   if (PartsLeftOut() > 0) warnings.push_back(PartsLeftOutWarning());
-  for (const PlannedPart& part : parts_) part.AppendWarnings(warnings);
+
+  std::vector<const PlannedPart*> notNumbers;
+  for (const PlannedPart& part : parts_) {
+    if (part.HasCoordinatesNotNumbers()) notNumbers.push_back(&part);
+  }
+  if (notNumbers.size() == 1) {
+    warnings.push_back(notNumbers.front()->NotANumberWarning());
+  } else if (!notNumbers.empty()) {
+    constexpr std::size_t kNamed = 3;
+    std::string text = "coordinates that are not numbers (nan or inf) in ";
+    const std::size_t named = notNumbers.size() <= kNamed + 1 ? notNumbers.size() : kNamed;
+    for (std::size_t k = 0; k < named; ++k) {
+      if (k > 0) text += k + 1 == notNumbers.size() ? " and " : ", ";
+      text += notNumbers[k]->Label();
+    }
+    if (named < notNumbers.size())
+      text += " and " + std::to_string(notNumbers.size() - named) + " more parts";
+    warnings.push_back(text + "; they were written as they are");
+  }
+
+  constexpr std::size_t kMaxLines = 12;
+  std::size_t partsNotShown = 0;
+  for (const PlannedPart& part : parts_) {
+    std::string line = part.VerticesLeftOutWarning();
+    if (line.empty()) continue;
+    if (warnings.size() < kMaxLines - 1) {
+      warnings.push_back(std::move(line));
+    } else {
+      ++partsNotShown;
+    }
+  }
+  // The last line is a part's own when it is the only one left.
+  if (partsNotShown == 1) {
+    for (auto part = parts_.rbegin(); part != parts_.rend(); ++part) {
+      if (std::string line = part->VerticesLeftOutWarning(); !line.empty()) {
+        warnings.push_back(std::move(line));
+        break;
+      }
+    }
+  } else if (partsNotShown > 1) {
+    warnings.push_back("... and " + std::to_string(partsNotShown) +
+                       " more parts whose polygons name vertices "
+                       "they do not have; they were left out");
+  }
   return warnings;
 }
 

@@ -35,8 +35,9 @@ class ProjectPlan {
   // "the design has 33 parts and a Hangarix project holds 30: the last 3 parts were left out"; empty when
   // no part is left out.
   std::string PartsLeftOutWarning() const;
-  // Every warning, in the order the writer gives them: the parts left out, then the vertices left out,
-  // part by part and polygon by polygon.
+  // Every warning, few enough lines to fit on a screen: the parts left out, the parts whose coordinates
+  // are not all numbers, then one line per part whose polygons lose vertices, and after twelve lines
+  // "... and N more parts".
   std::vector<std::string> Warnings() const;
 
  private:

@@ -124,13 +124,11 @@ std::vector<std::string> ChooseStems(const ProjectPlan& plan, UniqueStems& stems
 // replace another: there are not this many of them in any real folder.
 constexpr int kStemAttempts = 1000;
 
-// Writes every file of the project into `staging`, returning the warnings of what was written; the
-// files' names go into `written`, folded as Windows folds them.
-std::vector<std::string> StageProject(const OutputSettings& settings, const ProjectPlan& plan,
-                                      UniqueStems& stems, StagingFolder& staging, ProgressDisplay& progress,
-                                      WriteSummary& summary, std::set<std::string>& written) {
-  std::vector<std::string> warnings;
-  if (plan.PartsLeftOut() > 0) warnings.push_back(plan.PartsLeftOutWarning());
+// Writes every file of the project into `staging`; the files' names go into `written`, folded as
+// Windows folds them.
+void StageProject(const OutputSettings& settings, const ProjectPlan& plan, UniqueStems& stems,
+                  StagingFolder& staging, ProgressDisplay& progress, WriteSummary& summary,
+                  std::set<std::string>& written) {
   const int n = static_cast<int>(plan.Parts().size());
   progress.SetRange(n);
   std::vector<std::string> chosen = ChooseStems(plan, stems);
@@ -139,14 +137,10 @@ std::vector<std::string> StageProject(const OutputSettings& settings, const Proj
     const PlannedPart& part = plan.Parts()[i];
     for (int attempt = 1;; ++attempt) {
       const std::size_t mark = staging.Mark();
-      std::vector<std::string> partWarnings;
       try {
-        const int polygons = WritePartFiles(part, chosen[i], "", staging, partWarnings);
+        const int polygons = WritePartFiles(part, chosen[i], "", staging);
         summary.polygonsWritten += polygons;
         summary.filesWritten += 1 + polygons;
-        warnings.insert(warnings.end(), partWarnings.begin(), partWarnings.end());
-        if (std::string warning = part.NotANumberWarning(); !warning.empty())
-          warnings.push_back(std::move(warning));
         written.insert(FoldWindowsCase(chosen[i] + ".hxc"));
         for (std::size_t j = 0; j < part.PolygonCount(); ++j) {
           written.insert(FoldWindowsCase(PlannedPart::PolygonStemOf(chosen[i], j) + ".hxp"));
@@ -187,7 +181,6 @@ std::vector<std::string> StageProject(const OutputSettings& settings, const Proj
   project->Close();
   summary.filesWritten += 1;
   written.insert(FoldWindowsCase(settings.projectName + ".hxa"));
-  return warnings;
 }
 
 // Removes the files the replaced project referenced that nothing references now.
@@ -215,11 +208,10 @@ WriteSummary WriteWhole(const OutputSettings& settings, const ProjectPlan& plan,
   UniqueStems stems = folder.StemsInUse();
 
   std::optional<StagingFolder> staging;
-  std::vector<std::string> given;
   std::set<std::string> written;
   try {
     staging.emplace(directory, files);
-    given = StageProject(settings, plan, stems, *staging, progress, summary, written);
+    StageProject(settings, plan, stems, *staging, progress, summary, written);
     staging->Commit();
   } catch (const WriteError& e) {
     const std::string path = staging ? staging->FinalPath(e.Path()) : e.Path();
@@ -234,6 +226,8 @@ WriteSummary WriteWhole(const OutputSettings& settings, const ProjectPlan& plan,
     throw;
   }
 
+  // The project is in place: what the user must know of it, then of what could not be tidied away.
+  std::vector<std::string> given = plan.Warnings();
   staging->Finish(given);
   RemoveStaleFiles(directory, folder, written, files, given);
   warnings.insert(warnings.end(), given.begin(), given.end());

@@ -213,13 +213,13 @@ TEST_F(ConvertCommand, WarningsGoToStderrAndTheConversionSucceeds) {
     if (quiet) args.push_back("--quiet");
     const Result result = Kwc2hx(args);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.err,
-              "kwc2hx: warning: the design has 32 parts and a Hangarix project holds 30: the last 2 parts "
-              "were left "
-              "out\n"
-              "kwc2hx: warning: part 5 \"Wheel\", polygon 0: vertex index 3 beyond the part's 3 points; that "
-              "vertex "
-              "was left out\n");
+    EXPECT_EQ(
+        result.err,
+        "kwc2hx: warning: the design has 32 parts and a Hangarix project holds 30: the last 2 parts "
+        "were left "
+        "out\n"
+        "kwc2hx: warning: part 5 \"Wheel\": polygon 0 names a vertex the part does not have (index 3; the "
+        "part has 3 points); it was left out\n");
     EXPECT_EQ(result.out.empty(), quiet);
   }
   EXPECT_TRUE(fs::exists(dir_ / "out/Wheel_30.hxc"));

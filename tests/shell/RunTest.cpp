@@ -234,9 +234,11 @@ TEST_F(RunTest, WarningsAreShownTogetherAfterTheProject) {
   const std::vector<std::string> shown = platform.Shown();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(platform.transcript.back(), shown.back()) << "the warnings come after the window is closed";
-  EXPECT_THAT(shown[1], ::testing::MatchesRegex("warning: The project was written, with these warnings:\n"
-                                                "- the design has 31 parts [^\n]+\n"
-                                                "- part 1 \"Part 1\", polygon 0: vertex index 99 [^\n]+"));
+  EXPECT_THAT(shown[1],
+              ::testing::MatchesRegex(
+                  "warning: The project was written, with these warnings:\n"
+                  "- the design has 31 parts [^\n]+\n"
+                  "- part 1 \"Part 1\": polygon 0 names a vertex the part does not have \\(index 99[^\n]+"));
 }
 
 TEST_F(RunTest, TwoRunsInOneLoadKeepTheFirstSettingsWhenTheSecondIsCancelled) {

@@ -22,8 +22,7 @@ const std::string kDir = "/out/";
 TEST(PartFiles, ThreePolygonPartFileListsItsPolygonStemsInOrder) {
   const DesignPart part = MakePart("Fin", {Point(1, 2, 3)}, {{0}, {0}, {0}});
   MemoryFileSink sink;
-  std::vector<std::string> warnings;
-  EXPECT_EQ(WritePartFiles(PlannedPart(part, 1, "Fin"), kDir, sink, warnings), 3);
+  EXPECT_EQ(WritePartFiles(PlannedPart(part, 1, "Fin"), kDir, sink), 3);
 
   const std::vector<std::string> lines = SplitLines(sink.Bytes("/out/Fin.hxc"));
   ASSERT_EQ(lines.size(), 29u);
@@ -35,7 +34,6 @@ TEST(PartFiles, ThreePolygonPartFileListsItsPolygonStemsInOrder) {
   }
   EXPECT_THAT(sink.created,
               ElementsAre("/out/Fin.hxc", "/out/Fin_0.hxp", "/out/Fin_1.hxp", "/out/Fin_2.hxp"));
-  EXPECT_THAT(warnings, IsEmpty());
   EXPECT_EQ(sink.openFiles, 0);
   EXPECT_EQ(sink.maxOpenFiles, 2);
 }
@@ -45,8 +43,7 @@ TEST(PartFiles, PolygonFileWritesTheFirstVertexThenEveryVertexAsXZY) {
   const DesignPart part =
       MakePart("P", {Point(9, 9, 9), Point(1, 2, 3), Point(-1.5, 0.125, 1000)}, {{1, 2, 1, 0}});
   MemoryFileSink sink;
-  std::vector<std::string> warnings;
-  WritePartFiles(PlannedPart(part, 1, "P"), kDir, sink, warnings);
+  WritePartFiles(PlannedPart(part, 1, "P"), kDir, sink);
   EXPECT_THAT(SplitLines(sink.Bytes("/out/P_0.hxp")),
               ElementsAre("\"\",\"P_0\"", "\" 40\",0", "\" 3\",0", "\" 1.00\",\"F\"", "\" 2.00\",4",
                           "\"\", 1.00, 3.00, 2.00", "\"\",-1.50,1000.00, 0.12", "\"\", 1.00, 3.00, 2.00",
@@ -55,27 +52,24 @@ TEST(PartFiles, PolygonFileWritesTheFirstVertexThenEveryVertexAsXZY) {
 
 TEST(PartFiles, PartWithoutPolygonsHasATwoLinePartFileOnly) {
   MemoryFileSink sink;
-  std::vector<std::string> warnings;
   const DesignPart part = MakePart("Empty", {Point(1, 1, 1)});
-  EXPECT_EQ(WritePartFiles(PlannedPart(part, 1, "Empty"), kDir, sink, warnings), 0);
+  EXPECT_EQ(WritePartFiles(PlannedPart(part, 1, "Empty"), kDir, sink), 0);
   EXPECT_THAT(SplitLines(sink.Bytes("/out/Empty.hxc")), ElementsAre("\"\",\"Empty\",\"\"", "\"\",0"));
   EXPECT_EQ(sink.files.size(), 1u);
 }
 
 TEST(PartFiles, EmptyStemNamesFilesByExtensionAndNumberOnly) {
   MemoryFileSink sink;
-  std::vector<std::string> warnings;
   const DesignPart part = MakePart("", {Point(1, 1, 1)}, {{0}, {0}});
-  WritePartFiles(PlannedPart(part, 1, ""), kDir, sink, warnings);
+  WritePartFiles(PlannedPart(part, 1, ""), kDir, sink);
   EXPECT_THAT(sink.created, ElementsAre("/out/.hxc", "/out/_0.hxp", "/out/_1.hxp"));
 }
 
-TEST(PartFiles, IndicesBeyondThePointsAreLeftOutWithOneWarningPerPolygon) {
+TEST(PartFiles, IndicesBeyondThePointsAreLeftOutWithOneWarningPerPart) {
   const DesignPart part =
       MakePart("Wing", {Point(1, 2, 3), Point(4, 5, 6)}, {{7, 1, 0, 2, 9}, {}, {5, 6}, {0, 1}});
   MemoryFileSink sink;
-  std::vector<std::string> warnings;
-  WritePartFiles(PlannedPart(part, 3, "Wing"), kDir, sink, warnings);
+  WritePartFiles(PlannedPart(part, 3, "Wing"), kDir, sink);
 
   // The first vertex written gives lines 4 and 5; line 5 counts the vertices written.
   EXPECT_THAT(SplitLines(sink.Bytes("/out/Wing_0.hxp")),
@@ -88,20 +82,19 @@ TEST(PartFiles, IndicesBeyondThePointsAreLeftOutWithOneWarningPerPolygon) {
     ASSERT_EQ(lines.size(), 5u) << path;
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()), noVertex) << path;
   }
-  // Polygon 1 has no index at all, which is no fault; polygon 3 is whole.
-  ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_THAT(warnings[0], HasSubstr("part 3 \"Wing\", polygon 0: vertex index 7 and 2 more"));
-  EXPECT_THAT(warnings[1], HasSubstr("part 3 \"Wing\", polygon 2: vertex index 5 and 1 more"));
+  // Polygon 1 has no index at all, which is no fault; polygon 3 is whole. One line for the part.
+  EXPECT_EQ(PlannedPart(part, 3, "Wing").VerticesLeftOutWarning(),
+            "part 3 \"Wing\": 2 polygons name vertices the part does not have (polygons 0 and 2); they were "
+            "left out");
 }
 
 TEST(PartFiles, WarningShowsControlCharactersOfTheNameAsQuestionMarks) {
   // A NUL would cut the message short where it is printed; a line feed would split it.
   const DesignPart part = MakePart(std::string("ab\0c\nd\xE9", 7), {Point(1, 2, 3)}, {{4}});
-  MemoryFileSink sink;
-  std::vector<std::string> warnings;
-  WritePartFiles(PlannedPart(part, 1, "ab_c_d"), kDir, sink, warnings);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_THAT(warnings[0], HasSubstr("part 1 \"ab?c?d\xC3\xA9\", polygon 0: vertex index 4"));
+  EXPECT_EQ(
+      PlannedPart(part, 1, "ab_c_d").VerticesLeftOutWarning(),
+      "part 1 \"ab?c?d\xC3\xA9\": polygon 0 names a vertex the part does not have (index 4; the part has "
+      "1 point); it was left out");
 }
 
 }  // namespace

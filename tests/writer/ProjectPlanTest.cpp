@@ -87,19 +87,20 @@ TEST(ProjectPlan, SaysWhichPartsStemsAndVerticesTheProjectHolds) {
        {},
        {"Wing"},
        4,
-       {"part 1 \"Wing\", polygon 0: vertex index 7 and 2 more beyond the part's 2 points; those vertices "
-        "were left out",
-        "part 1 \"Wing\", polygon 2: vertex index 5 and 1 more beyond the part's 2 points; those vertices "
-        "were left out"},
+       {"part 1 \"Wing\": 2 polygons name vertices the part does not have (polygons 0 and 2); they were left "
+        "out"},
        {{{1, 0}, {}, {}, {0, 1, 1}}}},
       {"a part without points",
        MakeDocument({MakePart("Fin", {}, {{0}}), MakePart("Rudder", {Point(1, 1, 1)}, {{0, 0xFFFFFFFF}})}),
        {},
        {"Fin", "Rudder"},
        2,
-       {"part 1 \"Fin\", polygon 0: vertex index 0 beyond the part's 0 points; that vertex was left out",
-        "part 2 \"Rudder\", polygon 0: vertex index 4294967295 beyond the part's 1 points; that vertex was "
-        "left out"},
+       {"part 1 \"Fin\": polygon 0 names a vertex the part does not have (index 0; the part has 0 points); "
+        "it "
+        "was left out",
+        "part 2 \"Rudder\": polygon 0 names a vertex the part does not have (index 4294967295; the part has "
+        "1 "
+        "point); it was left out"},
        {{{}}, {{0}}}},
       {"parts left out come first, and their vertices are not looked at",
        [] {
@@ -112,7 +113,9 @@ TEST(ProjectPlan, SaysWhichPartsStemsAndVerticesTheProjectHolds) {
        NumberedStems(30),
        30,
        {"the design has 31 parts and a Hangarix project holds 30: the last 1 part was left out",
-        "part 2 \"P1\", polygon 0: vertex index 3 beyond the part's 1 points; that vertex was left out"},
+        "part 2 \"P1\": polygon 0 names a vertex the part does not have (index 3; the part has 1 point); it "
+        "was "
+        "left out"},
        {}},
   };
   for (const Case& c : cases) {
@@ -178,6 +181,51 @@ TEST(ProjectPlan, CoordinatesThatAreNoNumbersGiveOneWarningPerPart) {
     EXPECT_EQ(plan.Parts()[0].NotANumberWarning(), c.warning) << c.name;
     const std::vector<std::string> warnings = plan.Warnings();
     EXPECT_EQ(!warnings.empty() && warnings.back() == c.warning, !c.warning.empty()) << c.name;
+  }
+}
+
+// However many polygons and parts lose vertices, the warnings fit on a screen: one line a part, the
+// first polygons named, and no more than twelve lines.
+TEST(ProjectPlan, WarningsFitOnAScreen) {
+  const auto losing = [](const char* name, int polygons) {
+    std::vector<std::vector<std::uint32_t>> faces(static_cast<std::size_t>(polygons), {0, 5});
+    return MakePart(name, {Point(0, 0, 0)}, faces);
+  };
+  const DesignPart twelve = losing("Wing", 12);
+  const DesignPart four = losing("Wing", 4);
+  EXPECT_EQ(
+      PlannedPart(twelve, 3, "Wing").VerticesLeftOutWarning(),
+      "part 3 \"Wing\": 12 polygons name vertices the part does not have (polygons 0, 1, 2 and 9 more); they "
+      "were left out");
+  EXPECT_EQ(
+      PlannedPart(four, 3, "Wing").VerticesLeftOutWarning(),
+      "part 3 \"Wing\": 4 polygons name vertices the part does not have (polygons 0, 1, 2 and 3); they were "
+      "left out");
+
+  struct Case {
+    int parts;
+    std::size_t lines;
+    const char* last;
+  };
+  const Case cases[] = {
+      {11, 12,
+       "part 11 \"P\": polygon 0 names a vertex the part does not have (index 5; the part has 1 point); it "
+       "was left out"},
+      {12, 12, "... and 2 more parts whose polygons name vertices they do not have; they were left out"},
+      {30, 12, "... and 20 more parts whose polygons name vertices they do not have; they were left out"},
+  };
+  for (const Case& c : cases) {
+    std::vector<DesignPart> parts(static_cast<std::size_t>(c.parts), losing("P", 1));
+    parts[0].points[0].x = std::numeric_limits<double>::quiet_NaN();
+    parts[1].placement.position.z = std::numeric_limits<double>::infinity();
+    const DesignDocument document = MakeDocument(parts);
+    const std::vector<std::string> warnings = ProjectPlan(document).Warnings();
+    ASSERT_EQ(warnings.size(), c.lines) << c.parts;
+    EXPECT_EQ(warnings[0],
+              "coordinates that are not numbers (nan or inf) in part 1 \"P\" and part 2 \"P\"; they were "
+              "written as "
+              "they are");
+    EXPECT_EQ(warnings.back(), c.last) << c.parts;
   }
 }
 

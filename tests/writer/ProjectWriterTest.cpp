@@ -256,8 +256,8 @@ TEST(ProjectWriter, AnyFailingFileOperationLeavesTheFolderAsItWas) {
         EXPECT_THAT(e.what(), HasSubstr("; nothing in C:\\out\\ was changed")) << failAt;
         // Held open, a failing read of the old file is the lock's doing, and the user hears of the lock.
         if (!held) {
-        EXPECT_THAT(e.what(), HasSubstr(": disk full;")) << failAt;
-      }
+          EXPECT_THAT(e.what(), HasSubstr(": disk full;")) << failAt;
+        }
         // A file is named where it would have gone, not in the staging folder.
         EXPECT_THAT(e.what(), Not(::testing::ContainsRegex("staging-[^:]*\\\\"))) << failAt;
         EXPECT_TRUE(run.sink.Snapshot() == before) << failAt;

@@ -47,6 +47,7 @@ TEST(RandomDesignWriter, EveryPartKeepsItsOwnWellFormedFiles) {
     const std::size_t n = std::min<std::size_t>(document.parts.size(), 30);
     ASSERT_EQ(project.size(), 53 + 10 * n);
     std::size_t expectedWarnings = document.parts.size() > 30 ? 1 : 0;
+    bool anyNotNumber = false;
     std::size_t expectedFiles = 1;
     std::set<std::string> stems;
     for (std::size_t i = 0; i < n; ++i) {
@@ -66,6 +67,7 @@ TEST(RandomDesignWriter, EveryPartKeepsItsOwnWellFormedFiles) {
         return !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z);
       };
       bool partHasNotNumber = notNumber(part.placement.position);
+      bool partLosesVertices = false;
       ASSERT_TRUE(sink.Has("/out/" + stem + ".hxc")) << stem;
       for (std::size_t j = 0; j < part.polygons.size(); ++j) {
         const std::vector<std::string> lines =
@@ -77,14 +79,17 @@ TEST(RandomDesignWriter, EveryPartKeepsItsOwnWellFormedFiles) {
           partHasNotNumber = partHasNotNumber || notNumber(point);
           vertices.push_back("\"\"," + Printf(point.x) + "," + Printf(point.z) + "," + Printf(point.y));
         }
-        if (vertices.size() < part.polygons[j].vertexIndices.size()) ++expectedWarnings;
+        if (vertices.size() < part.polygons[j].vertexIndices.size()) partLosesVertices = true;
         ASSERT_EQ(lines.size(), 5 + vertices.size());
         EXPECT_TRUE(lines[4].ends_with("\"," + std::to_string(vertices.size())));
         EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end()), vertices);
       }
-      if (partHasNotNumber) ++expectedWarnings;
+      // One line for the parts with coordinates that are no numbers, one for each part that loses vertices.
+      if (partHasNotNumber) anyNotNumber = true;
+      if (partLosesVertices) ++expectedWarnings;
     }
-    EXPECT_EQ(warnings.size(), expectedWarnings);
+    // No more lines than fit on a screen.
+    EXPECT_EQ(warnings.size(), std::min<std::size_t>(expectedWarnings + (anyNotNumber ? 1 : 0), 12));
     EXPECT_EQ(warnings, ProjectPlan(document).Warnings());
     EXPECT_EQ(sink.files.size(), expectedFiles);
     for (const auto& [path, file] : sink.files) EXPECT_EQ(file.creations, 1) << path;
