@@ -1,6 +1,6 @@
 // Writes the exchange files of the Wine scenarios that the sample design leaves out:
 //
-//   kwc2hx_wine_fixtures DIR     writes DIR/awkward.kwc and DIR/cases.kwc
+//   kwc2hx_wine_fixtures DIR     writes DIR/awkward.kwc, DIR/cases.kwc and DIR/bad-polygons.kwc
 //
 // awkward.kwc: 31 parts whose coordinates are the reals a C library may print differently (halves at
 // the second decimal, negative zero, huge, not a number, infinite), and a polygon naming a vertex its
@@ -8,6 +8,9 @@
 //
 // cases.kwc: parts whose names differ only in the case of accented letters ("Élève" and "élève",
 // "Flügel" and "FLÜGEL"), which Windows takes for the same file names.
+//
+// bad-polygons.kwc: 21 parts of 14 polygons that all name vertices their part does not have, 294 in
+// all: the warnings must still fit on a screen.
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -59,6 +62,18 @@ kwc2hx::DesignDocument CasesDesign() {
   return kwc2hx::test::MakeDocument(parts);
 }
 
+kwc2hx::DesignDocument BadPolygonsDesign() {
+  std::vector<kwc2hx::DesignPart> parts;
+  for (int i = 0; i < 21; ++i) {
+    std::string name = "Part ";
+    name += std::to_string(i + 1);
+    const std::vector<std::vector<std::uint32_t>> polygons(14, {0, 1, 9});
+    parts.push_back(
+        kwc2hx::test::MakePart(name, {kwc2hx::test::Point(i, 0, 0), kwc2hx::test::Point(i, 1, 0)}, polygons));
+  }
+  return kwc2hx::test::MakeDocument(parts);
+}
+
 bool WriteFixture(const std::string& path, const kwc2hx::DesignDocument& design) {
   const std::vector<std::byte> bytes = kwc2hx::test::EncodeExchangeFile(kwc2hx::test::CurrentScene(), design);
   std::ofstream file(path, std::ios::binary);
@@ -77,7 +92,8 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   return WriteFixture(dir + "/awkward.kwc", AwkwardDesign()) &&
-                 WriteFixture(dir + "/cases.kwc", CasesDesign())
+                 WriteFixture(dir + "/cases.kwc", CasesDesign()) &&
+                 WriteFixture(dir + "/bad-polygons.kwc", BadPolygonsDesign())
              ? 0
              : 1;
 }

@@ -65,11 +65,15 @@ void Note(const std::string& line) {
 
 // A window's text as the system holds it, read without a message to the window's thread.
 std::string TextOf(HWND window) {
-  wchar_t wide[1024] = {};
-  const int length = InternalGetWindowText(window, wide, 1024);
-  char text[4096] = {};
-  if (length > 0) WideCharToMultiByte(CP_ACP, 0, wide, length, text, sizeof text - 1, nullptr, nullptr);
-  return text;
+  // Long enough for the warnings box, whose text runs to a few thousand characters.
+  std::vector<wchar_t> wide(16384);
+  const int length = InternalGetWindowText(window, wide.data(), static_cast<int>(wide.size()));
+  std::vector<char> text(4 * wide.size());
+  if (length > 0) {
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), length, text.data(), static_cast<int>(text.size()) - 1,
+                        nullptr, nullptr);
+  }
+  return text.data();
 }
 
 // An edit control's text, asked of the dialog while it waits for input, so that it answers at once.
@@ -336,6 +340,13 @@ void Box(const std::string& answer) {
     line += shown == LoadIconA(nullptr, IDI_ERROR)     ? " icon=error"
             : shown == LoadIconA(nullptr, IDI_WARNING) ? " icon=warning"
                                                        : " icon";
+  }
+  // A box taller or wider than the screen hides its title bar or its buttons.
+  RECT frame = {};
+  GetWindowRect(box, &frame);
+  if (frame.left < 0 || frame.top < 0 || frame.right > GetSystemMetrics(SM_CXSCREEN) ||
+      frame.bottom > GetSystemMetrics(SM_CYSCREEN)) {
+    line += " off-screen";
   }
   if (owner != nullptr && owner == hostWindow) line += " owner=host";
   if (owner != nullptr && owner == settingsDialog) line += " owner=dialog";
