@@ -100,7 +100,7 @@ void RunConvert(const ConvertOptions& options) {
     // The command line's face of the "Processing..." window: one bar on stderr, redrawn per part and
     // erased at the end, where the summary takes its line.
     progress = std::make_unique<TextProgressBar>(
-        stderr, TextProgressBar::Style{.label = "writing parts",
+        stderr, TextProgressBar::Style{.label = "writing files",
                                        .ending = TextProgressBar::Ending::kErase,
                                        .drawOnOpen = false,
                                        .emptyRangeIsFull = true});

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "writer/ProgressDisplay.h"
 
 namespace kwc2hx {
@@ -17,7 +19,8 @@ class ProgressWindow : public ProgressDisplay {
   ~ProgressWindow() override;
 
   void Open() override;
-  void SetRange(int parts) override;
+  void SetRange(int files) override;
+  void SetText(const std::string& text) override;
   void Step() override;
   void Close() override;
 

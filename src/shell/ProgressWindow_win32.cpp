@@ -73,11 +73,23 @@ void ProgressWindow::Open() {
   UpdateWindow(window_);
 }
 
-void ProgressWindow::SetRange(int parts) {
+void ProgressWindow::SetRange(int files) {
   if (progressBar_ == nullptr) return;
-  SendMessageA(progressBar_, PBM_SETRANGE, 0, MAKELPARAM(0, parts));
+  // The 16-bit range of the classic message holds up to 65,535 steps; a bigger project takes the
+  // 32-bit one.
+  if (files <= 0xFFFF) {
+    SendMessageA(progressBar_, PBM_SETRANGE, 0, MAKELPARAM(0, files));
+  } else {
+    SendMessageA(progressBar_, PBM_SETRANGE32, 0, files);
+  }
   SendMessageA(progressBar_, PBM_SETSTEP, 1, 0);
   UpdateWindow(progressBar_);
+}
+
+void ProgressWindow::SetText(const std::string& text) {
+  if (window_ == nullptr) return;
+  SetDlgItemTextA(window_, IDC_PROGRESS_PART, text.c_str());
+  UpdateWindow(GetDlgItem(window_, IDC_PROGRESS_PART));
 }
 
 void ProgressWindow::Step() {

@@ -7,7 +7,8 @@
 
 namespace kwc2hx {
 
-// The progress window as a line of text: "LABEL [#####                         ] 5/30". On a terminal
+// The progress window as a line of text: "LABEL [#####                         ] 5/30 Wing (part 1 of 9)",
+// the part being written at its end. On a terminal
 // it is redrawn in place at every change; elsewhere it never draws in between, so that a log gets
 // no carriage returns and not thirty bars.
 class TextProgressBar : public ProgressDisplay {
@@ -31,6 +32,7 @@ class TextProgressBar : public ProgressDisplay {
 
   void Open() override;
   void SetRange(int parts) override;
+  void SetText(const std::string& text) override;
   void Step() override;
   void Close() override;
 
@@ -44,6 +46,7 @@ class TextProgressBar : public ProgressDisplay {
   bool drawn_ = false;
   int parts_ = 0;
   int done_ = 0;
+  std::string text_;
 };
 
 }  // namespace kwc2hx

@@ -40,11 +40,12 @@ void WritePolygonFile(const PlannedPart::Polygon& polygon, const std::string& po
 }
 
 int WritePartFiles(const PlannedPart& part, const std::string& outputDirectory, FileSink& files) {
-  return WritePartFiles(part, part.Stem(), outputDirectory, files);
+  ProgressDisplay none;
+  return WritePartFiles(part, part.Stem(), outputDirectory, files, none);
 }
 
 int WritePartFiles(const PlannedPart& part, const std::string& stem, const std::string& outputDirectory,
-                   FileSink& files) {
+                   FileSink& files, ProgressDisplay& progress) {
   std::unique_ptr<OutputFile> partFile = files.Create(outputDirectory + stem + ".hxc");
   const int polygonCount = static_cast<int>(part.PolygonCount());
   std::string lines = "\"\",\"" + stem;
@@ -57,6 +58,7 @@ int WritePartFiles(const PlannedPart& part, const std::string& stem, const std::
     const std::string polygonStem = PlannedPart::PolygonStemOf(stem, j);
     const PlannedPart::Polygon polygon = part.PolygonAt(j);
     WritePolygonFile(polygon, polygonStem, outputDirectory, files);
+    progress.Step();
 
     lines = "\"\",\"" + polygonStem;
     AppendLine(lines, "\",\"\"");
@@ -67,6 +69,7 @@ int WritePartFiles(const PlannedPart& part, const std::string& stem, const std::
     partFile->Flush();
   }
   partFile->Close();
+  progress.Step();
   return polygonCount;
 }
 

@@ -5,6 +5,7 @@
 
 #include "writer/FileSink.h"
 #include "writer/PlannedPart.h"
+#include "writer/ProgressDisplay.h"
 
 namespace kwc2hx {
 
@@ -12,9 +13,10 @@ namespace kwc2hx {
 // Returns the number of polygon files written. A file that cannot be written throws WriteError; the
 // files of this part that are open are closed.
 int WritePartFiles(const PlannedPart& part, const std::string& outputDirectory, FileSink& files);
-// The same with the files named after `stem` instead of the part's own.
+// The same with the files named after `stem` instead of the part's own, and a step of `progress` after
+// each file.
 int WritePartFiles(const PlannedPart& part, const std::string& stem, const std::string& outputDirectory,
-                   FileSink& files);
+                   FileSink& files, ProgressDisplay& progress);
 
 // Writes the polygon file `outputDirectory` + `polygonStem` + ".hxp": the vertices the polygon keeps,
 // in vertex order, coordinates as x, z, y.

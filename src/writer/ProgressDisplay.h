@@ -1,14 +1,18 @@
 #pragma once
 
+#include <string>
+
 namespace kwc2hx {
 
 // The "Processing..." window as the writer drives it: opened before the first file, a range of one
-// step per part written, a step after each part, closed after the last file (also when writing fails).
+// step per file of the project, the part being written named as its files begin ("Wing L.1 (part 3
+// of 9)"), a step after each file, closed after the last file (also when writing fails).
 class ProgressDisplay {
  public:
   virtual ~ProgressDisplay() = default;
   virtual void Open() {}
-  virtual void SetRange(int parts) { (void)parts; }
+  virtual void SetRange(int files) { (void)files; }
+  virtual void SetText(const std::string& text) { (void)text; }
   virtual void Step() {}
   virtual void Close() {}
 };

@@ -1,10 +1,12 @@
 #include "writer/ProjectWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <set>
 #include <string_view>
 
+#include "exchange/Windows1252.h"
 #include "writer/LineFormat.h"
 #include "writer/PartFiles.h"
 #include "writer/PartNames.h"
@@ -130,7 +132,7 @@ void StageProject(const OutputSettings& settings, const ProjectPlan& plan, Uniqu
                   StagingFolder& staging, ProgressDisplay& progress, WriteSummary& summary,
                   std::set<std::string>& written) {
   const int n = static_cast<int>(plan.Parts().size());
-  progress.SetRange(n);
+  progress.SetRange(static_cast<int>(std::min<std::size_t>(plan.FileCount(), 0x7FFFFFFF)));
   std::vector<std::string> chosen = ChooseStems(plan, stems);
 
   for (std::size_t i = 0; i < plan.Parts().size(); ++i) {
@@ -138,7 +140,9 @@ void StageProject(const OutputSettings& settings, const ProjectPlan& plan, Uniqu
     for (int attempt = 1;; ++attempt) {
       const std::size_t mark = staging.Mark();
       try {
-        const int polygons = WritePartFiles(part, chosen[i], "", staging);
+        progress.SetText(Windows1252ToDisplay(part.Design().name) + " (part " + std::to_string(i + 1) +
+                         " of " + std::to_string(n) + ")");
+        const int polygons = WritePartFiles(part, chosen[i], "", staging, progress);
         summary.polygonsWritten += polygons;
         summary.filesWritten += 1 + polygons;
         written.insert(FoldWindowsCase(chosen[i] + ".hxc"));
@@ -156,7 +160,6 @@ void StageProject(const OutputSettings& settings, const ProjectPlan& plan, Uniqu
       }
     }
     summary.partsWritten += 1;
-    progress.Step();
   }
 
   // The project file comes last, when every part's stem is settled.
@@ -180,6 +183,7 @@ void StageProject(const OutputSettings& settings, const ProjectPlan& plan, Uniqu
   project->Write(lines);
   project->Close();
   summary.filesWritten += 1;
+  progress.Step();
   written.insert(FoldWindowsCase(settings.projectName + ".hxa"));
 }
 

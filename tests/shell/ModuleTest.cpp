@@ -78,7 +78,7 @@ TEST(ModuleTest, ATypicalRunWritesWhatTheRunWritesInProcess) {
 
   ASSERT_EQ(run.status, 0) << run.screen;
   EXPECT_THAT(run.screen, HasSubstr("Output directory: OK or Cancel? [OK] Processing... ["));
-  EXPECT_THAT(run.screen, HasSubstr("] 2/2\nreturned 2\n"));
+  EXPECT_THAT(run.screen, HasSubstr("] 5/5\nreturned 2\n"));
   const auto written = FilesIn(folder.Output());
   EXPECT_EQ(written.size(), 5u);  // project, two part files, two polygon files
 

@@ -39,8 +39,11 @@ TEST_F(RunTest, TypicalRunWritesTheProjectWithoutAQuestion) {
 
   EXPECT_EQ(RunConversion(platform, state), 2);
 
-  EXPECT_THAT(platform.transcript, ElementsAre("dialog", "progress: open", "progress: range 2",
-                                               "progress: step", "progress: step", "progress: close"));
+  // A step per file: two parts of one polygon each and the project file.
+  EXPECT_THAT(platform.transcript,
+              ElementsAre("dialog", "progress: open", "progress: range 5", "progress: Part 1 (part 1 of 2)",
+                          "progress: step", "progress: step", "progress: Part 2 (part 2 of 2)",
+                          "progress: step", "progress: step", "progress: step", "progress: close"));
   EXPECT_EQ(state.output.outputDirectory, Out() + "/");
   EXPECT_EQ(state.output.projectName, "Plane");
   EXPECT_EQ(state.output.aircraftName, "P51 Mustang");
@@ -156,8 +159,8 @@ TEST_F(RunTest, NoExchangeFileGivesAProjectWithoutParts) {
 
   EXPECT_EQ(RunConversion(platform, state), 2);
 
-  EXPECT_THAT(platform.transcript,
-              ElementsAre("dialog", "progress: open", "progress: range 0", "progress: close"));
+  EXPECT_THAT(platform.transcript, ElementsAre("dialog", "progress: open", "progress: range 1",
+                                               "progress: step", "progress: close"));
   EXPECT_THAT(ReadWholeFile(host.Output() / "Plane.hxa"), HasSubstr("\r\n0,\"\"\r\n0,\"\"\r\n"));
 }
 
@@ -186,7 +189,7 @@ TEST_F(RunTest, WrongMagicIsShownBeforeAProjectWithoutPartsIsWritten) {
   EXPECT_EQ(RunConversion(platform, state), 2);
 
   EXPECT_THAT(platform.transcript, ElementsAre("dialog", "message: Invalid File Format!", "progress: open",
-                                               "progress: range 0", "progress: close"));
+                                               "progress: range 1", "progress: step", "progress: close"));
   EXPECT_TRUE(std::filesystem::exists(host.Output() / "Plane.hxa"));
 }
 

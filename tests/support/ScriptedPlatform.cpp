@@ -11,7 +11,8 @@ class ScriptedPlatform::RecordedProgress : public ProgressDisplay {
  public:
   explicit RecordedProgress(std::vector<std::string>& transcript) : transcript_(transcript) {}
   void Open() override { transcript_.push_back("progress: open"); }
-  void SetRange(int parts) override { transcript_.push_back("progress: range " + std::to_string(parts)); }
+  void SetRange(int files) override { transcript_.push_back("progress: range " + std::to_string(files)); }
+  void SetText(const std::string& text) override { transcript_.push_back("progress: " + text); }
   void Step() override { transcript_.push_back("progress: step"); }
   void Close() override { transcript_.push_back("progress: close"); }
 

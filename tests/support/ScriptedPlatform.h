@@ -15,7 +15,8 @@ namespace kwc2hx::test {
 // A user in a script: what they type into "Output Information" or that they cancel, how they answer
 // each question. Everything the run shows is recorded in `transcript`, in order:
 //   "dialog", "message: TEXT" (or "warning: TEXT", "error: TEXT" by its kind), "question: TEXT -> Yes",
-//   "progress: open", "progress: range N", "progress: step", "progress: close".
+//   "progress: open", "progress: range N" (files), "progress: PART (part I of N)", "progress: step",
+//   "progress: close".
 // The directories and files are the real ones (the writer's own file sink), so that a test sees the
 // project on disk; `missingDirectories` and `creationFails` pretend otherwise.
 class ScriptedPlatform : public Platform {

@@ -23,7 +23,8 @@ using ::testing::Not;
 class RecordingProgress : public ProgressDisplay {
  public:
   void Open() override { calls.push_back("open"); }
-  void SetRange(int parts) override { calls.push_back("range " + std::to_string(parts)); }
+  void SetRange(int files) override { calls.push_back("range " + std::to_string(files)); }
+  void SetText(const std::string& text) override { calls.push_back("text " + text); }
   void Step() override { calls.push_back("step"); }
   void Close() override { calls.push_back("close"); }
   std::vector<std::string> calls;
@@ -66,7 +67,8 @@ TEST(ProjectWriter, EmptyDesignGivesTheFiftyThreeLineProject) {
   EXPECT_THAT(std::vector<std::string>(lines.begin() + 46, lines.end()),
               ElementsAre("14", "59,0,0", "15", "\"\",\"\",\"\",\"\"", "0,\"\"", "0,\"\"", "0,\"\""));
   EXPECT_EQ(run.sink.files.size(), 1u);
-  EXPECT_THAT(run.progress.calls, ElementsAre("open", "range 0", "close"));
+  // One file, the project file: one step.
+  EXPECT_THAT(run.progress.calls, ElementsAre("open", "range 1", "step", "close"));
   EXPECT_THAT(run.warnings, IsEmpty());
   EXPECT_EQ(run.summary.filesWritten, 1);
 }
@@ -108,8 +110,11 @@ TEST(ProjectWriter, ThirtyPartsAreWrittenAndMoreAreLeftOutWithAWarning) {
   EXPECT_EQ(lines[51], "30,\"\"");
   EXPECT_EQ(lines[52 + 10 * 29 + 7], "1,300");
   EXPECT_THAT(thirty.warnings, IsEmpty());
-  EXPECT_EQ(thirty.progress.calls.size(), 33u);
-  EXPECT_EQ(thirty.progress.calls[1], "range 30");
+  // A step per file, 61 of them, each part named as its files begin.
+  EXPECT_EQ(thirty.progress.calls.size(), 3u + 30u + 61u);
+  EXPECT_EQ(thirty.progress.calls[1], "range 61");
+  EXPECT_EQ(thirty.progress.calls[2], "text P0 (part 1 of 30)");
+  EXPECT_EQ(thirty.progress.calls.rbegin()[2], "step");
 
   Conversion more;
   Convert(more, NumberedParts(33));

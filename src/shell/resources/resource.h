@@ -9,9 +9,10 @@
 #define IDC_PROJECT_NAME 1002
 #define IDC_AIRCRAFT_NAME 1003
 
-// "Processing...", shown while the writer works, and its one progress bar.
+// "Processing...", shown while the writer works, its progress bar and, under it, the part being written.
 #define IDD_PROCESSING 1001
 #define IDC_PROGRESS_BAR 1004
+#define IDC_PROGRESS_PART 1005
 
 // The labels, which nothing addresses.
 #define IDC_STATIC -1

@@ -495,8 +495,11 @@ std::string ProgressReport(HWND window) {
   PBRANGE range = {};
   SendMessageA(bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
   const LRESULT position = SendMessageA(bar, PBM_GETPOS, 0, 0);
-  return line + " range=" + std::to_string(range.iLow) + ".." + std::to_string(range.iHigh) +
-         " position=" + std::to_string(position);
+  line += " range=" + std::to_string(range.iLow) + ".." + std::to_string(range.iHigh) +
+          " position=" + std::to_string(position);
+  // The part being written, under the bar.
+  if (const HWND part = GetDlgItem(window, IDC_PROGRESS_PART)) line += " part=" + Quoted(TextOf(part));
+  return line;
 }
 
 LRESULT CALLBACK WatchWindows(int code, WPARAM wParam, LPARAM lParam) {
