@@ -35,7 +35,7 @@ class CheckingProgress : public ProgressDisplay {
     range_ = parts;
   }
   void Step() override {
-    if (++steps_ > range_) Breach("more progress steps than parts");
+    if (++steps_ > range_) Breach("more progress steps than files");
   }
   void Close() override {
     if (opened_ != 1 || closed_++ != 0) Breach("the progress display was closed out of order");
@@ -79,9 +79,6 @@ void CheckReferences(const CheckingFileSink& sink, const std::string& projectPat
   const std::size_t n = partCount < kMaxProjectParts ? partCount : kMaxProjectParts;
   if (project.size() != 53 + 10 * n) Breach("a project file of the wrong length");
   if (project[51] != std::to_string(n) + ",\"\"") Breach("a wrong part count", std::string(project[51]));
-  if (progress.range_ != static_cast<int>(n) || progress.steps_ != static_cast<int>(n)) {
-    Breach("progress that does not count the parts");
-  }
 
   std::set<std::string> referenced = {projectPath};
   for (std::size_t i = 0; i < n; ++i) {
@@ -96,6 +93,9 @@ void CheckReferences(const CheckingFileSink& sink, const std::string& projectPat
       referenced.insert(kDirectory + QuotedBefore(part[j], "\"\",\"", "\",\"\"", "polygon entry") + ".hxp");
     }
   }
+  // A step per file of the project.
+  const auto files = static_cast<int>(referenced.size());
+  if (progress.range_ != files || progress.steps_ != files) Breach("progress that does not count the files");
   const std::vector<std::string> inPlace = sink.Created();
   const std::set<std::string> created(inPlace.begin(), inPlace.end());
   if (created != referenced) Breach("the files written are not the files referenced");
