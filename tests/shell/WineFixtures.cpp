@@ -1,6 +1,7 @@
 // Writes the exchange files of the Wine scenarios that the sample design leaves out:
 //
-//   kwc2hx_wine_fixtures DIR     writes DIR/awkward.kwc, DIR/cases.kwc and DIR/bad-polygons.kwc
+//   kwc2hx_wine_fixtures DIR     writes DIR/awkward.kwc, DIR/cases.kwc, DIR/bad-polygons.kwc and
+//                                DIR/hostile.kwc
 //
 // awkward.kwc: 31 parts whose coordinates are the reals a C library may print differently (halves at
 // the second decimal, negative zero, huge, not a number, infinite), and a polygon naming a vertex its
@@ -11,6 +12,9 @@
 //
 // bad-polygons.kwc: 21 parts of 14 polygons that all name vertices their part does not have, 294 in
 // all: the warnings must still fit on a screen.
+//
+// hostile.kwc: 34 parts whose names hold every byte from 0x01 to 0xFF, device names, names that meet
+// once made file names, in any case: the stems, the files and their names must be the converter's.
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -74,6 +78,26 @@ kwc2hx::DesignDocument BadPolygonsDesign() {
   return kwc2hx::test::MakeDocument(parts);
 }
 
+kwc2hx::DesignDocument HostileDesign() {
+  std::vector<std::string> names;
+  for (int first = 1; first < 256; first += 12) {
+    std::string name;
+    for (int byte = first; byte < first + 12 && byte < 256; ++byte) name.push_back(static_cast<char>(byte));
+    names.push_back(name);
+  }
+  for (const char* name : {"CON", "conin$", "COM\xb9", "lpt0", "Wing L.1", "wing_l_1", "WING:L:1",
+                           "\xc9L\xc8VE", "\xe9l\xe8ve", "Fin", "FIN", "..\\..\\x", "a/b"}) {
+    names.push_back(name);
+  }
+  std::vector<kwc2hx::DesignPart> parts;
+  for (const std::string& name : names) {
+    const double x = static_cast<double>(parts.size());
+    parts.push_back(kwc2hx::test::MakePart(name, {kwc2hx::test::Point(x, 0, 0), kwc2hx::test::Point(x, 1, 2)},
+                                           {{0, 1}, {1, 0, 1}}));
+  }
+  return kwc2hx::test::MakeDocument(parts);
+}
+
 bool WriteFixture(const std::string& path, const kwc2hx::DesignDocument& design) {
   const std::vector<std::byte> bytes = kwc2hx::test::EncodeExchangeFile(kwc2hx::test::CurrentScene(), design);
   std::ofstream file(path, std::ios::binary);
@@ -93,7 +117,8 @@ int main(int argc, char** argv) {
   const std::string dir = argv[1];
   return WriteFixture(dir + "/awkward.kwc", AwkwardDesign()) &&
                  WriteFixture(dir + "/cases.kwc", CasesDesign()) &&
-                 WriteFixture(dir + "/bad-polygons.kwc", BadPolygonsDesign())
+                 WriteFixture(dir + "/bad-polygons.kwc", BadPolygonsDesign()) &&
+                 WriteFixture(dir + "/hostile.kwc", HostileDesign())
              ? 0
              : 1;
 }
