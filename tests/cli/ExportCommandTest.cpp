@@ -52,6 +52,18 @@ TEST_F(ExportCommand, WritesTheModelIntoAFolderItCreates) {
   EXPECT_EQ(test::ReadWholeFile(dir_ / "out/p.glb"), test::ReadWholeFile(dir_ / "models/new/trainer.glb"));
 }
 
+// kwc2hx preview run as the program: the picture goes to standard output with "-o -", the same bytes
+// as into a file in a folder it creates.
+using PreviewProgram = ExportCommand;
+TEST_F(PreviewProgram, ThePictureGoesToStandardOutputWithADash) {
+  const test::ProgramResult file = Kwc2hx({"preview", kSample, "-o", "pictures/new/p.svg"});
+  ASSERT_EQ(file.exitCode, 0) << file.err;
+  const test::ProgramResult out = Kwc2hx({"preview", kSample, "-o", "-"});
+  ASSERT_EQ(out.exitCode, 0) << out.err;
+  EXPECT_THAT(out.out, StartsWith("<?xml"));
+  EXPECT_EQ(out.out, test::ReadWholeFile(dir_ / "pictures/new/p.svg"));
+}
+
 TEST_F(ExportCommand, TakesAScale) {
   ASSERT_EQ(Kwc2hx({"export", kSample, "-o", "m.glb"}).exitCode, 0);
   ASSERT_EQ(Kwc2hx({"export", kSample, "-o", "mm.glb", "--scale", "0.001"}).exitCode, 0);
