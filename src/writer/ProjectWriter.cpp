@@ -216,7 +216,7 @@ WriteSummary WriteWhole(const OutputSettings& settings, const ProjectPlan& plan,
   try {
     staging.emplace(directory, files);
     StageProject(settings, plan, stems, *staging, progress, summary, written);
-    staging->Commit();
+    staging->Commit([&folder](const std::string& name) { return folder.EntryNamed(name).has_value(); });
   } catch (const WriteError& e) {
     const std::string path = staging ? staging->FinalPath(e.Path()) : e.Path();
     std::string problem;

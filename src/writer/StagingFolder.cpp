@@ -49,7 +49,7 @@ StagingFolder::~StagingFolder() {
 }
 
 std::unique_ptr<OutputFile> StagingFolder::Create(const std::string& name) {
-  Staged file{files_.FileName(name)};
+  Staged file{files_.FileName(name), name};
   std::unique_ptr<OutputFile> created = files_.CreateNew(StagedPath(file));
   if (!created) throw NameTaken(name);
   staged_.push_back(std::move(file));
@@ -63,9 +63,12 @@ void StagingFolder::Discard(std::size_t mark) {
   }
 }
 
-void StagingFolder::Commit() {
+void StagingFolder::Commit(const std::function<bool(const std::string&)>& listed) {
   bool replaces = false;
   for (Staged& file : staged_) {
+    // A name the directory did not hold needs no look: should something stand there now after all, the
+    // move that never replaces fails and nothing is changed.
+    if (!listed(file.text)) continue;
     switch (files_.Kind(TargetPath(file))) {
       case EntryKind::kNothing:
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -41,9 +42,10 @@ class StagingFolder : public FileSink {
   void Discard(std::size_t mark);
 
   // Puts every staged file in place. Before anything moves, a read-only file or something other than a
-  // file where a staged file must go ends it with WriteError. Throws WriteError when a move fails; the
-  // caller then calls Abandon.
-  void Commit();
+  // file where a staged file must go ends it with WriteError; only the names `listed` (Windows-1252)
+  // says the directory held are looked at, as nothing else is there to replace. Throws WriteError when
+  // a move fails; the caller then calls Abandon.
+  void Commit(const std::function<bool(const std::string&)>& listed);
   // After Commit: removes the old files moved aside and the folder; what cannot be removed becomes a
   // warning.
   void Finish(std::vector<std::string>& warnings) noexcept;
@@ -57,6 +59,7 @@ class StagingFolder : public FileSink {
  private:
   struct Staged {
     std::string name;  // the platform's name
+    std::string text;  // the Windows-1252 name
     bool replaces = false;
     bool movedAside = false;
     bool inPlace = false;
