@@ -103,7 +103,7 @@ bool ExchangeArchive::Fill(std::uint64_t itemStart, const char* what) {
     if (!error.empty()) {
       throw ExchangeError("cannot read the exchange file at byte " + std::to_string(itemStart) + " (" +
                               Context(what) + "): " + error,
-                          itemStart);
+                          itemStart, Records(), what != nullptr ? what : "", error);
     }
   }
   return limit_ > 0;
@@ -112,7 +112,16 @@ bool ExchangeArchive::Fill(std::uint64_t itemStart, const char* what) {
 void ExchangeArchive::ThrowEndOfData(std::uint64_t itemStart, const char* what) const {
   throw ExchangeError(
       "the exchange file ends early at byte " + std::to_string(itemStart) + " (" + Context(what) + ")",
-      itemStart);
+      itemStart, Records(), what != nullptr ? what : "");
+}
+
+std::vector<std::string> ExchangeArchive::Records() const {
+  std::vector<std::string> records;
+  for (std::size_t i = 0; i < std::min(frameCount_, kMaxFrames); ++i) {
+    const Frame& frame = frames_[i];
+    records.push_back(RecordLabel(frame.kind, frame.number, frame.name));
+  }
+  return records;
 }
 
 std::string ExchangeArchive::Context(const char* what) const {

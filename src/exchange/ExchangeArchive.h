@@ -80,6 +80,8 @@ class ExchangeArchive {
 
   // The context of the item at hand, as it appears in messages: "part 3 "Wing", polygon 7".
   std::string Context(const char* what = nullptr) const;
+  // The records being read, outermost first, each as messages name it.
+  std::vector<std::string> Records() const;
 
  private:
   struct Frame {

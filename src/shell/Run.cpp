@@ -8,6 +8,7 @@
 #include "design/DesignDocument.h"
 #include "design/ExchangeLoader.h"
 #include "exchange/ExchangeError.h"
+#include "shell/ReadErrorText.h"
 #include "writer/ProjectName.h"
 #include "writer/ProjectWriter.h"
 #include "writer/WriteError.h"
@@ -117,7 +118,7 @@ int RunConversion(Platform& platform, ModuleState& state) {
   try {
     Convert(platform, state);
   } catch (const ExchangeError& e) {
-    Report(platform, std::string("The design could not be read: ") + e.what() + ". No project was written.");
+    Report(platform, "The design could not be read: " + ReadErrorText(e) + ". No project was written.");
   } catch (const WriteError& e) {
     Report(platform, std::string("The project could not be written: ") + e.what() + ".");
   } catch (const std::bad_alloc&) {

@@ -204,7 +204,7 @@ TEST_F(RunTest, AFileThatEndsEarlyIsExplainedAndNothingIsWritten) {
   ASSERT_EQ(platform.transcript.size(), 2u);
   EXPECT_THAT(platform.transcript[1],
               ::testing::MatchesRegex("error: The design could not be read: the exchange "
-                                      "file ends early at byte [0-9]+ \\(part 3 \"Part 3\".*\\)"
+                                      "file ends early at byte [0-9]+, in part 3 \"Part 3\", [a-z0-9 ,]+"
                                       "\\. No project was written\\."));
   EXPECT_TRUE(std::filesystem::is_empty(host.Output()));
 }
