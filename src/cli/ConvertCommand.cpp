@@ -11,6 +11,7 @@
 
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
+#include "cli/CreateFolders.h"
 #include "cli/LoadDesign.h"
 #include "exchange/Windows1252.h"
 #include "preview/GlbExport.h"
@@ -68,12 +69,6 @@ std::string OutputDirectoryText(const std::string& dir) {
   return text;
 }
 
-void CreateOutputDirectory(const std::string& dir) {
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(dir), error);
-  if (error) throw CommandError("cannot create the output directory " + dir + ": " + error.message());
-}
-
 void RunConvert(const ConvertOptions& options) {
   // What the command line asks for is checked first, then the whole design is read before anything is
   // created, so that a bad input leaves no trace.
@@ -92,7 +87,7 @@ void RunConvert(const ConvertOptions& options) {
   LoadDesign(options.exchangePath, document, scene, kMaxProjectParts);
   const ProjectPlan plan(document);
 
-  CreateOutputDirectory(options.outputDir);
+  CreateFolders(options.outputDir, "the output directory");
 
   std::unique_ptr<FileSystem> files = MakePlatformFileSystem();
   std::unique_ptr<ProgressDisplay> progress;

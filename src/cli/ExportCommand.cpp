@@ -7,6 +7,7 @@
 
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
+#include "cli/CreateFolders.h"
 #include "cli/LoadDesign.h"
 #include "preview/GlbExport.h"
 #include "writer/FileSink.h"
@@ -64,14 +65,9 @@ void AddExportCommand(CLI::App& app, int& exitCode) {
   command->callback([options, &exitCode] {
     DesignDocument document;
     SceneSettings scene;
-    LoadDesign(options->exchangePath, document, scene);
+    LoadDesign(options->exchangePath, document, scene, kMaxProjectParts);
     const ProjectPlan plan(document);
-    const std::filesystem::path parent = std::filesystem::path(options->outputPath).parent_path();
-    if (!parent.empty()) {
-      std::error_code error;
-      std::filesystem::create_directories(parent, error);
-      if (error) throw CommandError("cannot create the folder " + parent.string() + ": " + error.message());
-    }
+    CreateFoldersFor(options->outputPath);
     const std::unique_ptr<FileSink> files = MakePlatformFileSink();
     GlbExport glb;
     try {

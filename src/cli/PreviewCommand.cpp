@@ -6,6 +6,7 @@
 
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
+#include "cli/CreateFolders.h"
 #include "cli/LoadDesign.h"
 #include "preview/PreviewSvg.h"
 #include "writer/FileSink.h"
@@ -56,12 +57,7 @@ void AddPreviewCommand(CLI::App& app, int& exitCode) {
       return;
     }
     // A missing folder is created, as convert creates its output directory.
-    const std::filesystem::path parent = std::filesystem::path(options->outputPath).parent_path();
-    if (!parent.empty()) {
-      std::error_code error;
-      std::filesystem::create_directories(parent, error);
-      if (error) throw CommandError("cannot create the folder " + parent.string() + ": " + error.message());
-    }
+    CreateFoldersFor(options->outputPath);
     const std::unique_ptr<FileSink> files = MakePlatformFileSink();
     try {
       WritePreviewSvg(plan, options->sizePx, options->outputPath, *files, heading);
