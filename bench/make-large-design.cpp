@@ -1,10 +1,12 @@
 // Writes a large exchange file for bench/convert through the fixture encoder:
 //   make-large-design many-polygons FILE   30 parts x 2000 polygons of 4 to 8 vertices
 //   make-large-design many-points FILE     5 parts of 1.5 M points each, a few polygons
+//   make-large-design one-part M FILE      one part of M million points, a few polygons
 // The header, the document and then each part are written as they are encoded, so that no more than
 // one part is held in memory.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -112,27 +114,42 @@ void ManyPoints(LargeDesign& design, std::mt19937_64& random) {
   }
 }
 
+// One part of `millions` million points and a few polygons: how big a part a converter can hold.
+void OnePart(LargeDesign& design, std::size_t millions, std::mt19937_64& random) {
+  const std::size_t pointCount = millions * 1'000'000;
+  design.Begin(1);
+  DesignPart part = Part(1, "Cloud");
+  part.points = PointCloud(pointCount, random);
+  for (int i = 0; i < 10; ++i) part.polygons.push_back(Polygon(pointCount, 6, random));
+  design.Add(part);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string kind = argc == 3 ? argv[1] : "";
-  if (kind != "many-polygons" && kind != "many-points") {
+  const std::string kind = argc >= 3 ? argv[1] : "";
+  const bool onePart = kind == "one-part" && argc == 4 && std::atoi(argv[2]) > 0;
+  if (!onePart && (argc != 3 || (kind != "many-polygons" && kind != "many-points"))) {
     std::fprintf(stderr,
                  "usage: %s many-polygons FILE   30 parts x 2000 polygons of 4 to 8 vertices\n"
-                 "       %s many-points FILE     5 parts of 1.5 M points each, a few polygons\n",
-                 argv[0], argv[0]);
+                 "       %s many-points FILE     5 parts of 1.5 M points each, a few polygons\n"
+                 "       %s one-part M FILE      one part of M million points, a few polygons\n",
+                 argv[0], argv[0], argv[0]);
     return 2;
   }
+  const char* path = onePart ? argv[3] : argv[2];
   try {
     std::mt19937_64 random(1218);
-    LargeDesign design(argv[2]);
-    if (kind == "many-polygons") {
+    LargeDesign design(path);
+    if (onePart) {
+      OnePart(design, static_cast<std::size_t>(std::atoi(argv[2])), random);
+    } else if (kind == "many-polygons") {
       ManyPolygons(design, random);
     } else {
       ManyPoints(design, random);
     }
     if (!design.Finish()) {
-      std::fprintf(stderr, "make-large-design: error: cannot write %s\n", argv[2]);
+      std::fprintf(stderr, "make-large-design: error: cannot write %s\n", path);
       return 1;
     }
     return 0;
