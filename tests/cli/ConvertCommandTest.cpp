@@ -33,17 +33,9 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 using Result = test::ProgramResult;
 
 // Runs the kwc2hx program in a fresh directory of its own, with stdout and stderr captured.
-class ConvertCommand : public ::testing::Test {
+class ConvertCommand : public test::ProgramTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           (std::string("kwc2hx-convert-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  Result Kwc2hx(const std::vector<std::string>& args) const { return test::RunKwc2hx(dir_, args); }
+  ConvertCommand() : ProgramTest("convert") {}
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -57,8 +49,6 @@ class ConvertCommand : public ::testing::Test {
     WriteFile(path, std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return path;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(ConvertCommand, SampleAircraftGivesTheExpectedProjectByteForByte) {

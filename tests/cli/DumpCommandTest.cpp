@@ -30,17 +30,9 @@ const fs::path kSample = fs::path(KWC2HX_SOURCE_DIR) / "examples/sample-aircraft
 
 using Result = test::ProgramResult;
 
-class DumpCommandTest : public ::testing::Test {
+class DumpCommandTest : public test::ProgramTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           (std::string("kwc2hx-dump-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  Result Kwc2hx(const std::vector<std::string>& args) const { return test::RunKwc2hx(dir_, args); }
+  DumpCommandTest() : ProgramTest("dump") {}
 
   fs::path Write(const std::string& name, const std::vector<std::byte>& bytes) const {
     const fs::path path = dir_ / name;
@@ -48,8 +40,6 @@ class DumpCommandTest : public ::testing::Test {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
   }
-
-  fs::path dir_;
 };
 
 // The committed sample is what its generator writes today, and reads back as that design.

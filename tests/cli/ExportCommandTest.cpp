@@ -19,21 +19,9 @@ using ::testing::StartsWith;
 const std::string kSample = std::string(KWC2HX_SOURCE_DIR) + "/examples/sample-aircraft.kwc";
 
 // kwc2hx export and convert --glb, run as the program itself in a fresh directory of its own.
-class ExportCommand : public ::testing::Test {
+class ExportCommand : public test::ProgramTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           (std::string("kwc2hx-export-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  test::ProgramResult Kwc2hx(const std::vector<std::string>& args) const {
-    return test::RunKwc2hx(dir_, args);
-  }
-
-  fs::path dir_;
+  ExportCommand() : ProgramTest("export") {}
 };
 
 TEST_F(ExportCommand, WritesTheModelIntoAFolderItCreates) {

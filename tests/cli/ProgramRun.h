@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +17,26 @@ struct ProgramResult {
 // Runs the built kwc2hx program in `workDir` with `args`, no standard input, and what it printed captured.
 ProgramResult RunKwc2hx(const std::filesystem::path& workDir, const std::vector<std::string>& args);
 
-// The whole file as bytes; empty when it cannot be read.
+// A test that runs the program in a fresh directory of its own, removed afterwards; `kind` names the
+// directory ("kwc2hx-convert-<test>").
+class ProgramTest : public ::testing::Test {
+ protected:
+  explicit ProgramTest(const char* kind) : kind_(kind) {}
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           (std::string("kwc2hx-") + kind_ + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  ProgramResult Kwc2hx(const std::vector<std::string>& args) const { return RunKwc2hx(dir_, args); }
+
+  std::filesystem::path dir_;
+
+ private:
+  const char* kind_;
+};
 
 }  // namespace kwc2hx::test
