@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "design/ChunkedList.h"
 #include "design/FieldForm.h"
 #include "exchange/Windows1252.h"
 
@@ -22,8 +23,8 @@ Json Value(const std::string& text);
 Json Value(const std::array<std::uint8_t, 8>& entry);
 template <typename T, std::size_t N>
 Json Value(const std::array<T, N>& values);
-template <typename T>
-Json Value(const std::vector<T>& values);
+template <ListField List>
+Json Value(const List& values);
 template <Record T>
 Json Value(const T& record);
 
@@ -55,10 +56,10 @@ Json Value(const std::array<T, N>& values) {
   return list;
 }
 
-template <typename T>
-Json Value(const std::vector<T>& values) {
+template <ListField List>
+Json Value(const List& values) {
   Json list = Json::array();
-  for (const T& value : values) list.push_back(Value(value));
+  for (const auto& value : values) list.push_back(Value(value));
   return list;
 }
 

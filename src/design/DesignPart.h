@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "design/ChunkedList.h"
 #include "design/DesignPoint.h"
 #include "design/DesignPolygon.h"
 #include "design/PartPlacement.h"
@@ -46,8 +47,8 @@ struct DesignPart {
   std::int32_t attr20 = 0;
   std::uint16_t attr21 = 0;
   std::uint16_t attr22 = 0;
-  std::vector<DesignPoint> points;  // polygons name their vertices by position in this list
-  std::vector<DesignPolygon> polygons;
+  ChunkedList<DesignPoint> points;  // polygons name their vertices by position in this list
+  ChunkedList<DesignPolygon> polygons;
   std::array<TextureSlot, 7> textureSlots;
   std::int32_t attr23 = 1;
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "design/ChunkedList.h"
 #include "design/DesignPoint.h"
 
 namespace kwc2hx {
@@ -23,13 +24,12 @@ class KeptVertices {
     using iterator_category = std::forward_iterator_tag;
 
     Iterator() = default;
-    Iterator(const std::uint32_t* index, const std::uint32_t* end, const DesignPoint* points,
-             std::size_t pointCount)
-        : index_(index), end_(end), points_(points), pointCount_(pointCount) {
+    Iterator(const std::uint32_t* index, const std::uint32_t* end, const ChunkedList<DesignPoint>* points)
+        : index_(index), end_(end), points_(points), pointCount_(points->size()) {
       SkipLeftOut();
     }
 
-    const DesignPoint& operator*() const { return points_[*index_]; }
+    const DesignPoint& operator*() const { return (*points_)[*index_]; }
     const DesignPoint* operator->() const { return &**this; }
     Iterator& operator++() {
       ++index_;
@@ -50,24 +50,24 @@ class KeptVertices {
 
     const std::uint32_t* index_ = nullptr;
     const std::uint32_t* end_ = nullptr;
-    const DesignPoint* points_ = nullptr;
+    const ChunkedList<DesignPoint>* points_ = nullptr;
     std::size_t pointCount_ = 0;
   };
 
-  KeptVertices(const std::vector<DesignPoint>& points, const std::vector<std::uint32_t>& indices)
+  KeptVertices(const ChunkedList<DesignPoint>& points, const std::vector<std::uint32_t>& indices)
       : points_(&points), indices_(&indices) {}
 
   Iterator begin() const {
     const std::uint32_t* first = indices_->data();
-    return Iterator(first, first + indices_->size(), points_->data(), points_->size());
+    return Iterator(first, first + indices_->size(), points_);
   }
   Iterator end() const {
     const std::uint32_t* last = indices_->data() + indices_->size();
-    return Iterator(last, last, points_->data(), points_->size());
+    return Iterator(last, last, points_);
   }
 
  private:
-  const std::vector<DesignPoint>* points_;
+  const ChunkedList<DesignPoint>* points_;
   const std::vector<std::uint32_t>* indices_;
 };
 

@@ -172,11 +172,12 @@ TEST(DamagedFileTest, AHugeCountInATinyFileFailsAtTheEndOfTheData) {
   }
 }
 
-// A big part's lists are taken in one block of their own size, not grown by doubling into one of up to
-// twice that: the 32-bit plug-in has no room for the difference.
-TEST(DamagedFileTest, ListsAreReservedAtTheirSizeInOneBlock) {
+// A big part's lists are taken in pieces of at most 2 MiB, each at its final size rather than grown by
+// doubling: the 32-bit plug-in has room neither for one block of a huge part nor for the difference.
+TEST(DamagedFileTest, ListsAreTakenInPiecesAtTheirSize) {
   constexpr std::size_t kPolygons = 5000;
-  constexpr std::size_t kPoints = 9000;
+  constexpr std::size_t kPoints = 100'000;  // more than one piece
+  static_assert(kPoints > ChunkedList<DesignPoint>::kPerChunk);
   DesignDocument document;
   DesignPart part;
   for (std::size_t i = 0; i < kPoints; ++i) part.points.push_back(test::Point(i, 0, 0));
@@ -184,8 +185,10 @@ TEST(DamagedFileTest, ListsAreReservedAtTheirSizeInOneBlock) {
   document.parts.push_back(part);
   const Outcome outcome = Load(test::EncodeExchangeFile(test::CurrentScene(), document));
   ASSERT_FALSE(outcome.failed) << outcome.message;
+  EXPECT_LE(outcome.largestAllocation, ChunkedList<DesignPoint>::kChunkBytes);
   EXPECT_EQ(outcome.largestAllocation,
-            std::max(kPolygons * sizeof(DesignPolygon), kPoints * sizeof(DesignPoint)));
+            std::max(std::min(kPolygons, ChunkedList<DesignPolygon>::kPerChunk) * sizeof(DesignPolygon),
+                     ChunkedList<DesignPoint>::kPerChunk * sizeof(DesignPoint)));
 }
 
 TEST(DamagedFileTest, AHugeTextLengthFailsAtTheEndOfTheData) {

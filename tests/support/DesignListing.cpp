@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "design/ChunkedList.h"
 #include "design/FieldForm.h"
 
 namespace kwc2hx::test {
@@ -56,8 +57,8 @@ class Lister {
     for (std::size_t i = 0; i < N; ++i) Field(path + "[" + std::to_string(i) + "]", values[i]);
   }
   // A list shows its length first, so that a missing element is named as such.
-  template <typename T>
-  void Field(const std::string& path, const std::vector<T>& values) {
+  template <ListField List>
+  void Field(const std::string& path, const List& values) {
     Number(path + ".size", static_cast<std::int64_t>(values.size()));
     for (std::size_t i = 0; i < values.size(); ++i) Field(path + "[" + std::to_string(i) + "]", values[i]);
   }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "design/ChunkedList.h"
 #include "design/FieldForm.h"
 
 namespace kwc2hx::test {
@@ -132,8 +133,9 @@ class Filler {
     }
   }
 
-  template <typename T>
-  void Fill(std::vector<T>& list, FieldForm = FieldForm::kAsTyped) {
+  template <ListField List>
+  void Fill(List& list, FieldForm = FieldForm::kAsTyped) {
+    using T = typename List::value_type;
     const int count = random_.Between(0, MaxLength<T>());
     for (int i = 0; i < count; ++i) Fill(list.emplace_back());
     // A part's points come before its polygons, which index them.

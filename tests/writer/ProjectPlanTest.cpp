@@ -140,8 +140,13 @@ TEST(ProjectPlan, SaysWhichPartsStemsAndVerticesTheProjectHolds) {
         SCOPED_TRACE("part " + std::to_string(i + 1) + ", polygon " + std::to_string(j));
         const PlannedPart::Polygon polygon = part.PolygonAt(j);
         std::vector<std::size_t> kept;
-        for (const DesignPoint& point : polygon.vertices)
-          kept.push_back(&point - part.Design().points.data());
+        // Which point of the part each kept vertex is: the plan hands out the part's own points.
+        const auto& points = part.Design().points;
+        for (const DesignPoint& point : polygon.vertices) {
+          std::size_t k = 0;
+          while (k < points.size() && &points[k] != &point) ++k;
+          kept.push_back(k);
+        }
         EXPECT_EQ(kept, c.kept[i][j]);
         EXPECT_EQ(polygon.verticesKept, kept.size());
         EXPECT_EQ(polygon.verticesLeftOut, polygon.design.vertexIndices.size() - kept.size());
