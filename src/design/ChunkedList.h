@@ -129,9 +129,15 @@ class ChunkedList {
       if (chunk > 0) chunks_.back().reserve(kPerChunk);  // a list past one piece is a big one
     }
     auto& piece = chunks_[chunk];
-    if (piece.size() == piece.capacity())
-      piece.reserve(std::min(kPerChunk, std::max<std::size_t>(1, 2 * piece.size())));
-    T& added = piece.emplace_back(std::forward<Args>(args)...);
+    if (piece.size() < piece.capacity()) {
+      T& added = piece.emplace_back(std::forward<Args>(args)...);
+      ++size_;
+      return added;
+    }
+    // The value is made before the piece moves: it may be a copy of one of its elements.
+    T value(std::forward<Args>(args)...);
+    piece.reserve(std::min(kPerChunk, std::max<std::size_t>(1, 2 * piece.size())));
+    T& added = piece.emplace_back(std::move(value));
     ++size_;
     return added;
   }

@@ -60,6 +60,14 @@ TEST(ChunkedList, ResizesAcrossPieces) {
   EXPECT_EQ(Contents(list), std::vector<int>{7});
 }
 
+// An element added as a copy of one already held, while its piece must grow to take it.
+TEST(ChunkedList, TakesACopyOfItsOwnElement) {
+  ChunkedList<std::string> list{"a long text that is not kept inside the string itself"};
+  for (int i = 0; i < 5; ++i) list.push_back(list[0]);
+  EXPECT_EQ(list.size(), 6u);
+  EXPECT_EQ(list[5], list[0]);
+}
+
 // The writer holds on to points of a part; a full piece never moves when the list grows on.
 TEST(ChunkedList, AFullPieceStaysWhereItIs) {
   List list;
