@@ -2,9 +2,12 @@
 //   make-large-design many-polygons FILE   30 parts x 2000 polygons of 4 to 8 vertices
 //   make-large-design many-points FILE     5 parts of 1.5 M points each, a few polygons
 //   make-large-design one-part M FILE      one part of M million points, a few polygons
+//   make-large-design parts N M FILE       N parts of M million points (0.5 and the like too), a few
+//                                          polygons each
 // The header, the document and then each part are written as they are encoded, so that no more than
 // one part is held in memory.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +15,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/ExchangeEncoder.h"
@@ -124,24 +128,51 @@ void OnePart(LargeDesign& design, std::size_t millions, std::mt19937_64& random)
   design.Add(part);
 }
 
+// N parts of the same cloud and a few polygons each: how much of a whole design a converter can hold.
+void Parts(LargeDesign& design, int parts, std::size_t pointsPerPart, std::mt19937_64& random) {
+  design.Begin(parts);
+  const std::vector<DesignPoint> cloud = PointCloud(pointsPerPart, random);
+  for (int number = 0; number < parts; ++number) {
+    DesignPart part = Part(number + 1, "Cloud " + std::to_string(number));
+    part.points = cloud;
+    for (int i = 0; i < 10; ++i) part.polygons.push_back(Polygon(pointsPerPart, 6, random));
+    design.Add(part);
+  }
+}
+
+// "parts N M FILE": N and the points a part (M million, a decimal) when both are positive, else 0.
+std::pair<int, std::size_t> PartsArguments(int argc, char** argv) {
+  if (argc != 5 || std::string(argv[1]) != "parts") return {0, 0};
+  char* end = nullptr;
+  const double millions = std::strtod(argv[3], &end);
+  const int parts = std::atoi(argv[2]);
+  if (*end != '\0' || !(millions > 0.0 && millions < 1000.0) || parts <= 0) return {0, 0};
+  return {parts, static_cast<std::size_t>(std::llround(millions * 1e6))};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string kind = argc >= 3 ? argv[1] : "";
   const bool onePart = kind == "one-part" && argc == 4 && std::atoi(argv[2]) > 0;
-  if (!onePart && (argc != 3 || (kind != "many-polygons" && kind != "many-points"))) {
-    std::fprintf(stderr,
-                 "usage: %s many-polygons FILE   30 parts x 2000 polygons of 4 to 8 vertices\n"
-                 "       %s many-points FILE     5 parts of 1.5 M points each, a few polygons\n"
-                 "       %s one-part M FILE      one part of M million points, a few polygons\n",
-                 argv[0], argv[0], argv[0]);
+  const auto [parts, pointsPerPart] = PartsArguments(argc, argv);
+  if (!onePart && parts == 0 && (argc != 3 || (kind != "many-polygons" && kind != "many-points"))) {
+    std::fprintf(
+        stderr,
+        "usage: %s many-polygons FILE   30 parts x 2000 polygons of 4 to 8 vertices\n"
+        "       %s many-points FILE     5 parts of 1.5 M points each, a few polygons\n"
+        "       %s one-part M FILE      one part of M million points, a few polygons\n"
+        "       %s parts N M FILE       N parts of M million points (0.5 too), a few polygons each\n",
+        argv[0], argv[0], argv[0], argv[0]);
     return 2;
   }
-  const char* path = onePart ? argv[3] : argv[2];
+  const char* path = onePart ? argv[3] : parts != 0 ? argv[4] : argv[2];
   try {
     std::mt19937_64 random(1218);
     LargeDesign design(path);
-    if (onePart) {
+    if (parts != 0) {
+      Parts(design, parts, pointsPerPart, random);
+    } else if (onePart) {
       OnePart(design, static_cast<std::size_t>(std::atoi(argv[2])), random);
     } else if (kind == "many-polygons") {
       ManyPolygons(design, random);

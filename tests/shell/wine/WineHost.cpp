@@ -22,6 +22,8 @@
 //   field                    notes the text of the dialog's directory field
 //   box Yes|No|OK            waits for a message box, notes its text, buttons, icon and owner, answers it
 //   wait                     waits until the call has returned
+//   finish SECONDS           waits up to SECONDS until the call has returned, answering OK to each
+//                            message box it shows meanwhile: a run whose outcome is not known beforehand
 // Lines that start with '#' are comments. The progress window is seen by a window hook on the host's
 // thread, however briefly it lives.
 //
@@ -355,6 +357,17 @@ void Box(const std::string& answer) {
   WaitGone(box, "the message box");
 }
 
+// For a run that may end in a message box or in none, and may take minutes (bench/wine-limits).
+void Finish(const std::string& seconds) {
+  if (!callOutstanding) return;
+  const ULONGLONG deadline = GetTickCount64() + 1000ULL * std::strtoul(seconds.c_str(), nullptr, 10);
+  while (WaitForSingleObject(callReturned, 50) != WAIT_OBJECT_0) {
+    if (FindHostWindow(IsMessageBox) != nullptr) Box("OK");
+    if (GetTickCount64() > deadline) Fail("the call to return");
+  }
+  callOutstanding = false;
+}
+
 // The host's application folder as its registry entry names it; empty without one.
 std::string applicationFolder;
 
@@ -458,6 +471,8 @@ DWORD WINAPI PlayUser(LPVOID scriptPath) {
       Box(rest);
     } else if (verb == "wait") {
       WaitForReturn();
+    } else if (verb == "finish") {
+      Finish(rest);
     } else {
       Note("unknown script line: " + line);
     }
