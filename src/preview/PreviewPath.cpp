@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
 namespace kwc2hx {
 namespace {
@@ -94,12 +95,19 @@ void PreviewPath::AddDot(std::int32_t column, std::int32_t row) {
 }
 
 void PreviewPath::Add(Kind kind, const Point* vertices, std::size_t count) {
+  std::int64_t outline = 0;
+  for (std::size_t i = 1; i <= count; ++i) {
+    if (i == count && kind != Kind::kClosed) break;
+    const Point& a = vertices[i - 1];
+    const Point& b = vertices[i % count];
+    outline += std::abs(std::int64_t{b.x} - a.x) + std::abs(std::int64_t{b.y} - a.y);
+  }
   subpaths_.push_back({static_cast<std::int32_t>(vertices[0].y / kTenthsPerPixel), vertices[0].x, kind,
-                       vertices_.size(), count});
+                       vertices_.size(), count, outline});
   vertices_.insert(vertices_.end(), vertices, vertices + count);
 }
 
-void PreviewPath::AppendData(std::string& out) {
+void PreviewPath::AppendElements(std::string& out, const std::string& attributes) {
   std::sort(subpaths_.begin(), subpaths_.end(), [&](const Subpath& a, const Subpath& b) {
     if (a.row != b.row) return a.row < b.row;
     if (a.x != b.x) return a.x < b.x;
@@ -109,13 +117,25 @@ void PreviewPath::AppendData(std::string& out) {
   });
   PathText text;
   Point pen{0, 0};
+  std::int64_t outline = 0;
+  const auto finish = [&] {
+    if (text.Size() == 0) return;
+    out += "<path " + attributes + " d=\"";
+    out += text.Text();
+    out += "\"/>\n";
+    text = PathText();
+    pen = {0, 0};
+    outline = 0;
+  };
   const Subpath* lastDot = nullptr;
   for (const Subpath& subpath : subpaths_) {
     const Point* vertex = &vertices_[subpath.first];
+    // Dots on one pixel are at one place, next to each other in this order.
+    if (subpath.kind == Kind::kDot && lastDot != nullptr && vertices_[lastDot->first] == *vertex) continue;
+    if (outline > 0 && outline + subpath.outline > outlineBudget_) finish();
+    outline += subpath.outline;
     switch (subpath.kind) {
       case Kind::kDot:
-        // Dots on one pixel are at one place, next to each other in this order.
-        if (lastDot != nullptr && vertices_[lastDot->first] == *vertex) continue;
         lastDot = &subpath;
         Move(text, pen, *vertex, false);
         text.Dot();
@@ -135,7 +155,7 @@ void PreviewPath::AppendData(std::string& out) {
         break;
     }
   }
-  out += text.Text();
+  finish();
 }
 
 }  // namespace kwc2hx

@@ -180,13 +180,17 @@ class SvgPicture {
     out_ += "<g class=\"parts\" fill-opacity=\"0.35\" fill-rule=\"nonzero\" stroke-width=\"" +
             Number(std::max(0.6, layout_.Width() / 1200)) +
             "\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
+    // A path element's outlines reach 32 times across a view before the next element takes over: a part
+    // of a few hundred polygons seen whole takes one, and no element holds so many long edges that their
+    // crossings cost a renderer much.
+    const auto outlineBudget = static_cast<std::int64_t>(32 * layout_.ViewSize() * 10);
     std::vector<WrittenPoint> vertices;
     std::vector<PreviewPath::Point> projected;
     for (std::size_t i = 0; i < parts.size(); ++i) {
       const PlannedPart& part = parts[i];
       out_ += "<g class=\"part\" id=\"part-" + std::to_string(i + 1) + "\"><title>" +
               EscapeXmlText(Windows1252ToUtf8(part.Design().name)) + "</title>\n";
-      // The part's colours in the order its polygons first use them, each with a path per view.
+      // The part's colours in the order its polygons first use them, each with its paths per view.
       std::vector<std::uint32_t> colours;
       std::vector<std::array<PartViewPaths, 3>> paths;
       std::unordered_map<std::uint32_t, std::size_t> colourIndex;
@@ -198,7 +202,8 @@ class SvgPicture {
         const auto [slot, added] = colourIndex.try_emplace(colour, colours.size());
         if (added) {
           colours.push_back(colour);
-          paths.emplace_back();
+          paths.push_back(
+              {PartViewPaths(outlineBudget), PartViewPaths(outlineBudget), PartViewPaths(outlineBudget)});
         }
         for (int view = 0; view < 3; ++view) {
           Project(view, vertices, projected);
@@ -207,13 +212,10 @@ class SvgPicture {
       }
       for (int view = 0; view < 3; ++view) {
         for (std::size_t c = 0; c < colours.size(); ++c) {
-          for (PreviewPath& path : paths[c][view].Paths()) {
-            if (path.Empty()) continue;
-            out_ += "<path class=\"" + std::string(kViews[view].name) + "\" fill=\"" +
-                    FillColour(colours[c]) + "\" stroke=\"" + OutlineColour(colours[c]) + "\" d=\"";
-            path.AppendData(out_);
-            out_ += "\"/>\n";
-          }
+          const std::string attributes = "class=\"" + std::string(kViews[view].name) + "\" fill=\"" +
+                                         FillColour(colours[c]) + "\" stroke=\"" + OutlineColour(colours[c]) +
+                                         "\"";
+          for (PreviewPath& path : paths[c][view].Paths()) path.AppendElements(out_, attributes);
         }
       }
       out_ += "</g>\n";

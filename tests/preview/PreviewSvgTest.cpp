@@ -544,6 +544,28 @@ TEST(PreviewSvg, EachPathsPolygonsTurnOneWay) {
   }
 }
 
+// Renderers pay for every crossing of a path's edges: a hundred squares across the whole view, one
+// inside the other, are spread over several path elements, and every square is drawn.
+TEST(PreviewSvg, LongOutlinesAreSpreadOverSeveralPaths) {
+  std::vector<std::array<double, 3>> points;
+  std::vector<std::vector<std::uint32_t>> faces;
+  for (int i = 0; i < 100; ++i) {
+    const double low = i * 0.1, high = 100 - i * 0.1;
+    const auto first = static_cast<std::uint32_t>(points.size());
+    for (const auto& [x, y] :
+         {std::pair{low, low}, std::pair{high, low}, std::pair{high, high}, std::pair{low, high}})
+      points.push_back({x, y, 0});
+    faces.push_back({first, first + 1, first + 2, first + 3});
+  }
+  const SvgProbe svg(RenderPreviewSvg(MakeDocument({PartFromCoordinates("Nested", points, faces, kRed)})));
+  ASSERT_EQ(svg.ParseErrors(), "");
+  for (const char* view : kViewNames) {
+    SCOPED_TRACE(view);
+    EXPECT_GT(PathData(svg, 1, view).size(), 2u);
+    EXPECT_EQ(Drawn(svg, 1, view).size(), 100u);
+  }
+}
+
 // The picture goes out through the file seam as the project's files do, so that its failures read alike.
 TEST(PreviewSvg, IsWrittenWholeThroughTheFileSeam) {
   const DesignDocument document =
