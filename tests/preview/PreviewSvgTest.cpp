@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <regex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "preview/PreviewLayout.h"
-
 #include "support/DesignBuilder.h"
 #include "support/MemoryFileSink.h"
 #include "support/SvgProbe.h"
