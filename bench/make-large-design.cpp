@@ -4,9 +4,12 @@
 //   make-large-design one-part M FILE      one part of M million points, a few polygons
 //   make-large-design parts N M FILE       N parts of M million points (0.5 and the like too), a few
 //                                          polygons each
+//   make-large-design preview-parts FILE   30 parts x 20 000 squares of 0.5 to 3 cm over an aircraft-sized
+//                                          cloud
 // The header, the document and then each part are written as they are encoded, so that no more than
 // one part is held in memory.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -140,6 +143,57 @@ void Parts(LargeDesign& design, int parts, std::size_t pointsPerPart, std::mt199
   }
 }
 
+// 30 parts of 20 000 squares 0.5 to 3 cm across, each tilted at random, their centres spread over a box
+// 11 m wide, 8 m long and 2 m high: in a picture 1200 pixels wide nearly all are smaller than a pixel.
+void PreviewParts(LargeDesign& design, std::mt19937_64& random) {
+  const int parts = 30, squaresPerPart = 20'000;
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_real_distribution<double> side(0.005, 0.03);
+  const std::array<double, 3> halfBox = {5.5, 4.0, 1.0};
+  using Vector = std::array<double, 3>;
+  const auto cross = [](const Vector& a, const Vector& b) {
+    return Vector{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  };
+  const auto unitVector = [](Vector v) {
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    for (double& c : v) c /= length;
+    return v;
+  };
+  design.Begin(parts);
+  for (int number = 0; number < parts; ++number) {
+    DesignPart part = Part(number + 1, "Panel " + std::to_string(number));
+    part.color = 0x00204080u + static_cast<std::uint32_t>(number) * 0x00050307u;
+    std::vector<DesignPoint> points;
+    points.reserve(4 * squaresPerPart);
+    for (int i = 0; i < squaresPerPart; ++i) {
+      Vector normal;
+      do {
+        normal = {unit(random), unit(random), unit(random)};
+      } while (normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2] < 1e-3);
+      normal = unitVector(normal);
+      const Vector u =
+          unitVector(cross(normal, std::abs(normal[0]) < 0.9 ? Vector{1, 0, 0} : Vector{0, 1, 0}));
+      const Vector v = cross(normal, u);
+      const Vector centre = {unit(random) * halfBox[0], unit(random) * halfBox[1], unit(random) * halfBox[2]};
+      const double half = side(random) / 2;
+      DesignPolygon square;
+      square.color = part.color;
+      for (const auto& [a, b] : {std::pair{-1, -1}, std::pair{1, -1}, std::pair{1, 1}, std::pair{-1, 1}}) {
+        DesignPoint corner;
+        corner.tag = static_cast<std::uint32_t>(points.size());
+        corner.x = centre[0] + half * (a * u[0] + b * v[0]);
+        corner.y = centre[1] + half * (a * u[1] + b * v[1]);
+        corner.z = centre[2] + half * (a * u[2] + b * v[2]);
+        square.vertexIndices.push_back(static_cast<std::uint32_t>(points.size()));
+        points.push_back(corner);
+      }
+      part.polygons.push_back(std::move(square));
+    }
+    part.points = std::move(points);
+    design.Add(part);
+  }
+}
+
 // "parts N M FILE": N and the points a part (M million, a decimal) when both are positive, else 0.
 std::pair<int, std::size_t> PartsArguments(int argc, char** argv) {
   if (argc != 5 || std::string(argv[1]) != "parts") return {0, 0};
@@ -156,14 +210,16 @@ int main(int argc, char** argv) {
   const std::string kind = argc >= 3 ? argv[1] : "";
   const bool onePart = kind == "one-part" && argc == 4 && std::atoi(argv[2]) > 0;
   const auto [parts, pointsPerPart] = PartsArguments(argc, argv);
-  if (!onePart && parts == 0 && (argc != 3 || (kind != "many-polygons" && kind != "many-points"))) {
+  if (!onePart && parts == 0 &&
+      (argc != 3 || (kind != "many-polygons" && kind != "many-points" && kind != "preview-parts"))) {
     std::fprintf(
         stderr,
         "usage: %s many-polygons FILE   30 parts x 2000 polygons of 4 to 8 vertices\n"
         "       %s many-points FILE     5 parts of 1.5 M points each, a few polygons\n"
         "       %s one-part M FILE      one part of M million points, a few polygons\n"
-        "       %s parts N M FILE       N parts of M million points (0.5 too), a few polygons each\n",
-        argv[0], argv[0], argv[0], argv[0]);
+        "       %s parts N M FILE       N parts of M million points (0.5 too), a few polygons each\n"
+        "       %s preview-parts FILE   30 parts x 20000 squares of 0.5 to 3 cm, an aircraft-sized cloud\n",
+        argv[0], argv[0], argv[0], argv[0], argv[0]);
     return 2;
   }
   const char* path = onePart ? argv[3] : parts != 0 ? argv[4] : argv[2];
@@ -176,6 +232,8 @@ int main(int argc, char** argv) {
       OnePart(design, static_cast<std::size_t>(std::atoi(argv[2])), random);
     } else if (kind == "many-polygons") {
       ManyPolygons(design, random);
+    } else if (kind == "preview-parts") {
+      PreviewParts(design, random);
     } else {
       ManyPoints(design, random);
     }

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "exchange/Windows1252.h"
+#include "preview/PartViewPaths.h"
 #include "preview/PreviewBounds.h"
 #include "preview/PreviewLayout.h"
 #include "preview/ScaleBar.h"
@@ -34,27 +36,14 @@ struct ViewAxes {
 constexpr std::array<ViewAxes, 3> kViews = {
     {{"front", "Front", 0, true, 2}, {"top", "Top", 0, false, 1}, {"side", "Side", 1, false, 2}}};
 
-struct DrawnPolygon {
-  std::vector<WrittenPoint> vertices;
-  std::uint32_t color;
-};
-
-struct DrawnPart {
-  std::string name;  // UTF-8
-  std::uint32_t color;
-  std::vector<DrawnPolygon> polygons;
-};
-
 // The vertices of a polygon that the project files hold and that have a place in the picture: those
-// whose coordinates are all finite.
-std::vector<WrittenPoint> DrawableVertices(const PlannedPart::Polygon& polygon) {
-  std::vector<WrittenPoint> vertices;
-  vertices.reserve(polygon.verticesKept);
+// whose coordinates are all finite. Fewer than two have no outline to draw.
+void DrawableVertices(const PlannedPart::Polygon& polygon, std::vector<WrittenPoint>& vertices) {
+  vertices.clear();
   for (const DesignPoint& point : polygon.vertices) {
     if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) continue;
     vertices.push_back({point.x, point.y, point.z});
   }
-  return vertices;
 }
 
 std::string Number(double value) {
@@ -92,15 +81,17 @@ class SvgPicture {
  public:
   SvgPicture(const PreviewLayout& layout, const PreviewBounds& bounds) : layout_(layout), bounds_(bounds) {}
 
-  // `polygons` counts all polygons of the written parts, drawn or not.
-  std::string Render(const std::string& title, const std::vector<DrawnPart>& parts, std::size_t partsInDesign,
-                     std::size_t polygons) {
+  std::string Render(const std::string& title, const ProjectPlan& plan) {
+    const std::vector<PlannedPart>& parts = plan.Parts();
+    const std::size_t partsInDesign = plan.PartsInDesign();
     std::string heading;
     if (parts.empty()) {
       heading = "no parts";
     } else {
+      // All polygons of the written parts, drawn or not.
       heading = (partsInDesign > parts.size() ? "the first " : "") + Count(parts.size(), "part", "parts") +
-                " and " + Count(polygons, "polygon", "polygons") + " as the Hangarix project holds them";
+                " and " + Count(plan.PolygonCount(), "polygon", "polygons") +
+                " as the Hangarix project holds them";
     }
 
     const std::string width = std::to_string(static_cast<int>(layout_.Width()));
@@ -183,37 +174,68 @@ class SvgPicture {
          "middle");
   }
 
-  void DrawParts(const std::vector<DrawnPart>& parts) {
-    out_ += "<g class=\"parts\" fill-opacity=\"0.35\" stroke-width=\"" +
-            Number(std::max(0.6, layout_.Width() / 1200)) + "\" stroke-linejoin=\"round\">\n";
+  // A part's polygons of one colour are drawn in each view by at most two paths (PartViewPaths), so that
+  // a part of many thousand polygons costs the picture no more than its pixels show.
+  void DrawParts(const std::vector<PlannedPart>& parts) {
+    out_ += "<g class=\"parts\" fill-opacity=\"0.35\" fill-rule=\"nonzero\" stroke-width=\"" +
+            Number(std::max(0.6, layout_.Width() / 1200)) +
+            "\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
+    // A path element's outlines reach 32 times across a view before the next element takes over: a part
+    // of a few hundred polygons seen whole takes one, and no element holds so many long edges that their
+    // crossings cost a renderer much.
+    const auto outlineBudget = static_cast<std::int64_t>(32 * layout_.ViewSize() * 10);
+    std::vector<WrittenPoint> vertices;
+    std::vector<PreviewPath::Point> projected;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-      const DrawnPart& part = parts[i];
+      const PlannedPart& part = parts[i];
       out_ += "<g class=\"part\" id=\"part-" + std::to_string(i + 1) + "\"><title>" +
-              EscapeXmlText(part.name) + "</title>\n";
+              EscapeXmlText(Windows1252ToUtf8(part.Design().name)) + "</title>\n";
+      // The part's colours in the order its polygons first use them, each with its paths per view.
+      std::vector<std::uint32_t> colours;
+      std::vector<std::array<PartViewPaths, 3>> paths;
+      std::unordered_map<std::uint32_t, std::size_t> colourIndex;
+      for (std::size_t j = 0; j < part.PolygonCount(); ++j) {
+        const PlannedPart::Polygon polygon = part.PolygonAt(j);
+        DrawableVertices(polygon, vertices);
+        if (vertices.size() < 2) continue;
+        const std::uint32_t colour = polygon.design.color & 0xFFFFFF;
+        const auto [slot, added] = colourIndex.try_emplace(colour, colours.size());
+        if (added) {
+          colours.push_back(colour);
+          paths.push_back(
+              {PartViewPaths(outlineBudget), PartViewPaths(outlineBudget), PartViewPaths(outlineBudget)});
+        }
+        for (int view = 0; view < 3; ++view) {
+          Project(view, vertices, projected);
+          paths[slot->second][view].AddPolygon(projected);
+        }
+      }
       for (int view = 0; view < 3; ++view) {
-        for (const DrawnPolygon& polygon : part.polygons) DrawPolygon(view, polygon);
+        for (std::size_t c = 0; c < colours.size(); ++c) {
+          const std::string attributes = "class=\"" + std::string(kViews[view].name) + "\" fill=\"" +
+                                         FillColour(colours[c]) + "\" stroke=\"" + OutlineColour(colours[c]) +
+                                         "\"";
+          for (PreviewPath& path : paths[c][view].Paths()) path.AppendElements(out_, attributes);
+        }
       }
       out_ += "</g>\n";
     }
     out_ += "</g>\n";
   }
 
-  void DrawPolygon(int view, const DrawnPolygon& polygon) {
+  // Where `vertices` land in `view`, in tenths of a pixel.
+  void Project(int view, const std::vector<WrittenPoint>& vertices,
+               std::vector<PreviewPath::Point>& projected) {
     const ViewAxes axes = kViews[view];
     const double centreX = layout_.ViewLeft(view) + layout_.ViewSize() / 2;
     const double centreY = layout_.ViewTop() + layout_.ViewSize() / 2;
-    out_ += "<polygon points=\"";
-    bool first = true;
-    for (const WrittenPoint& vertex : polygon.vertices) {
-      if (!first) out_ += ' ';
-      first = false;
+    const auto tenths = [](double px) { return static_cast<std::int32_t>(std::floor(px * 10 + 0.5)); };
+    projected.clear();
+    for (const WrittenPoint& vertex : vertices) {
       const double across = bounds_.Normalise(axes.across, vertex[axes.across]);
-      out_ += Number(centreX + (axes.acrossLeft ? -across : across) * layout_.Reach());
-      out_ += ',';
-      out_ += Number(centreY - bounds_.Normalise(axes.up, vertex[axes.up]) * layout_.Reach());
+      projected.push_back({tenths(centreX + (axes.acrossLeft ? -across : across) * layout_.Reach()),
+                           tenths(centreY - bounds_.Normalise(axes.up, vertex[axes.up]) * layout_.Reach())});
     }
-    out_ +=
-        "\" fill=\"" + FillColour(polygon.color) + "\" stroke=\"" + OutlineColour(polygon.color) + "\"/>\n";
   }
 
   void DrawScaleBar() {
@@ -229,7 +251,7 @@ class SvgPicture {
   }
 
   // Which part is which on a printout: a swatch of the part's colour and its name, in columns.
-  void DrawLegend(const std::vector<DrawnPart>& parts) {
+  void DrawLegend(const std::vector<PlannedPart>& parts) {
     if (parts.empty()) return;
     out_ += "<g id=\"legend\">\n";
     const double swatch = layout_.LegendRow() * 0.6;
@@ -238,10 +260,12 @@ class SvgPicture {
           layout_.Margin() + static_cast<double>(i % PreviewLayout::kLegendColumns) * layout_.LegendColumn();
       const double y =
           layout_.LegendTop() + static_cast<double>(i / PreviewLayout::kLegendColumns) * layout_.LegendRow();
+      const std::uint32_t colour = parts[i].Design().color;
       out_ += "<rect class=\"swatch\" x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" width=\"" +
-              Number(swatch) + "\" height=\"" + Number(swatch) + "\" fill=\"" + FillColour(parts[i].color) +
-              "\" stroke=\"" + OutlineColour(parts[i].color) + "\"/>\n";
-      Text("class=\"legend\"", x + swatch * 1.5, y + swatch * 0.85, 0.013, "#222222", parts[i].name);
+              Number(swatch) + "\" height=\"" + Number(swatch) + "\" fill=\"" + FillColour(colour) +
+              "\" stroke=\"" + OutlineColour(colour) + "\"/>\n";
+      Text("class=\"legend\"", x + swatch * 1.5, y + swatch * 0.85, 0.013, "#222222",
+           Windows1252ToUtf8(parts[i].Design().name));
     }
     out_ += "</g>\n";
   }
@@ -254,22 +278,17 @@ class SvgPicture {
 }  // namespace
 
 std::string RenderPreviewSvg(const ProjectPlan& plan, int sizePx, const std::string& title) {
-  std::vector<DrawnPart> parts;
-  parts.reserve(plan.Parts().size());
   PreviewBounds bounds;
+  std::vector<WrittenPoint> vertices;
   for (const PlannedPart& part : plan.Parts()) {
-    DrawnPart drawn{Windows1252ToUtf8(part.Design().name), part.Design().color, {}};
     for (std::size_t j = 0; j < part.PolygonCount(); ++j) {
-      const PlannedPart::Polygon polygon = part.PolygonAt(j);
-      std::vector<WrittenPoint> vertices = DrawableVertices(polygon);
-      if (vertices.size() < 2) continue;  // a single point has no outline
+      DrawableVertices(part.PolygonAt(j), vertices);
+      if (vertices.size() < 2) continue;
       for (const WrittenPoint& vertex : vertices) bounds.Add(vertex);
-      drawn.polygons.push_back({std::move(vertices), polygon.design.color});
     }
-    parts.push_back(std::move(drawn));
   }
-  const PreviewLayout layout(std::clamp(sizePx, kMinPreviewSize, kMaxPreviewSize), parts.size());
-  return SvgPicture(layout, bounds).Render(title, parts, plan.PartsInDesign(), plan.PolygonCount());
+  const PreviewLayout layout(std::clamp(sizePx, kMinPreviewSize, kMaxPreviewSize), plan.Parts().size());
+  return SvgPicture(layout, bounds).Render(title, plan);
 }
 
 std::string RenderPreviewSvg(const DesignDocument& document, int sizePx, const std::string& title) {

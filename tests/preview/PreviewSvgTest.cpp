@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
-#include <sstream>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "preview/PreviewLayout.h"
 #include "support/DesignBuilder.h"
 #include "support/MemoryFileSink.h"
 #include "support/SvgProbe.h"
@@ -19,23 +24,58 @@ namespace {
 
 constexpr std::uint32_t kRed = 0x000000FF;  // 0x00BBGGRR
 
-struct Point2 {
-  double x;
-  double y;
-};
-
 struct Box {
   double left, top, size;
 };
 
-std::vector<Point2> PolygonPoints(const SvgProbe& svg, int part, int polygon) {
-  std::istringstream text(svg.Evaluate("(//svg:g[@class='part'])[" + std::to_string(part) + "]/svg:polygon[" +
-                                       std::to_string(polygon) + "]/@points"));
-  std::vector<Point2> points;
-  Point2 point;
-  char comma;
-  while (text >> point.x >> comma >> point.y) points.push_back(point);
+const char* const kViewNames[] = {"front", "top", "side"};
+
+// The paths that draw part `part` (counted from 1) in `view`, in every colour: their d attributes.
+std::vector<std::string> PathData(const SvgProbe& svg, int part, const std::string& view) {
+  return svg.AttributeValues("(//svg:g[@class='part'])[" + std::to_string(part) + "]/svg:path[@class='" +
+                             view + "']/@d");
+}
+
+std::vector<Subpath> Drawn(const SvgProbe& svg, int part, const std::string& view) {
+  std::vector<Subpath> subpaths;
+  for (const std::string& d : PathData(svg, part, view)) {
+    for (Subpath& subpath : ParsePathData(d)) subpaths.push_back(std::move(subpath));
+  }
+  return subpaths;
+}
+
+std::vector<PathPoint> PointsOf(const std::vector<Subpath>& subpaths) {
+  std::vector<PathPoint> points;
+  for (const Subpath& subpath : subpaths)
+    points.insert(points.end(), subpath.points.begin(), subpath.points.end());
   return points;
+}
+
+// Twice the area a closed subpath encloses, positive when it turns clockwise on the page (y down).
+double TwiceArea(const Subpath& subpath) {
+  double area = 0;
+  const std::vector<PathPoint>& p = subpath.points;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const PathPoint& next = p[(i + 1) % p.size()];
+    area += p[i].x * next.y - next.x * p[i].y;
+  }
+  return area;
+}
+
+// Coordinates are written to a tenth of a pixel: each lies within half a tenth of where it belongs.
+constexpr double kTenth = 0.05 + 1e-9;
+
+// `expected` and `actual` hold the same points, in any order.
+void ExpectSamePoints(std::vector<PathPoint> expected, const std::vector<PathPoint>& actual,
+                      double tolerance = kTenth) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (const PathPoint& p : actual) {
+    const auto match = std::find_if(expected.begin(), expected.end(), [&](const PathPoint& e) {
+      return std::abs(e.x - p.x) <= tolerance && std::abs(e.y - p.y) <= tolerance;
+    });
+    EXPECT_NE(match, expected.end()) << "unexpected point " << p.x << "," << p.y;
+    if (match != expected.end()) expected.erase(match);
+  }
 }
 
 Box ViewBox(const SvgProbe& svg, const std::string& id) {
@@ -89,7 +129,8 @@ TEST(PreviewSvg, DrawsOneGroupPerWrittenPartAndSaysWhatIsLeftOut) {
       EXPECT_EQ(svg.Evaluate("(//svg:g[@class='part'])[last()]/svg:title"), PartName(c.groups - 1));
     }
     if (c.withPolygons && c.groups > 0) {
-      EXPECT_EQ(svg.Number("count(//svg:g[@class='part']/svg:polygon)"), 3 * c.groups);
+      // One colour, one polygon: a path in each view.
+      EXPECT_EQ(svg.Number("count(//svg:g[@class='part']/svg:path)"), 3 * c.groups);
       EXPECT_EQ(svg.Evaluate("//svg:text[@id='empty']"), "");
     } else {
       EXPECT_EQ(svg.Evaluate("//svg:text[@id='empty']"), c.groups == 0 ? "no parts" : "no polygon to draw");
@@ -98,9 +139,7 @@ TEST(PreviewSvg, DrawsOneGroupPerWrittenPartAndSaysWhatIsLeftOut) {
   }
 }
 
-// The square lies in the design's x-y plane, so the front view (x to the left, z up) and the side view
-// (y to the right, z up) see it edge on.
-TEST(PreviewSvg, UnitSquareLandsInEachViewWithItsAxesAcrossAndUp) {
+TEST(PreviewSvg, ViewsAreSideBySideWithTheirCaptions) {
   const SvgProbe svg(
       RenderPreviewSvg(MakeDocument({PartFromCoordinates("Square", kUnitSquare, kSquareFace, kRed)}), 1200));
   ASSERT_EQ(svg.ParseErrors(), "");
@@ -112,33 +151,61 @@ TEST(PreviewSvg, UnitSquareLandsInEachViewWithItsAxesAcrossAndUp) {
   EXPECT_EQ(svg.Evaluate("(//svg:text[@class='caption'])[1]"), "Front (x to the left, z up)");
   EXPECT_EQ(svg.Evaluate("(//svg:text[@class='caption'])[2]"), "Top (x to the right, y up)");
   EXPECT_EQ(svg.Evaluate("(//svg:text[@class='caption'])[3]"), "Side (y to the right, z up)");
+}
 
-  // The square fills the x-y view but for an even margin; larger y is higher up.
-  const std::vector<Point2> face = PolygonPoints(svg, 1, 2);
-  ASSERT_EQ(face.size(), 4u);
-  const double inset = face[0].x - xy.left;
-  EXPECT_GT(inset, 0);
-  EXPECT_LT(inset, xy.size / 5);
-  const double low = xy.left + inset, high = xy.left + xy.size - inset;
-  const double top = xy.top + inset, bottom = xy.top + xy.size - inset;
-  const Point2 expected[] = {{low, bottom}, {high, bottom}, {high, top}, {low, top}};
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_NEAR(face[i].x, expected[i].x, 0.01) << "vertex " << i;
-    EXPECT_NEAR(face[i].y, expected[i].y, 0.01) << "vertex " << i;
-  }
-
-  // Edge on: a line across the middle of the front view, x mirrored as seen from ahead, and across the
-  // middle of the side view, larger y (the nose) to the right.
-  const std::vector<Point2> fromFront = PolygonPoints(svg, 1, 1);
-  const std::vector<Point2> fromSide = PolygonPoints(svg, 1, 3);
-  ASSERT_EQ(fromFront.size(), 4u);
-  ASSERT_EQ(fromSide.size(), 4u);
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_NEAR(fromFront[i].x - xz.left, xy.size - (face[i].x - xy.left), 0.01) << "vertex " << i;
-    EXPECT_NEAR(fromFront[i].y, xz.top + xz.size / 2, 0.01) << "vertex " << i;
-    EXPECT_NEAR(fromSide[i].x - yz.left - yz.size / 2, xy.top + xy.size / 2 - face[i].y, 0.01)
-        << "vertex " << i;
-    EXPECT_NEAR(fromSide[i].y, yz.top + yz.size / 2, 0.01) << "vertex " << i;
+// A unit square or a right triangle in each of the design's planes: the views it lies across draw it
+// whole, the others see it edge on, as a line. Expected points are given as offsets from the view's
+// centre in reaches (the distance to the farthest vertex), to the right and up on the page.
+TEST(PreviewSvg, PolygonsLandInEachViewWithTheirAxesAcrossAndUp) {
+  struct Shape {
+    bool closed;
+    std::vector<PathPoint> points;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::array<double, 3>> vertices;
+    Shape views[3];  // front, top, side
+  };
+  const Case cases[] = {
+      {"square in the x-y plane",
+       kUnitSquare,
+       {{false, {{-1, 0}, {1, 0}}},
+        {true, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}},
+        {false, {{-1, 0}, {1, 0}}}}},
+      // Seen from ahead the right wing (+x) is on the left.
+      {"triangle in the x-z plane",
+       {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}},
+       {{true, {{1, -1}, {-1, -1}, {1, 1}}}, {false, {{-1, 0}, {1, 0}}}, {false, {{0, -1}, {0, 1}}}}},
+      {"triangle in the y-z plane",
+       {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+       {{false, {{0, -1}, {0, 1}}}, {false, {{0, -1}, {0, 1}}}, {true, {{-1, -1}, {1, -1}, {-1, 1}}}}},
+  };
+  const PreviewLayout layout(1200, 1);
+  // The margin around the drawing is even and small.
+  EXPECT_GT(layout.ViewSize() / 2 - layout.Reach(), 0);
+  EXPECT_LT(layout.ViewSize() / 2 - layout.Reach(), layout.ViewSize() / 5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint32_t> face;
+    for (std::uint32_t i = 0; i < c.vertices.size(); ++i) face.push_back(i);
+    const std::string text =
+        RenderPreviewSvg(MakeDocument({PartFromCoordinates("P", c.vertices, {face}, kRed)}));
+    const SvgProbe svg(text);
+    ASSERT_EQ(svg.ParseErrors(), "");
+    for (int view = 0; view < 3; ++view) {
+      SCOPED_TRACE(kViewNames[view]);
+      const double centreX = layout.ViewLeft(view) + layout.ViewSize() / 2;
+      const double centreY = layout.ViewTop() + layout.ViewSize() / 2;
+      std::vector<PathPoint> expected;
+      for (const PathPoint& p : c.views[view].points)
+        expected.push_back({centreX + p.x * layout.Reach(), centreY - p.y * layout.Reach()});
+      const std::vector<Subpath> drawn = Drawn(svg, 1, kViewNames[view]);
+      ASSERT_EQ(drawn.size(), 1u);
+      EXPECT_EQ(drawn[0].closed, c.views[view].closed);
+      ExpectSamePoints(expected, drawn[0].points);
+    }
+    // No coordinate has more than a tenth of a pixel.
+    EXPECT_FALSE(std::regex_search(text, std::regex(R"(d="[^"]*\.[0-9][0-9])"))) << text;
   }
 }
 
@@ -151,23 +218,26 @@ TEST(PreviewSvg, SharesOneScaleAcrossTheViewsAndTheScaleBarMeasuresIt) {
     SCOPED_TRACE(size);
     const SvgProbe svg(RenderPreviewSvg(document, size));
     ASSERT_EQ(svg.ParseErrors(), "");
-    const auto spans = [&](int view) {
-      const std::vector<Point2> points = PolygonPoints(svg, 1, view);
-      Point2 low = points.at(0), high = points.at(0);
-      for (const Point2& p : points) {
+    const auto spans = [&](const char* view) {
+      const std::vector<PathPoint> points = PointsOf(Drawn(svg, 1, view));
+      PathPoint low = points.at(0), high = points.at(0);
+      for (const PathPoint& p : points) {
         low = {std::min(low.x, p.x), std::min(low.y, p.y)};
         high = {std::max(high.x, p.x), std::max(high.y, p.y)};
       }
-      return Point2{high.x - low.x, high.y - low.y};
+      return PathPoint{high.x - low.x, high.y - low.y};
     };
-    const Point2 xz = spans(1), xy = spans(2), yz = spans(3);
-    const double perUnit = xz.x / 4;
-    EXPECT_GT(perUnit, 0);
-    EXPECT_NEAR(xz.y, 1 * perUnit, 0.02);
-    EXPECT_NEAR(xy.x, 4 * perUnit, 0.02);
-    EXPECT_NEAR(xy.y, 2 * perUnit, 0.02);
-    EXPECT_NEAR(yz.x, 2 * perUnit, 0.02);
-    EXPECT_NEAR(yz.y, 1 * perUnit, 0.02);
+    const PathPoint xz = spans("front"), xy = spans("top"), yz = spans("side");
+    // The largest half-extent, x's 2 units, reaches from a view's centre to its drawing's edge.
+    const double perUnit = PreviewLayout(size, 1).Reach() / 2;
+    // Each end within half a tenth of a pixel.
+    const double tolerance = 2 * kTenth;
+    EXPECT_NEAR(xz.x, 4 * perUnit, tolerance);
+    EXPECT_NEAR(xz.y, 1 * perUnit, tolerance);
+    EXPECT_NEAR(xy.x, 4 * perUnit, tolerance);
+    EXPECT_NEAR(xy.y, 2 * perUnit, tolerance);
+    EXPECT_NEAR(yz.x, 2 * perUnit, tolerance);
+    EXPECT_NEAR(yz.y, 1 * perUnit, tolerance);
 
     const std::string label = svg.Evaluate("//svg:text[@id='scale-label']");
     ASSERT_NE(label.find(" unit"), std::string::npos) << label;
@@ -176,19 +246,28 @@ TEST(PreviewSvg, SharesOneScaleAcrossTheViewsAndTheScaleBarMeasuresIt) {
   }
 }
 
+// A path per colour in each view, in the order the part's polygons first use them; polygons of one
+// colour share their path.
 TEST(PreviewSvg, FillsEachPolygonWithItsOwnColourRedInTheLowByte) {
-  DesignPart part = PartFromCoordinates("Two", kUnitSquare, {{0, 1, 2}, {0, 2, 3}}, kRed);
+  DesignPart part = PartFromCoordinates("Three", kUnitSquare, {{0, 1, 2}, {0, 2, 3}, {1, 2, 3}}, kRed);
   part.polygons[0].color = 0x00336699;
   part.polygons[1].color = 0xFF00FF00;  // the high byte is not part of the colour
+  part.polygons[2].color = 0x00336699;
   part.color = 0x00FFFFFF;
   const SvgProbe svg(RenderPreviewSvg(MakeDocument({part})));
   ASSERT_EQ(svg.ParseErrors(), "");
-  for (int view = 0; view < 3; ++view) {
-    EXPECT_EQ(svg.Evaluate("//svg:g[@class='part']/svg:polygon[" + std::to_string(2 * view + 1) + "]/@fill"),
-              "#996633");
-    EXPECT_EQ(svg.Evaluate("//svg:g[@class='part']/svg:polygon[" + std::to_string(2 * view + 2) + "]/@fill"),
-              "#00ff00");
+  for (const char* view : kViewNames) {
+    SCOPED_TRACE(view);
+    const std::string paths = "//svg:g[@class='part']/svg:path[@class='" + std::string(view) + "']";
+    EXPECT_EQ(svg.Number("count(" + paths + ")"), 2);
+    EXPECT_EQ(svg.Evaluate("(" + paths + ")[1]/@fill"), "#996633");
+    EXPECT_EQ(svg.Evaluate("(" + paths + ")[1]/@stroke"), "#5b3d1e");  // darker, three fifths
+    EXPECT_EQ(svg.Evaluate("(" + paths + ")[2]/@fill"), "#00ff00");
+    EXPECT_EQ(svg.Evaluate("(" + paths + ")[2]/@stroke"), "#009900");
   }
+  // Seen from above the triangles are whole, and the first colour's path holds two.
+  EXPECT_EQ(ParsePathData(svg.Evaluate("(//svg:path[@class='top'])[1]/@d")).size(), 2u);
+  EXPECT_EQ(ParsePathData(svg.Evaluate("(//svg:path[@class='top'])[2]/@d")).size(), 1u);
 }
 
 TEST(PreviewSvg, PartNamesReachTheTitlesDecodedAndEscaped) {
@@ -246,7 +325,9 @@ TEST(PreviewSvg, LeavesOutIndicesBeyondThePointsAndVerticesThatAreNotFinite) {
     // A polygon left with fewer than two vertices has no outline to draw, but still counts.
     const SvgProbe svg(RenderPreviewSvg(MakeDocument({PartFromCoordinates(
         "Square", points, {c.face, {c.unusable, c.unusable, c.unusable}, {0, c.unusable}, {}}, kRed)})));
-    EXPECT_EQ(svg.Number("count(//svg:polygon)"), 3);
+    std::size_t drawn = 0;
+    for (const char* view : kViewNames) drawn += Drawn(svg, 1, view).size();
+    EXPECT_EQ(drawn, 3u);
     EXPECT_EQ(svg.Evaluate("//svg:text[@id='heading']"),
               "1 part and 4 polygons as the Hangarix project holds them");
   }
@@ -274,16 +355,217 @@ TEST(PreviewSvg, ExtremeCoordinatesKeepTheDrawingFiniteAndInsideItsViews) {
     const double barWidth = svg.Number("//svg:rect[@id='scale-bar']/@width");
     EXPECT_GT(barWidth, 0);
     EXPECT_LE(barWidth, 0.3 * ViewBox(svg, "view-front").size + 0.01);
-    for (const char* view : {"view-front", "view-top", "view-side"}) {
-      const Box box = ViewBox(svg, view);
-      const int polygon = view[5] == 'f' ? 1 : view[5] == 't' ? 2 : 3;
-      for (const Point2& p : PolygonPoints(svg, 1, polygon)) {
+    for (const char* view : kViewNames) {
+      const Box box = ViewBox(svg, std::string("view-") + view);
+      const std::vector<PathPoint> points = PointsOf(Drawn(svg, 1, view));
+      EXPECT_FALSE(points.empty()) << view;
+      for (const PathPoint& p : points) {
         EXPECT_GE(p.x, box.left) << view;
         EXPECT_LE(p.x, box.left + box.size) << view;
         EXPECT_GE(p.y, box.top) << view;
         EXPECT_LE(p.y, box.top + box.size) << view;
       }
     }
+  }
+}
+
+// A part "Frame" spans 0 to 100 on every axis; polygons of a second part, "Small", in the plane z = 50,
+// are placed by where the top view (1200 pixels wide) draws them: offsets in pixels, right and down,
+// from the middle of the pixel at column 620, row 250.
+class TopViewPixels {
+ public:
+  TopViewPixels() : layout_(1200, 2) {}
+
+  static constexpr PathPoint kAnchor{620.5, 250.5};
+
+  DesignDocument Document(const std::vector<std::vector<PathPoint>>& polygons) const {
+    std::vector<std::array<double, 3>> points;
+    std::vector<std::vector<std::uint32_t>> faces;
+    for (const std::vector<PathPoint>& polygon : polygons) {
+      faces.emplace_back();
+      for (const PathPoint& offset : polygon) {
+        faces.back().push_back(static_cast<std::uint32_t>(points.size()));
+        points.push_back(Design(offset));
+      }
+    }
+    return MakeDocument(
+        {PartFromCoordinates("Frame", {{0, 0, 0}, {100, 0, 0}, {100, 100, 100}, {0, 100, 100}},
+                             {{0, 1, 2, 3}}, kRed),
+         PartFromCoordinates("Small", points, faces, kRed)});
+  }
+
+  static PathPoint Page(const PathPoint& offset) { return {kAnchor.x + offset.x, kAnchor.y + offset.y}; }
+
+ private:
+  // Where the design puts a vertex that the top view draws at `offset`.
+  std::array<double, 3> Design(const PathPoint& offset) const {
+    const double perUnit = layout_.Reach() / 50;
+    const double centreX = layout_.ViewLeft(1) + layout_.ViewSize() / 2;
+    const double centreY = layout_.ViewTop() + layout_.ViewSize() / 2;
+    const PathPoint page = Page(offset);
+    return {50 + (page.x - centreX) / perUnit, 50 - (page.y - centreY) / perUnit, 50};
+  }
+
+  PreviewLayout layout_;
+};
+
+// What the picture can show of polygons smaller than a pixel: a dot in the middle of the pixel, one for
+// however many fall on it; a polygon that lies on a line is that line.
+TEST(PreviewSvg, PolygonsSmallerThanAPixelAreDotsOnePerPixel) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<PathPoint>> polygons;  // offsets in pixels from the anchor pixel's middle
+    std::vector<PathPoint> dots;                   // the middles of the pixels dotted
+    std::vector<std::vector<PathPoint>> lines;     // each line's ends
+    std::vector<std::vector<PathPoint>> closed;
+  };
+  const std::vector<PathPoint> smallSquare = {{-0.3, -0.3}, {0.3, -0.3}, {0.3, 0.3}, {-0.3, 0.3}};
+  const Case cases[] = {
+      {"a square smaller than a pixel", {smallSquare}, {{0, 0}}, {}, {}},
+      {"three on one pixel",
+       {{{-0.3, -0.3}, {0, -0.3}, {0, 0}},
+        {{0, 0}, {0.3, 0}, {0.3, 0.3}},
+        {{-0.2, 0.1}, {0.2, 0.1}, {0, 0.3}}},
+       {{0, 0}},
+       {},
+       {}},
+      {"on pixels side by side",
+       {smallSquare, {{0.7, -0.3}, {1.3, -0.3}, {1.3, 0.3}, {0.7, 0.3}}, {{0, 1.1}, {0.2, 1.1}, {0.1, 0.8}}},
+       {{0, 0}, {1, 0}, {0, 1}},
+       {},
+       {}},
+      {"across a pixel's edge: the pixel of its middle",
+       {{{0.7, 0}, {0.1, 0}, {0.1, 0.2}}},
+       {{0, 0}},
+       {},
+       {}},
+      {"on a line shorter than a pixel", {{{-0.4, 0}, {0, 0}, {0.4, 0}}}, {{0, 0}}, {}, {}},
+      {"all vertices in one place", {{{0.2, 0.2}, {0.2, 0.2}, {0.2, 0.2}}}, {{0, 0}}, {}, {}},
+      {"on a line, its ends out of order", {{{-3, 0}, {1, 0}, {3, 0}, {-1, 0}}}, {}, {{{-3, 0}, {3, 0}}}, {}},
+      {"on a slanting line", {{{-2, -2}, {2, 2}, {0, 0}}}, {}, {{{-2, -2}, {2, 2}}}, {}},
+      {"two vertices", {{{-2, 1}, {2, 1}}}, {}, {{{-2, 1}, {2, 1}}}, {}},
+      {"a pixel wide, less high",
+       {{{-0.5, -0.2}, {0.5, -0.2}, {0.5, 0.2}, {-0.5, 0.2}}},
+       {},
+       {},
+       {{{-0.5, -0.2}, {0.5, -0.2}, {0.5, 0.2}, {-0.5, 0.2}}}},
+      {"a pixel high, less wide",
+       {{{-0.2, -0.5}, {0.2, -0.5}, {0.2, 0.5}, {-0.2, 0.5}}},
+       {},
+       {},
+       {{{-0.2, -0.5}, {0.2, -0.5}, {0.2, 0.5}, {-0.2, 0.5}}}},
+      {"a pixel wide",
+       {{{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}}},
+       {},
+       {},
+       {{{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}}}},
+      {"thin but long",
+       {{{-3, -0.1}, {3, -0.1}, {3, 0.1}, {-3, 0.1}}},
+       {},
+       {},
+       {{{-3, -0.1}, {3, -0.1}, {3, 0.1}, {-3, 0.1}}}},
+      {"small and large together",
+       {smallSquare, {{-3, 3}, {3, 3}, {0, 5}}, {{0.1, 0.1}, {0.2, 0.2}, {0.1, 0.2}}},
+       {{0, 0}},
+       {},
+       {{{-3, 3}, {3, 3}, {0, 5}}}},
+  };
+  const TopViewPixels top;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SvgProbe svg(RenderPreviewSvg(top.Document(c.polygons)));
+    ASSERT_EQ(svg.ParseErrors(), "");
+    std::vector<PathPoint> dots;
+    std::vector<Subpath> lines, closed;
+    for (const Subpath& subpath : Drawn(svg, 2, "top")) {
+      if (subpath.IsDot()) {
+        dots.push_back(subpath.points.front());
+      } else {
+        (subpath.closed ? closed : lines).push_back(subpath);
+      }
+    }
+    std::vector<PathPoint> expectedDots;
+    for (const PathPoint& dot : c.dots) expectedDots.push_back(TopViewPixels::Page(dot));
+    ExpectSamePoints(expectedDots, dots, 1e-9);
+    ASSERT_EQ(lines.size(), c.lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].points.size(), 2u);
+      ExpectSamePoints({TopViewPixels::Page(c.lines[i][0]), TopViewPixels::Page(c.lines[i][1])},
+                       lines[i].points);
+    }
+    ASSERT_EQ(closed.size(), c.closed.size());
+    for (std::size_t i = 0; i < closed.size(); ++i) {
+      std::vector<PathPoint> expected;
+      for (const PathPoint& offset : c.closed[i]) expected.push_back(TopViewPixels::Page(offset));
+      ExpectSamePoints(expected, closed[i].points);
+    }
+    // Every polygon counts, drawn as a dot or not.
+    EXPECT_EQ(svg.Evaluate("//svg:text[@id='heading']"), "2 parts and " +
+                                                             std::to_string(1 + c.polygons.size()) +
+                                                             " polygons as the Hangarix project holds them");
+  }
+}
+
+// Under the nonzero fill rule, subpaths of one path that overlap turning opposite ways cancel out. The
+// polygons a view sees turning clockwise share one path, those turning the other way another: each
+// path's overlaps fill, and where a part's near and far sides overlap both fill, as before.
+TEST(PreviewSvg, EachPathsPolygonsTurnOneWay) {
+  // Squares in the x-y plane; seen from above, the design's y grows up the page.
+  const std::vector<std::array<double, 3>> points = {{0, 0, 0},   {60, 0, 0},   {60, 60, 0},   {0, 60, 0},
+                                                     {40, 40, 0}, {100, 40, 0}, {100, 100, 0}, {40, 100, 0}};
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::uint32_t>> faces;
+    std::vector<std::size_t> subpathsPerPath;
+  };
+  const Case cases[] = {
+      {"both turning one way", {{0, 1, 2, 3}, {4, 5, 6, 7}}, {2}},
+      {"turning opposite ways", {{0, 1, 2, 3}, {7, 6, 5, 4}}, {1, 1}},
+      {"three, one turning the other way", {{0, 1, 2, 3}, {7, 6, 5, 4}, {1, 2, 6, 5}}, {2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SvgProbe svg(
+        RenderPreviewSvg(MakeDocument({PartFromCoordinates("Squares", points, c.faces, kRed)})));
+    ASSERT_EQ(svg.ParseErrors(), "");
+    EXPECT_EQ(svg.Evaluate("//svg:g[@class='parts']/@fill-rule"), "nonzero");
+    const std::vector<std::string> paths = PathData(svg, 1, "top");
+    ASSERT_EQ(paths.size(), c.subpathsPerPath.size());
+    std::vector<double> turns;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const std::vector<Subpath> subpaths = ParsePathData(paths[i]);
+      ASSERT_EQ(subpaths.size(), c.subpathsPerPath[i]) << "path " << i;
+      for (const Subpath& subpath : subpaths) {
+        EXPECT_TRUE(subpath.closed);
+        EXPECT_GT(TwiceArea(subpath) * TwiceArea(subpaths.front()), 0) << "path " << i;
+      }
+      turns.push_back(TwiceArea(subpaths.front()));
+    }
+    if (turns.size() == 2) {
+      EXPECT_LT(turns[0] * turns[1], 0);
+    }
+  }
+}
+
+// Renderers pay for every crossing of a path's edges: a hundred squares across the whole view, one
+// inside the other, are spread over several path elements, and every square is drawn.
+TEST(PreviewSvg, LongOutlinesAreSpreadOverSeveralPaths) {
+  std::vector<std::array<double, 3>> points;
+  std::vector<std::vector<std::uint32_t>> faces;
+  for (int i = 0; i < 100; ++i) {
+    const double low = i * 0.1, high = 100 - i * 0.1;
+    const auto first = static_cast<std::uint32_t>(points.size());
+    for (const auto& [x, y] :
+         {std::pair{low, low}, std::pair{high, low}, std::pair{high, high}, std::pair{low, high}})
+      points.push_back({x, y, 0});
+    faces.push_back({first, first + 1, first + 2, first + 3});
+  }
+  const SvgProbe svg(RenderPreviewSvg(MakeDocument({PartFromCoordinates("Nested", points, faces, kRed)})));
+  ASSERT_EQ(svg.ParseErrors(), "");
+  for (const char* view : kViewNames) {
+    SCOPED_TRACE(view);
+    EXPECT_GT(PathData(svg, 1, view).size(), 2u);
+    EXPECT_EQ(Drawn(svg, 1, view).size(), 100u);
   }
 }
 

@@ -4,10 +4,14 @@
 #include <png.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <utility>
 
 namespace kwc2hx::test {
 namespace {
@@ -40,7 +44,160 @@ std::string Run(const std::string& command, int& status) {
   return output;
 }
 
+// xmllint's XPath has no namespace bindings of its own: `svg:` is spelled by local name.
+std::string WithoutPrefixes(const std::string& xpath) {
+  std::string expression;
+  for (std::size_t i = 0; i < xpath.size();) {
+    if (xpath.compare(i, 4, "svg:") != 0) {
+      expression += xpath[i++];
+      continue;
+    }
+    std::size_t end = i + 4;
+    while (end < xpath.size() && (std::isalnum(static_cast<unsigned char>(xpath[end])) || xpath[end] == '-'))
+      ++end;
+    expression += "*[local-name()='" + xpath.substr(i + 4, end - i - 4) + "']";
+    i = end;
+  }
+  return expression;
+}
+
+// The text of an attribute's value as xmllint writes it.
+std::string Unescaped(const std::string& text) {
+  static const std::pair<const char*, char> kEntities[] = {
+      {"&quot;", '"'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&apos;", '\''}, {"&amp;", '&'}};
+  std::string plain;
+  for (std::size_t i = 0; i < text.size();) {
+    bool replaced = false;
+    for (const auto& [entity, character] : kEntities) {
+      if (text.compare(i, std::strlen(entity), entity) == 0) {
+        plain += character;
+        i += std::strlen(entity);
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) plain += text[i++];
+  }
+  return plain;
+}
+
+// A number as the path grammar spells it: a sign, digits with at most one decimal point, an exponent.
+// Says where it ends, or 0 when there is none at `i`.
+std::size_t NumberEnd(const std::string& d, std::size_t i) {
+  const auto digits = [&](std::size_t at) {
+    while (at < d.size() && std::isdigit(static_cast<unsigned char>(d[at]))) ++at;
+    return at;
+  };
+  std::size_t at = i;
+  if (at < d.size() && (d[at] == '-' || d[at] == '+')) ++at;
+  const std::size_t whole = digits(at);
+  std::size_t end = whole;
+  if (end < d.size() && d[end] == '.') end = digits(end + 1);
+  if (end == at || (end == at + 1 && whole == at)) return 0;  // no digit at all
+  if (end < d.size() && (d[end] == 'e' || d[end] == 'E')) {
+    std::size_t exponent = end + 1;
+    if (exponent < d.size() && (d[exponent] == '-' || d[exponent] == '+')) ++exponent;
+    const std::size_t exponentEnd = digits(exponent);
+    if (exponentEnd > exponent) end = exponentEnd;
+  }
+  return end;
+}
+
 }  // namespace
+
+bool Subpath::IsDot() const {
+  if (closed || points.empty()) return false;
+  return std::all_of(points.begin(), points.end(),
+                     [&](const PathPoint& p) { return p.x == points[0].x && p.y == points[0].y; });
+}
+
+std::vector<Subpath> ParsePathData(const std::string& d) {
+  std::vector<Subpath> subpaths;
+  PathPoint pen;
+  char command = 0;
+  std::size_t i = 0;
+  const auto separators = [&] {
+    while (i < d.size() && (d[i] == ' ' || d[i] == ',' || d[i] == '\t' || d[i] == '\n' || d[i] == '\r')) ++i;
+  };
+  const auto fail = [&](const char* what) {
+    ADD_FAILURE() << "path data: " << what << " at " << i << ": \"" << d.substr(i > 20 ? i - 20 : 0, 40)
+                  << "\"";
+  };
+  const auto number = [&](double& value) {
+    separators();
+    const std::size_t end = NumberEnd(d, i);
+    if (end == 0) {
+      fail("a number is missing");
+      return false;
+    }
+    const char* first = d.data() + i + (d[i] == '+' ? 1 : 0);
+    const auto result = std::from_chars(first, d.data() + end, value);
+    if (result.ec != std::errc() || result.ptr != d.data() + end) {
+      fail("not a number");
+      return false;
+    }
+    i = end;
+    return true;
+  };
+  // A line or a move after "z" starts from the pen, where the closed subpath began.
+  const auto lineTo = [&](PathPoint to) {
+    if (subpaths.empty() || subpaths.back().closed) subpaths.push_back({{pen}, false});
+    subpaths.back().points.push_back(to);
+    pen = to;
+  };
+  while (true) {
+    separators();
+    if (i == d.size()) break;
+    if (std::isalpha(static_cast<unsigned char>(d[i]))) {
+      command = d[i++];
+      if (command == 'z' || command == 'Z') {
+        if (subpaths.empty() || subpaths.back().closed) {
+          fail("z closes no subpath");
+          break;
+        }
+        subpaths.back().closed = true;
+        pen = subpaths.back().points.front();
+        command = 0;  // a number after z has no command
+        continue;
+      }
+    } else if (command == 0) {
+      fail("a number without a command");
+      break;
+    }
+    const bool relative = std::islower(static_cast<unsigned char>(command)) != 0;
+    PathPoint to = relative ? pen : PathPoint{};
+    double x = 0, y = 0;
+    switch (command) {
+      case 'M':
+      case 'm':
+        if (!number(x) || !number(y)) return subpaths;
+        to = {to.x + x, to.y + y};
+        subpaths.push_back({{to}, false});
+        pen = to;
+        command = relative ? 'l' : 'L';  // pairs after a move are lines
+        break;
+      case 'L':
+      case 'l':
+        if (!number(x) || !number(y)) return subpaths;
+        lineTo({to.x + x, to.y + y});
+        break;
+      case 'H':
+      case 'h':
+        if (!number(x)) return subpaths;
+        lineTo({to.x + x, pen.y});
+        break;
+      case 'V':
+      case 'v':
+        if (!number(y)) return subpaths;
+        lineTo({pen.x, to.y + y});
+        break;
+      default:
+        fail("a command other than M, L, H, V or Z");
+        return subpaths;
+    }
+  }
+  return subpaths;
+}
 
 SvgProbe::SvgProbe(const std::string& svg) : path_(UniquePath(".svg")) {
   std::ofstream(path_, std::ios::binary) << svg;
@@ -59,19 +216,7 @@ std::string SvgProbe::ParseErrors() const {
 }
 
 std::string SvgProbe::Evaluate(const std::string& xpath) const {
-  // xmllint's XPath has no namespace bindings of its own: `svg:` is spelled by local name.
-  std::string expression;
-  for (std::size_t i = 0; i < xpath.size();) {
-    if (xpath.compare(i, 4, "svg:") != 0) {
-      expression += xpath[i++];
-      continue;
-    }
-    std::size_t end = i + 4;
-    while (end < xpath.size() && (std::isalnum(static_cast<unsigned char>(xpath[end])) || xpath[end] == '-'))
-      ++end;
-    expression += "*[local-name()='" + xpath.substr(i + 4, end - i - 4) + "']";
-    i = end;
-  }
+  const std::string expression = WithoutPrefixes(xpath);
   int status = 0;
   const std::string value =
       Run("xmllint --xpath " + Quoted("string(" + expression + ")") + " " + Quoted(path_.string()) + " 2>&1",
@@ -85,6 +230,28 @@ double SvgProbe::Number(const std::string& xpath) const {
   const std::string value = Evaluate(xpath);
   EXPECT_FALSE(value.empty()) << "no value for " << xpath;
   return value.empty() ? 0.0 : std::stod(value);
+}
+
+std::vector<std::string> SvgProbe::AttributeValues(const std::string& xpath) const {
+  int status = 0;
+  const std::string output = Run(
+      "xmllint --xpath " + Quoted(WithoutPrefixes(xpath)) + " " + Quoted(path_.string()) + " 2>&1", status);
+  std::vector<std::string> values;
+  if (status != 0) return values;  // nothing selected
+  // One attribute a line: ` name="value"`.
+  std::size_t line = 0;
+  while (line < output.size()) {
+    std::size_t end = output.find('\n', line);
+    if (end == std::string::npos) end = output.size();
+    const std::size_t open = output.find("=\"", line);
+    if (open == std::string::npos || open > end || end < 1 || output[end - 1] != '"') {
+      ADD_FAILURE() << "not an attribute: " << output.substr(line, std::min<std::size_t>(end - line, 80));
+    } else {
+      values.push_back(Unescaped(output.substr(open + 2, end - 1 - (open + 2))));
+    }
+    line = end + 1;
+  }
+  return values;
 }
 
 Pixels SvgProbe::Render() const {
