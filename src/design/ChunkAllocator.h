@@ -4,7 +4,10 @@
 
 namespace kwc2hx {
 
-// Where the pieces of a big list come from. A piece of a whole huge page (2 MiB) is taken aligned to
+// The largest piece of a list: one huge page, so that a full piece of points takes exactly one.
+inline constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
+
+// Where the pieces of a big list come from. A piece of `kChunkBytes` or more is taken aligned to
 // one and offered to the system's huge pages where it has them: one page fault instead of 512.
 // Smaller requests come from the heap.
 void* TakeChunkMemory(std::size_t bytes);

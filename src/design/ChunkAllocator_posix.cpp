@@ -7,7 +7,7 @@
 namespace kwc2hx {
 
 namespace {
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kHugePage = kChunkBytes;
 constexpr std::align_val_t kHugePageAlignment{kHugePage};
 }  // namespace
 

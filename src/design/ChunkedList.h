@@ -21,7 +21,7 @@ namespace kwc2hx {
 template <typename T>
 class ChunkedList {
  public:
-  static constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
+  static constexpr std::size_t kChunkBytes = kwc2hx::kChunkBytes;
   static constexpr std::size_t kPerChunk = std::bit_floor(std::max<std::size_t>(1, kChunkBytes / sizeof(T)));
 
   using value_type = T;

@@ -9,7 +9,7 @@ namespace {
 
 using Point = PreviewPath::Point;
 
-constexpr std::int64_t kTenthsPerPixel = 10;
+constexpr std::int64_t kTenthsPerPixel = PreviewPath::kTenthsPerPixel;
 
 std::int32_t FloorDivide(std::int64_t value, std::int64_t divisor) {
   std::int64_t quotient = value / divisor;

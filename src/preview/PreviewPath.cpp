@@ -7,7 +7,7 @@
 namespace kwc2hx {
 namespace {
 
-constexpr std::int64_t kTenthsPerPixel = 10;
+constexpr std::int64_t kTenthsPerPixel = PreviewPath::kTenthsPerPixel;
 
 // Path data as short as its grammar allows: numbers in pixels with at most one decimal, no leading zero
 // and no separator where a minus sign or a second decimal point ends the number before ("m12.3-4.5.5.2z").

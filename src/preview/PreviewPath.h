@@ -18,6 +18,9 @@ namespace kwc2hx {
 // one takes over.
 class PreviewPath {
  public:
+  // The finest step of the picture's coordinates.
+  static constexpr std::int32_t kTenthsPerPixel = 10;
+
   struct Point {
     std::int32_t x;  // tenths of a pixel
     std::int32_t y;

@@ -183,7 +183,8 @@ class SvgPicture {
     // A path element's outlines reach 32 times across a view before the next element takes over: a part
     // of a few hundred polygons seen whole takes one, and no element holds so many long edges that their
     // crossings cost a renderer much.
-    const auto outlineBudget = static_cast<std::int64_t>(32 * layout_.ViewSize() * 10);
+    const auto outlineBudget =
+        static_cast<std::int64_t>(32 * layout_.ViewSize() * PreviewPath::kTenthsPerPixel);
     std::vector<WrittenPoint> vertices;
     std::vector<PreviewPath::Point> projected;
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -229,7 +230,9 @@ class SvgPicture {
     const ViewAxes axes = kViews[view];
     const double centreX = layout_.ViewLeft(view) + layout_.ViewSize() / 2;
     const double centreY = layout_.ViewTop() + layout_.ViewSize() / 2;
-    const auto tenths = [](double px) { return static_cast<std::int32_t>(std::floor(px * 10 + 0.5)); };
+    const auto tenths = [](double px) {
+      return static_cast<std::int32_t>(std::floor(px * PreviewPath::kTenthsPerPixel + 0.5));
+    };
     projected.clear();
     for (const WrittenPoint& vertex : vertices) {
       const double across = bounds_.Normalise(axes.across, vertex[axes.across]);
