@@ -60,6 +60,10 @@ class CheckingOutputFile : public OutputFile {
 
   void Write(std::string_view bytes) override {
     Require("written");
+    if (!file_.lines) {
+      file_.bytes.append(bytes);
+      return;
+    }
     for (const char c : bytes) {
       if (file_.pendingCr && c != '\n') Breach("a CR without its LF", path_);
       if (c == '\n') {
@@ -71,8 +75,14 @@ class CheckingOutputFile : public OutputFile {
     if (file_.keep) file_.bytes.append(bytes);
   }
   void Flush() override { Require("flushed"); }
+  void Sync() override { Require("synced"); }
   void Close() override {
     Require("closed");
+    if (!file_.lines) {
+      open_ = false;
+      --sink_.openFiles_;
+      return;
+    }
     if (file_.pendingCr) Breach("the file ends inside a CR LF", path_);
     if (file_.lines == 0) Breach("a file without a line", path_);
     open_ = false;
@@ -94,7 +104,16 @@ std::unique_ptr<OutputFile> CheckingFileSink::Create(const std::string& path) {
   Breach("a file created without staging", path);
 }
 
-std::unique_ptr<OutputFile> CheckingFileSink::CreateNew(const std::string& path) {
+std::unique_ptr<OutputFile> CheckingFileSink::CreateNew(const std::string& path, bool) {
+  if (path == directory_ + ".kwc2hx-journal") {
+    const auto [slot, fresh] = files_.try_emplace(Folded(path));
+    if (!fresh) Breach("a journal made over another", path);
+    paths_[Folded(path)] = path;
+    slot->second.keep = true;
+    slot->second.lines = false;
+    if (++openFiles_ > kMaxOpenFiles) Breach("more than three files open at once", path);
+    return std::make_unique<CheckingOutputFile>(*this, slot->second, path);
+  }
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos || !folders_.contains(path.substr(0, slash))) {
     Breach("a file created outside a staging folder", path);
@@ -133,7 +152,11 @@ EntryKind CheckingFileSink::Kind(const std::string& path) {
   return files_.contains(Folded(path)) ? EntryKind::kFile : EntryKind::kNothing;
 }
 
-void CheckingFileSink::Move(const std::string& from, const std::string& to) {
+std::unique_ptr<OutputFile> CheckingFileSink::OpenToWriteOver(const std::string& path) {
+  Breach("a file written over in a fresh directory", path);
+}
+
+void CheckingFileSink::Replace(const std::string& from, const std::string& to) {
   const auto found = files_.find(Folded(from));
   if (found == files_.end()) Breach("a file moved that is not there", from);
   if (files_.contains(Folded(to))) Breach("a move that would replace a file", to);

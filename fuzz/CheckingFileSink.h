@@ -15,25 +15,34 @@ namespace kwc2hx::fuzz {
 
 // Files in memory that hold the writer to what the real file systems guarantee and what the project
 // needs, and abort the fuzzer at the first breach: files are only created, exclusively, directly in a
-// staging folder made directly in the output directory, and are project, part or polygon files; no file
+// staging folder made directly in the output directory, and are project, part or polygon files (the
+// journal aside, made directly in the output directory); no file
 // is created twice in one run (names compared without case, as Windows does); at most three files are
 // open at once; nothing is written to, flushed or closed on a closed file; every line ends in CR LF and
 // every file holds at least one; a file moves only from a staging folder into the output directory,
-// never replacing one; and when the run ends no staging folder is left. Polygon files are only checked,
-// not kept, so that big designs stay cheap.
+// never replacing one; and when the run ends no journal and the run ends no staging folder is left. Polygon
+// files are only checked, not kept, so that big designs stay cheap.
 class CheckingFileSink : public FileSystem {
  public:
   explicit CheckingFileSink(std::string outputDirectory) : directory_(std::move(outputDirectory)) {}
 
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
-  std::unique_ptr<OutputFile> CreateNew(const std::string& path) override;
+  std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool hidden) override;
+  std::unique_ptr<OutputFile> OpenToWriteOver(const std::string& path) override;
   std::vector<std::string> List(const std::string& directory) override;
   std::optional<std::string> Read(const std::string& path) override;
   EntryKind Kind(const std::string& path) override;
-  void Move(const std::string& from, const std::string& to) override;
+  void Replace(const std::string& from, const std::string& to) override;
   void Remove(const std::string& path) override;
   bool MakeHiddenDirectory(const std::string& path) override;
   void RemoveEmptyDirectory(const std::string& path) override;
+  void CopyOwnerAndMode(const std::string&, const std::string&) override {}
+  void SyncFolder(const std::string&) override {}
+  void SyncDirectory(const std::string&) override {}
+  std::unique_ptr<DirectoryLock> Lock(const std::string&, std::chrono::milliseconds,
+                                      const std::function<void()>&, const std::function<void()>&) override {
+    return std::make_unique<DirectoryLock>();
+  }
   std::string FileName(std::string_view windows1252) const override { return std::string(windows1252); }
   std::optional<std::string> NameText(std::string_view fileName) const override {
     return std::string(fileName);
@@ -51,6 +60,7 @@ class CheckingFileSink : public FileSystem {
 
   struct File {
     bool keep = false;
+    bool lines = true;  // a project's file, in CR LF lines; the journal is the writer's own
     std::string bytes;
     bool pendingCr = false;  // the last byte written was a CR, so the next must be LF
     std::size_t lines = 0;

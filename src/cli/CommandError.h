@@ -18,4 +18,11 @@ class UsageError : public CommandError {
   using CommandError::CommandError;
 };
 
+// The user stopped the run (Ctrl-C, a signal to end it): reported the same way, with exit status 130 as
+// a shell gives a program ended by Ctrl-C.
+class StoppedError : public CommandError {
+ public:
+  using CommandError::CommandError;
+};
+
 }  // namespace kwc2hx

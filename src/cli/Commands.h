@@ -13,6 +13,7 @@ void AddDumpCommand(CLI::App& app, int& exitCode);
 void AddConvertCommand(CLI::App& app, int& exitCode);
 void AddPreviewCommand(CLI::App& app, int& exitCode);
 void AddExportCommand(CLI::App& app, int& exitCode);
+void AddRecoverCommand(CLI::App& app, int& exitCode);
 
 // "3 parts, 40 polygons as 96 triangles, 4 colours", and what was left out: the line after "wrote FILE".
 std::string GlbSummaryText(const GlbExport& glb);

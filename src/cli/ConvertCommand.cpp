@@ -21,6 +21,8 @@
 #include "writer/ProjectName.h"
 #include "writer/ProjectPlan.h"
 #include "writer/ProjectWriter.h"
+#include "writer/StopRequest.h"
+#include "writer/StopSignals.h"
 #include "writer/WriteError.h"
 
 namespace kwc2hx {
@@ -69,6 +71,18 @@ std::string OutputDirectoryText(const std::string& dir) {
   return text;
 }
 
+// Off a terminal no bar is drawn, but a wait for another run is said on stderr all the same.
+class NoticesOnly : public ProgressDisplay {
+ public:
+  explicit NoticesOnly(bool quiet) : quiet_(quiet) {}
+  void Notice(const std::string& text) override {
+    if (!quiet_) std::fprintf(stderr, "kwc2hx: %s\n", text.c_str());
+  }
+
+ private:
+  bool quiet_;
+};
+
 void RunConvert(const ConvertOptions& options) {
   // What the command line asks for is checked first, then the whole design is read before anything is
   // created, so that a bad input leaves no trace.
@@ -86,6 +100,10 @@ void RunConvert(const ConvertOptions& options) {
   SceneSettings scene;
   LoadDesign(options.exchangePath, document, scene, kMaxProjectParts);
   const ProjectPlan plan(document);
+  // From here on Ctrl-C stops the run where the directory is whole.
+  const StopSignals stopSignals;
+  if (StopRequested())
+    throw StoppedError("interrupted; nothing in " + settings.outputDirectory + " was changed");
 
   CreateFolders(options.outputDir, "the output directory");
 
@@ -100,32 +118,48 @@ void RunConvert(const ConvertOptions& options) {
                                        .drawOnOpen = false,
                                        .emptyRangeIsFull = true});
   } else {
-    progress = std::make_unique<ProgressDisplay>();
+    progress = std::make_unique<NoticesOnly>(options.quiet);
+  }
+
+  // The picture and the model go into the same transaction as the project: all of them or none.
+  std::vector<FileBeside> beside;
+  std::string previewPath;
+  std::string glbPath;
+  if (options.preview) {
+    previewPath = settings.outputDirectory + files->FileName(settings.projectName + ".svg");
+    const std::string title = std::filesystem::path(options.exchangePath).filename().string();
+    beside.push_back({settings.projectName + ".svg", [&plan, title](FileSink& sink, const std::string& path) {
+                        WritePreviewSvg(plan, kPreviewWidthPx, path, sink, title);
+                      }});
+  }
+  if (options.glb) {
+    glbPath = settings.outputDirectory + files->FileName(settings.projectName + ".glb");
+    beside.push_back({settings.projectName + ".glb",
+                      [&plan](FileSink& sink, const std::string& path) { WriteGlb(plan, 1.0, path, sink); }});
   }
 
   std::vector<std::string> warnings;
   WriteSummary summary;
-  std::string previewPath;
-  std::string glbPath;
   try {
-    summary = WriteProject(settings, plan, *files, *progress, warnings);
-    if (options.preview) {
-      previewPath = settings.outputDirectory + files->FileName(settings.projectName + ".svg");
-      WritePreviewSvg(plan, kPreviewWidthPx, previewPath, *files,
-                      std::filesystem::path(options.exchangePath).filename().string());
-    }
-    if (options.glb) {
-      glbPath = settings.outputDirectory + files->FileName(settings.projectName + ".glb");
-      WriteGlb(plan, 1.0, glbPath, *files);
-    }
+    summary = WriteProject(settings, plan, *files, *progress, warnings, beside);
   } catch (const WriteError& e) {
-    for (const std::string& warning : warnings)
-      std::fprintf(stderr, "kwc2hx: warning: %s\n", warning.c_str());
     throw CommandError(e.what());
+  } catch (const Interrupted&) {
+    throw StoppedError("interrupted; nothing in " + settings.outputDirectory + " was changed");
   }
   for (const std::string& warning : warnings) std::fprintf(stderr, "kwc2hx: warning: %s\n", warning.c_str());
 
-  if (options.quiet) return;
+  // A stop asked for after the commit point lets the run finish: the project is whole, and the exit
+  // status says the run was interrupted.
+  const auto stoppedAfterCommit = [&] {
+    if (StopRequested())
+      throw StoppedError("interrupted after the new project was put in place in " + settings.outputDirectory +
+                         "; it is whole");
+  };
+  if (options.quiet) {
+    stoppedAfterCommit();
+    return;
+  }
   const std::size_t parts = plan.Parts().size();
   const std::size_t polygons = plan.PolygonCount();
   const std::size_t fileCount = plan.FileCount();
@@ -137,6 +171,7 @@ void RunConvert(const ConvertOptions& options) {
   std::cout << '\n';
   std::cout.flush();
   if (!std::cout) throw CommandError("cannot write the summary to standard output");
+  stoppedAfterCommit();
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 #include "cli/CreateFolders.h"
 #include "cli/LoadDesign.h"
 #include "preview/GlbExport.h"
-#include "writer/FileSink.h"
+#include "writer/FileSystem.h"
 #include "writer/ProjectPlan.h"
+#include "writer/ReplaceFile.h"
+#include "writer/StopRequest.h"
+#include "writer/StopSignals.h"
 #include "writer/WriteError.h"
 
 namespace kwc2hx {
@@ -68,12 +71,18 @@ void AddExportCommand(CLI::App& app, int& exitCode) {
     LoadDesign(options->exchangePath, document, scene, kMaxProjectParts);
     const ProjectPlan plan(document);
     CreateFoldersFor(options->outputPath);
-    const std::unique_ptr<FileSink> files = MakePlatformFileSink();
+    const std::unique_ptr<FileSystem> files = MakePlatformFileSystem();
+    const StopSignals stopSignals;
     GlbExport glb;
     try {
-      glb = WriteGlb(plan, options->scale, options->outputPath, *files);
+      // The model replaces an old one whole, or leaves it.
+      ReplaceFile(options->outputPath, *files, [&](FileSink& sink, const std::string& path) {
+        glb = WriteGlb(plan, options->scale, path, sink);
+      });
     } catch (const WriteError& e) {
       throw CommandError(e.what());
+    } catch (const Interrupted&) {
+      throw StoppedError("interrupted; " + options->outputPath + " was not changed");
     }
     if (!plan.PartsLeftOutWarning().empty()) {
       std::cerr << "kwc2hx: warning: " << plan.PartsLeftOutWarning() << '\n';

@@ -9,8 +9,11 @@
 #include "cli/CreateFolders.h"
 #include "cli/LoadDesign.h"
 #include "preview/PreviewSvg.h"
-#include "writer/FileSink.h"
+#include "writer/FileSystem.h"
 #include "writer/ProjectPlan.h"
+#include "writer/ReplaceFile.h"
+#include "writer/StopRequest.h"
+#include "writer/StopSignals.h"
 #include "writer/WriteError.h"
 
 namespace kwc2hx {
@@ -58,11 +61,17 @@ void AddPreviewCommand(CLI::App& app, int& exitCode) {
     }
     // A missing folder is created, as convert creates its output directory.
     CreateFoldersFor(options->outputPath);
-    const std::unique_ptr<FileSink> files = MakePlatformFileSink();
+    const std::unique_ptr<FileSystem> files = MakePlatformFileSystem();
+    const StopSignals stopSignals;
     try {
-      WritePreviewSvg(plan, options->sizePx, options->outputPath, *files, heading);
+      // The picture replaces an old one whole, or leaves it.
+      ReplaceFile(options->outputPath, *files, [&](FileSink& sink, const std::string& path) {
+        WritePreviewSvg(plan, options->sizePx, path, sink, heading);
+      });
     } catch (const WriteError& e) {
       throw CommandError(e.what());
+    } catch (const Interrupted&) {
+      throw StoppedError("interrupted; " + options->outputPath + " was not changed");
     }
     std::cout << "wrote " << options->outputPath;
     if (plan.PartsLeftOut() > 0) {

@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     kwc2hx::AddConvertCommand(app, exitCode);
     kwc2hx::AddPreviewCommand(app, exitCode);
     kwc2hx::AddExportCommand(app, exitCode);
+    kwc2hx::AddRecoverCommand(app, exitCode);
     try {
       app.parse(Arguments(argc, argv));
     } catch (const CLI::Success& e) {
@@ -47,6 +48,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     return exitCode;
+  } catch (const kwc2hx::StoppedError& e) {
+    std::fprintf(stderr, "kwc2hx: %s\n", e.what());
+    return 130;
   } catch (const kwc2hx::UsageError& e) {
     std::fprintf(stderr, "kwc2hx: error: %s\n", e.what());
     return 2;

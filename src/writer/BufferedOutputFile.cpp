@@ -39,6 +39,12 @@ void BufferedOutputFile::Flush() {
   if (!written) throw WriteError(path_, reason);
 }
 
+void BufferedOutputFile::Sync() {
+  Flush();
+  std::string reason;
+  if (!SyncSystemFile(reason)) throw WriteError(path_, reason);
+}
+
 void BufferedOutputFile::Close() {
   RequireOpen();
   std::string writeReason;

@@ -18,15 +18,17 @@ class BufferedOutputFile : public OutputFile {
 
   void Write(std::string_view bytes) override;
   void Flush() override;
+  void Sync() override;
   void Close() override;
 
  protected:
   // Hands all `size` bytes to the system; on failure returns false and says why in `reason`.
   virtual bool WriteToSystem(const char* data, std::size_t size, std::string& reason) = 0;
+  // Waits until the disk holds what was handed to the system; on failure returns false and says why.
+  virtual bool SyncSystemFile(std::string& reason) = 0;
   // Closes the system's file; on failure returns false and says why in `reason`.
   virtual bool CloseSystemFile(std::string& reason) = 0;
 
-  bool IsOpen() const { return open_; }
   // For the platform's destructor, when the writing was abandoned: keeps what was written, and an
   // error here has nobody left to tell.
   void CloseQuietly();

@@ -12,8 +12,10 @@ class OutputFile {
   virtual ~OutputFile() = default;  // closes the file if it is still open, reporting nothing
   virtual void Write(std::string_view bytes) = 0;
   // Hands what was written so far to the operating system, so that a crash of the host after it
-  // loses none of it. No sync to the disk: the project can be rebuilt from the design at any time.
+  // loses none of it; the disk may not have it yet.
   virtual void Flush() = 0;
+  // Flush, then waits until the disk holds the file's bytes: a power cut after it loses none of them.
+  virtual void Sync() = 0;
   virtual void Close() = 0;
 };
 

@@ -1,11 +1,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
+#include <utility>
 
 #include "exchange/Windows1252.h"
 #include "writer/BufferedOutputFile.h"
@@ -18,7 +21,10 @@ namespace {
 
 class PosixOutputFile : public BufferedOutputFile {
  public:
-  PosixOutputFile(std::string path, int fd) : BufferedOutputFile(std::move(path)), fd_(fd) {}
+  // `writeOutOnClose`: the file's bytes start on their way to the disk as it is closed, so that the
+  // one wait for a whole staged project (SyncFolder) finds most of them there.
+  PosixOutputFile(std::string path, int fd, bool writeOutOnClose)
+      : BufferedOutputFile(std::move(path)), fd_(fd), writeOutOnClose_(writeOutOnClose) {}
   ~PosixOutputFile() override { CloseQuietly(); }
 
   PosixOutputFile(const PosixOutputFile&) = delete;
@@ -39,7 +45,18 @@ class PosixOutputFile : public BufferedOutputFile {
     return true;
   }
 
+  bool SyncSystemFile(std::string& reason) override {
+    while (::fdatasync(fd_) != 0) {
+      if (errno == EINTR) continue;
+      reason = std::strerror(errno);
+      return false;
+    }
+    return true;
+  }
+
   bool CloseSystemFile(std::string& reason) override {
+    // Only a start: a file system that cannot do it still gets everything at the wait.
+    if (writeOutOnClose_) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
     const int closed = ::close(fd_);
     fd_ = -1;
     // After EINTR the descriptor is gone all the same and the data was handed over.
@@ -52,13 +69,14 @@ class PosixOutputFile : public BufferedOutputFile {
 
  private:
   int fd_;
+  bool writeOutOnClose_;
 };
 
 [[noreturn]] void Fail(const std::string& path) {
   throw WriteError(path, std::strerror(errno));
 }
 
-// Closes a descriptor however the reading ends.
+// Closes a descriptor however the work with it ends.
 class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
@@ -68,8 +86,40 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int Get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
 
  private:
+  int fd_;
+};
+
+// A directory's own descriptor, for waiting on it.
+int OpenDirectory(const std::string& path) {
+  const int directory = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory < 0) Fail(path);
+  return directory;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+class PosixDirectoryLock : public DirectoryLock {
+ public:
+  PosixDirectoryLock(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+  ~PosixDirectoryLock() override {
+    if (fd_ < 0) return;
+    // Removed while still held, so that a run waiting on this file finds it gone and makes a new one
+    // rather than taking a lock nobody else can see.
+    struct stat held, named;
+    if (::fstat(fd_, &held) == 0 && ::lstat(path_.c_str(), &named) == 0 && SameFile(held, named))
+      ::unlink(path_.c_str());
+    ::close(fd_);
+  }
+  PosixDirectoryLock(const PosixDirectoryLock&) = delete;
+  PosixDirectoryLock& operator=(const PosixDirectoryLock&) = delete;
+
+ private:
+  std::string path_;
   int fd_;
 };
 
@@ -78,16 +128,33 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<OutputFile> Create(const std::string& path) override {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) Fail(path);
-    return std::make_unique<PosixOutputFile>(path, fd);
+    return std::make_unique<PosixOutputFile>(path, fd, false);
   }
 
-  std::unique_ptr<OutputFile> CreateNew(const std::string& path) override {
+  std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool) override {
+    // A name beginning with a dot is what hides a file here.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) return nullptr;
       Fail(path);
     }
-    return std::make_unique<PosixOutputFile>(path, fd);
+    return std::make_unique<PosixOutputFile>(path, fd, true);
+  }
+
+  std::unique_ptr<OutputFile> OpenToWriteOver(const std::string& path) override {
+    // Not blocking on a pipe; emptied only once it is known to be a plain file.
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.Get() < 0) {
+      if (errno == ELOOP) throw WriteError(path, "a symbolic link is in its place");
+      Fail(path);
+    }
+    struct stat status;
+    if (::fstat(file.Get(), &status) != 0) Fail(path);
+    if (!S_ISREG(status.st_mode)) throw WriteError(path, "something that is not a file is in its place");
+    if (::ftruncate(file.Get(), 0) != 0) Fail(path);
+    const int flags = ::fcntl(file.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) Fail(path);
+    return std::make_unique<PosixOutputFile>(path, file.Release(), false);
   }
 
   std::vector<std::string> List(const std::string& directory) override {
@@ -133,25 +200,13 @@ class PosixFileSystem : public FileSystem {
       if (errno == ENOENT) return EntryKind::kNothing;
       Fail(path);
     }
-    // A link is replaced like a file; what it points to is left alone.
-    if (S_ISLNK(status.st_mode))
-      return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? EntryKind::kFile
-                                                                           : EntryKind::kOther;
+    if (S_ISLNK(status.st_mode)) return EntryKind::kLink;
     if (!S_ISREG(status.st_mode)) return EntryKind::kOther;
     return ::access(path.c_str(), W_OK) == 0 ? EntryKind::kFile : EntryKind::kReadOnlyFile;
   }
 
-  void Move(const std::string& from, const std::string& to) override {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
-    if (errno != EINVAL && errno != ENOSYS) Fail(errno == EEXIST ? to : from);
-    // A file system without the flag: a second name, then the first one goes; link never replaces.
-    if (::link(from.c_str(), to.c_str()) != 0) Fail(errno == EEXIST ? to : from);
-    if (::unlink(from.c_str()) != 0) {
-      const int error = errno;
-      ::unlink(to.c_str());
-      errno = error;
-      Fail(from);
-    }
+  void Replace(const std::string& from, const std::string& to) override {
+    if (::rename(from.c_str(), to.c_str()) != 0) Fail(errno == ENOENT ? from : to);
   }
 
   void Remove(const std::string& path) override {
@@ -167,6 +222,59 @@ class PosixFileSystem : public FileSystem {
 
   void RemoveEmptyDirectory(const std::string& path) override {
     if (::rmdir(path.c_str()) != 0) Fail(path);
+  }
+
+  void CopyOwnerAndMode(const std::string& from, const std::string& to) override {
+    struct stat status;
+    if (::lstat(from.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+    // Another user's file keeps its owner only for root; its group where we belong to it. The mode comes
+    // after, as a change of owner clears the set-id bits.
+    if (::chown(to.c_str(), status.st_uid, status.st_gid) != 0 && errno == EPERM)
+      static_cast<void>(::chown(to.c_str(), static_cast<uid_t>(-1), status.st_gid));
+    if (::chmod(to.c_str(), status.st_mode & 07777) != 0) Fail(to);
+  }
+
+  void SyncFolder(const std::string& folder) override {
+    // One wait for the whole file system: cheaper than a wait per file, and it holds the folder too.
+    const Descriptor directory(OpenDirectory(folder));
+    if (::syncfs(directory.Get()) != 0) Fail(folder);
+  }
+
+  void SyncDirectory(const std::string& directory) override {
+    const Descriptor folder(OpenDirectory(directory));
+    // A few file systems keep no separate state for a directory and say so.
+    if (::fsync(folder.Get()) != 0 && errno != EINVAL && errno != EROFS) Fail(directory);
+  }
+
+  std::unique_ptr<DirectoryLock> Lock(const std::string& path, std::chrono::milliseconds patience,
+                                      const std::function<void()>& waiting,
+                                      const std::function<void()>& stopRequested) override {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    bool told = false;
+    for (;;) {
+      Descriptor file(::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
+      if (file.Get() < 0) Fail(path);
+      if (::flock(file.Get(), LOCK_EX | LOCK_NB) == 0) {
+        // The file may have been removed by the run that let it go just now: only the one under the
+        // name counts.
+        struct stat held, named;
+        if (::fstat(file.Get(), &held) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(held, named))
+          return std::make_unique<PosixDirectoryLock>(path, file.Release());
+        continue;
+      }
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL)
+          return std::make_unique<PosixDirectoryLock>(path, file.Release());
+        Fail(path);
+      }
+      if (!told) {
+        told = true;
+        waiting();
+      }
+      stopRequested();
+      if (std::chrono::steady_clock::now() >= deadline) return nullptr;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
   }
 
   std::string FileName(std::string_view windows1252) const override { return Windows1252ToUtf8(windows1252); }

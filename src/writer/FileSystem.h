@@ -1,11 +1,14 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "writer/DirectoryLock.h"
 #include "writer/FileSink.h"
 
 namespace kwc2hx {
@@ -15,31 +18,55 @@ enum class EntryKind {
   kNothing,
   kFile,
   kReadOnlyFile,  // a file we may not change or replace
+  kLink,          // a symbolic link: replaced like a file, never followed
+  kHeldFile,      // a file another program keeps open, letting others write: it can only be written over
   kOther,         // a directory, a device or anything else that is not a plain file
 };
 
-// The file system as the project writer needs it to stage a project and put it in place whole. Paths
-// are the platform's own; a project's file names are Windows-1252 texts, which FileName turns into the
-// platform's names (UTF-8 on Linux, the same bytes on Windows). Every operation throws WriteError
-// naming the path when the system refuses it, unless it says otherwise.
+// The file system as the project writer needs it to stage a project, make it durable and put it in
+// place whole. Paths are the platform's own; a project's file names are Windows-1252 texts, which
+// FileName turns into the platform's names (UTF-8 on Linux, the same bytes on Windows). Every operation
+// throws WriteError naming the path when the system refuses it, unless it says otherwise.
 class FileSystem : public FileSink {
  public:
   // Creates `path` only when nothing the system takes for the same name is there (its case rules,
-  // short names); nullptr when something is.
-  virtual std::unique_ptr<OutputFile> CreateNew(const std::string& path) = 0;
+  // short names); nullptr when something is. `hidden` hides it where the name alone does not.
+  virtual std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool hidden = false) = 0;
+  // Opens the plain file at `path` to write it over in place, emptied first; never through a link:
+  // a link or anything but a plain file there throws.
+  virtual std::unique_ptr<OutputFile> OpenToWriteOver(const std::string& path) = 0;
   // The names of the entries of `directory` (which ends in a separator), without "." and "..".
   virtual std::vector<std::string> List(const std::string& directory) = 0;
   // The whole of a file, or nothing when it cannot be read; never throws WriteError.
   virtual std::optional<std::string> Read(const std::string& path) = 0;
+  // What stands at `path`, the entry itself, not what a link there points to.
   virtual EntryKind Kind(const std::string& path) = 0;
-  // Renames the file `from` to `to`, which must not exist: an existing `to` is never replaced.
-  virtual void Move(const std::string& from, const std::string& to) = 0;
+  // Renames `from` to `to` in one step, replacing a file or link at `to`.
+  virtual void Replace(const std::string& from, const std::string& to) = 0;
   virtual void Remove(const std::string& path) = 0;
   // Creates the directory `path` (no separator at its end), hidden where the system can hide it; false
   // when something is there already.
   virtual bool MakeHiddenDirectory(const std::string& path) = 0;
   // Removes the empty directory `path`.
   virtual void RemoveEmptyDirectory(const std::string& path) = 0;
+
+  // Gives `to` the permissions of the plain file `from`, and its owner and group as far as the process
+  // may set them; nothing where the system keeps none of these.
+  virtual void CopyOwnerAndMode(const std::string& from, const std::string& to) = 0;
+  // Waits until the disk holds every file created by CreateNew in `folder` (no separator at its end)
+  // and closed, and the folder's entries. One wait for them all: the files were handed to the disk as
+  // they were closed.
+  virtual void SyncFolder(const std::string& folder) = 0;
+  // Waits until the disk holds the entries of `directory` (ending in a separator) as they are now:
+  // what was created, renamed or removed in it.
+  virtual void SyncDirectory(const std::string& directory) = 0;
+
+  // Takes the lock file `path` for this run alone, waiting while another run holds it; calls `waiting`
+  // once when it must wait, and `stopRequested` while it waits, which may throw to give up. Nothing
+  // when it has waited `patience` in vain. Where the system cannot lock files, the run goes on unlocked.
+  virtual std::unique_ptr<DirectoryLock> Lock(const std::string& path, std::chrono::milliseconds patience,
+                                              const std::function<void()>& waiting,
+                                              const std::function<void()>& stopRequested) = 0;
 
   // The platform's name for a Windows-1252 file name.
   virtual std::string FileName(std::string_view windows1252) const = 0;

@@ -14,6 +14,9 @@ class ProgressDisplay {
   virtual void SetRange(int files) { (void)files; }
   virtual void SetText(const std::string& text) { (void)text; }
   virtual void Step() {}
+  // Something the user must hear while the writer waits (another run holds the directory); the
+  // window shows it under its bar, a terminal on a line of its own.
+  virtual void Notice(const std::string& text) { SetText(text); }
   virtual void Close() {}
 };
 

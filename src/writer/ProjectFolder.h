@@ -27,6 +27,9 @@ class ProjectFolder {
   bool UsedByOthers(const std::string& name) const;
   // The part and polygon files (Windows-1252 names) the project being replaced references.
   const std::vector<std::string>& ReplacedFiles() const { return replacedFiles_; }
+  // The other project files that could not be read or do not read as projects, each named with why; while
+  // there are any, no old file is removed, since one of them may use it.
+  const std::vector<std::string>& Unread() const { return unread_; }
   // The platform's name of the directory's entry that is `name` (Windows-1252, any letter case).
   std::optional<std::string> EntryNamed(const std::string& name) const;
 
@@ -39,6 +42,7 @@ class ProjectFolder {
   std::vector<std::string> otherStems_;
   std::set<std::string> usedByOthers_;  // folded file names
   std::vector<std::string> replacedFiles_;
+  std::vector<std::string> unread_;
 };
 
 }  // namespace kwc2hx

@@ -7,11 +7,14 @@
 #include <string_view>
 
 #include "exchange/Windows1252.h"
+#include "writer/Journal.h"
 #include "writer/LineFormat.h"
 #include "writer/PartFiles.h"
 #include "writer/PartNames.h"
 #include "writer/ProjectFolder.h"
+#include "writer/Recovery.h"
 #include "writer/StagingFolder.h"
+#include "writer/StopRequest.h"
 #include "writer/WriteError.h"
 
 namespace kwc2hx {
@@ -187,43 +190,122 @@ void StageProject(const OutputSettings& settings, const ProjectPlan& plan, Uniqu
   written.insert(FoldWindowsCase(settings.projectName + ".hxa"));
 }
 
-// Removes the files the replaced project referenced that nothing references now.
-void RemoveStaleFiles(const std::string& directory, const ProjectFolder& folder,
-                      const std::set<std::string>& written, FileSystem& files,
-                      std::vector<std::string>& warnings) {
+// The old project's files that nothing references now, as the directory names them; none while another
+// project file could not be read, as it may use them.
+std::vector<std::string> StaleFiles(const ProjectFolder& folder, const std::set<std::string>& written,
+                                    std::vector<std::string>& warnings) {
+  std::vector<std::string> stale;
   for (const std::string& name : folder.ReplacedFiles()) {
     if (written.contains(FoldWindowsCase(name)) || folder.UsedByOthers(name)) continue;
-    const std::optional<std::string> entry = folder.EntryNamed(name);
-    if (!entry) continue;
-    try {
-      files.Remove(directory + *entry);
-    } catch (const WriteError& e) {
-      warnings.push_back("the old project's file " + e.Path() + " could not be removed: " + e.Reason());
-    }
+    if (const std::optional<std::string> entry = folder.EntryNamed(name)) stale.push_back(*entry);
   }
+  if (!stale.empty() && !folder.Unread().empty()) {
+    std::string text = "the old project's " + std::to_string(stale.size()) +
+                       (stale.size() == 1 ? " file that the new one does not use was"
+                                          : " files that the new one does not use were") +
+                       " kept, since another project file may use them: ";
+    for (std::size_t i = 0; i < folder.Unread().size(); ++i) text += (i > 0 ? ", " : "") + folder.Unread()[i];
+    warnings.push_back(text);
+    stale.clear();
+  }
+  return stale;
 }
 
-WriteSummary WriteWhole(const OutputSettings& settings, const ProjectPlan& plan, const ProjectFolder& folder,
-                        FileSystem& files, ProgressDisplay& progress, std::vector<std::string>& warnings) {
+// What the user hears of an interrupted run that this one finished or undid first.
+void TellOfRecovery(const std::string& directory, const Recovery& recovery,
+                    std::vector<std::string>& warnings) {
+  if (recovery.outcome == Recovery::Outcome::kCarriedForward) {
+    warnings.push_back("an interrupted conversion into " + directory + " was finished first: " +
+                       std::to_string(recovery.filesPutInPlace) + " files put in place");
+  } else if (recovery.outcome == Recovery::Outcome::kUndone) {
+    warnings.push_back("what an interrupted conversion left in " + directory + " was removed first");
+  }
+  warnings.insert(warnings.end(), recovery.warnings.begin(), recovery.warnings.end());
+}
+
+// The steps of one run, from the lock to the project in place. `makePlan` plans the design once the
+// directory's other projects are known.
+WriteSummary Transact(const OutputSettings& settings, FileSystem& files, ProgressDisplay& progress,
+                      std::vector<std::string>& warnings, const std::vector<FileBeside>& beside,
+                      const std::function<const ProjectPlan&(const ProjectFolder&)>& makePlan) {
   ProgressScope progressScope(progress);
   const std::string& directory = settings.outputDirectory;
+  const auto unchanged = [&](const WriteError& e) {
+    return WriteError(e.Path(), e.Reason() + "; nothing in " + directory + " was changed");
+  };
+
+  // One run at a time in a directory: from before its first look until its project is in place.
+  std::unique_ptr<DirectoryLock> lock;
+  try {
+    lock = files.Lock(
+        directory + std::string(kLockName), kLockPatience,
+        [&] { progress.Notice("waiting for another conversion into " + directory + " ..."); },
+        StopIfRequested);
+  } catch (const WriteError& e) {
+    throw unchanged(e);
+  }
+  if (!lock) {
+    throw WriteError(directory, "another conversion into it was still running after " +
+                                    std::to_string(kLockPatience.count()) + " s; nothing in " + directory +
+                                    " was changed");
+  }
+
+  std::vector<std::string> given;
+  try {
+    TellOfRecovery(directory, RecoverDirectory(directory, files), given);
+  } catch (const WriteError& e) {
+    throw WriteError(e.Path(),
+                     e.Reason() +
+                         "; a conversion interrupted earlier could not be finished, and nothing else in " +
+                         directory + " was changed");
+  }
+  ProjectFolder folder;
+  try {
+    folder = ProjectFolder::Read(directory, settings.projectName, files);
+  } catch (const WriteError& e) {
+    throw unchanged(e);
+  }
+  const ProjectPlan& plan = makePlan(folder);
+
   WriteSummary summary;
   summary.projectPath = directory + files.FileName(settings.projectName + ".hxa");
   UniqueStems stems = folder.StemsInUse();
-
   std::optional<StagingFolder> staging;
   std::set<std::string> written;
   try {
     staging.emplace(directory, files);
     StageProject(settings, plan, stems, *staging, progress, summary, written);
-    staging->Commit([&folder](const std::string& name) { return folder.EntryNamed(name).has_value(); });
+    for (const FileBeside& file : beside) {
+      file.write(*staging, file.name);
+      written.insert(FoldWindowsCase(file.name));
+    }
+    // A file the directory holds may be replaced when it is the project's own: its project file, the
+    // files beside it, and the files only the replaced project references.
+    std::set<std::string> own;
+    own.insert(FoldWindowsCase(settings.projectName + ".hxa"));
+    for (const FileBeside& file : beside) own.insert(FoldWindowsCase(file.name));
+    for (const std::string& name : folder.ReplacedFiles()) {
+      if (!folder.UsedByOthers(name)) own.insert(FoldWindowsCase(name));
+    }
+    const std::vector<std::string> stale = StaleFiles(folder, written, given);
+    staging->Commit(
+        [&](const std::string& name) -> std::optional<std::string> {
+          const std::optional<std::string> entry = folder.EntryNamed(name);
+          if (entry && !own.contains(FoldWindowsCase(name)))
+            throw WriteError(directory + *entry, "a file of another project, or of none, is in its place");
+          return entry;
+        },
+        stale, given);
   } catch (const WriteError& e) {
     const std::string path = staging ? staging->FinalPath(e.Path()) : e.Path();
-    std::string problem;
-    if (!staging || staging->Abandon(problem)) {
-      throw WriteError(path, e.Reason() + "; nothing in " + directory + " was changed");
+    if (staging && staging->Committed()) {
+      throw WriteError(path, e.Reason() + "; the next conversion into " + directory +
+                                 " finishes putting the new project in place");
     }
-    throw WriteError(path, e.Reason() + "; putting " + directory + " back as it was failed too: " + problem);
+    std::string problem;
+    if (!staging || staging->Abandon(problem)) throw unchanged(WriteError(path, e.Reason()));
+    throw WriteError(path, e.Reason() + "; the next conversion into " + directory +
+                               " removes what this one left: " + problem);
   } catch (...) {
     std::string problem;
     if (staging) staging->Abandon(problem);
@@ -231,33 +313,29 @@ WriteSummary WriteWhole(const OutputSettings& settings, const ProjectPlan& plan,
   }
 
   // The project is in place: what the user must know of it, then of what could not be tidied away.
-  std::vector<std::string> given = plan.Warnings();
-  staging->Finish(given);
-  RemoveStaleFiles(directory, folder, written, files, given);
-  warnings.insert(warnings.end(), given.begin(), given.end());
+  std::vector<std::string> all = plan.Warnings();
+  all.insert(all.end(), given.begin(), given.end());
+  warnings.insert(warnings.end(), all.begin(), all.end());
   return summary;
-}
-
-// The folder's projects, read before anything is created.
-ProjectFolder ReadFolder(const OutputSettings& settings, FileSystem& files) {
-  try {
-    return ProjectFolder::Read(settings.outputDirectory, settings.projectName, files);
-  } catch (const WriteError& e) {
-    throw WriteError(e.Path(), e.Reason() + "; nothing in " + settings.outputDirectory + " was changed");
-  }
 }
 
 }  // namespace
 
 WriteSummary WriteProject(const OutputSettings& settings, const ProjectPlan& plan, FileSystem& files,
-                          ProgressDisplay& progress, std::vector<std::string>& warnings) {
-  return WriteWhole(settings, plan, ReadFolder(settings, files), files, progress, warnings);
+                          ProgressDisplay& progress, std::vector<std::string>& warnings,
+                          const std::vector<FileBeside>& beside) {
+  return Transact(settings, files, progress, warnings, beside,
+                  [&plan](const ProjectFolder&) -> const ProjectPlan& { return plan; });
 }
 
 WriteSummary WriteProject(const OutputSettings& settings, const DesignDocument& document, FileSystem& files,
-                          ProgressDisplay& progress, std::vector<std::string>& warnings) {
-  const ProjectFolder folder = ReadFolder(settings, files);
-  return WriteWhole(settings, ProjectPlan(document, folder.StemsInUse()), folder, files, progress, warnings);
+                          ProgressDisplay& progress, std::vector<std::string>& warnings,
+                          const std::vector<FileBeside>& beside) {
+  std::optional<ProjectPlan> plan;
+  return Transact(settings, files, progress, warnings, beside,
+                  [&](const ProjectFolder& folder) -> const ProjectPlan& {
+                    return plan.emplace(document, folder.StemsInUse());
+                  });
 }
 
 }  // namespace kwc2hx

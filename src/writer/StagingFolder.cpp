@@ -2,23 +2,25 @@
 
 #include <atomic>
 #include <chrono>
-#include <optional>
 
+#include "writer/Journal.h"
+#include "writer/Recovery.h"
+#include "writer/StopRequest.h"
 #include "writer/WriteError.h"
 
 namespace kwc2hx {
 
 namespace {
 
-constexpr char kFolderPrefix[] = ".kwc2hx-staging-";
 constexpr int kFolderAttempts = 100;
 
 // A folder name no run of this process has used, and most likely no other run: a folder left by
-// another run that is still busy is never entered, since the folder is made exclusively.
+// another run is never entered, since the folder is made exclusively.
 std::string FolderName(int attempt) {
   static std::atomic<unsigned> runs{0};
   const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
-  return kFolderPrefix + std::to_string(static_cast<unsigned long long>(ticks) % 1'000'000'000'000ULL) + "-" +
+  return std::string(kStagingPrefix) +
+         std::to_string(static_cast<unsigned long long>(ticks) % 1'000'000'000'000ULL) + "-" +
          std::to_string(runs++) + "-" + std::to_string(attempt);
 }
 
@@ -29,26 +31,23 @@ StagingFolder::StagingFolder(std::string directory, FileSystem& files)
       files_(files),
       separator_(directory_.empty() ? '/' : directory_.back()) {
   for (int attempt = 0; folder_.empty(); ++attempt) {
-    const std::string path = directory_ + FolderName(attempt);
-    if (files_.MakeHiddenDirectory(path)) {
-      folder_ = path;
+    const std::string name = FolderName(attempt);
+    if (files_.MakeHiddenDirectory(directory_ + name)) {
+      folderName_ = name;
+      folder_ = directory_ + name;
     } else if (attempt + 1 == kFolderAttempts) {
-      throw WriteError(path, "a folder of that name is there already");
+      throw WriteError(directory_ + name, "a folder of that name is there already");
     }
   }
 }
 
 StagingFolder::~StagingFolder() {
-  if (!committed_) {
-    std::string problem;
-    Abandon(problem);
-  } else if (!finished_) {
-    std::vector<std::string> warnings;
-    Finish(warnings);
-  }
+  std::string problem;
+  if (!committed_) Abandon(problem);
 }
 
 std::unique_ptr<OutputFile> StagingFolder::Create(const std::string& name) {
+  StopIfRequested();
   Staged file{files_.FileName(name), name};
   std::unique_ptr<OutputFile> created = files_.CreateNew(StagedPath(file));
   if (!created) throw NameTaken(name);
@@ -63,133 +62,80 @@ void StagingFolder::Discard(std::size_t mark) {
   }
 }
 
-void StagingFolder::Commit(const std::function<bool(const std::string&)>& listed) {
-  bool replaces = false;
-  for (Staged& file : staged_) {
-    // A name the directory did not hold needs no look: should something stand there now after all, the
-    // move that never replaces fails and nothing is changed.
-    if (!listed(file.text)) continue;
-    switch (files_.Kind(TargetPath(file))) {
-      case EntryKind::kNothing:
-        break;
-      case EntryKind::kFile:
-        file.replaces = true;
-        replaces = true;
-        break;
-      case EntryKind::kReadOnlyFile:
-        throw WriteError(TargetPath(file), "the file is read-only");
-      case EntryKind::kOther:
-        throw WriteError(TargetPath(file),
-                         "a directory or something else that is not a file is in its place");
-    }
-  }
-  if (replaces) {
-    const std::string aside = folder_ + separator_ + "replaced";
-    if (!files_.MakeHiddenDirectory(aside)) throw WriteError(aside, "a folder of that name is there already");
-    aside_ = aside;
-  }
-  for (Staged& file : staged_) {
-    if (file.replaces) {
-      try {
-        files_.Move(TargetPath(file), AsidePath(file));
-        file.movedAside = true;
-      } catch (const WriteError& moveError) {
-        // Held open by another program that lets others read and write: written over in place, or, when
-        // even that is refused, the move's reason is the one the user hears.
-        WriteOver(file, moveError);
-        continue;
-      }
-    }
-    files_.Move(StagedPath(file), TargetPath(file));
-    file.inPlace = true;
-  }
-  committed_ = true;
-}
-
-void StagingFolder::WriteWhole(const std::string& path, const std::string& bytes, bool createNew) {
-  std::unique_ptr<OutputFile> out = createNew ? files_.CreateNew(path) : files_.Create(path);
-  if (!out) throw WriteError(path, "a file of that name is there already");
-  out->Write(bytes);
-  out->Close();
-}
-
-void StagingFolder::WriteOver(Staged& file, const WriteError& moveError) {
-  // A file that cannot even be read is locked against everyone: the move's reason is the one to hear.
-  const std::optional<std::string> old = files_.Read(TargetPath(file));
-  if (!old) throw moveError;
-  const std::optional<std::string> staged = files_.Read(StagedPath(file));
-  if (!staged) throw WriteError(TargetPath(file), "the new file could not be read back");
-  file.copiedAside = true;  // from here on the aside path may hold a copy, whole or not
-  WriteWhole(AsidePath(file), *old, true);
-  file.writtenOver = true;  // from here on the old bytes may be gone from the target
-  WriteWhole(TargetPath(file), *staged, false);
-}
-
-void StagingFolder::Finish(std::vector<std::string>& warnings) noexcept {
-  finished_ = true;
-  const auto remove = [&](const std::string& path, bool directory) {
-    try {
-      if (directory) {
-        files_.RemoveEmptyDirectory(path);
-      } else {
-        files_.Remove(path);
-      }
-    } catch (const WriteError& e) {
-      warnings.push_back("the folder of the old files " + folder_ + " could not be removed: " + e.Reason() +
-                         " (" + e.Path() + ")");
-    } catch (...) {
-    }
-  };
+void StagingFolder::Commit(const std::function<std::optional<std::string>(const std::string&)>& existing,
+                           const std::vector<std::string>& removed, std::vector<std::string>& warnings) {
+  Journal journal;
+  journal.folder = folderName_;
+  std::vector<std::string> removals;
   for (const Staged& file : staged_) {
-    if (file.movedAside || file.copiedAside) remove(AsidePath(file), false);
-    if (file.writtenOver) remove(StagedPath(file), false);
+    const std::optional<std::string> old = existing(file.text);
+    // A name the directory did not hold under the lock needs no look: no other run writes here now.
+    Journal::Step step = Journal::Step::kInstall;
+    if (old) {
+      switch (files_.Kind(TargetPath(file))) {
+        case EntryKind::kNothing:
+          // The old file's name differs in letter case, and this system tells them apart: the old one goes
+          // once the new one is in place, as it would on Windows.
+          if (*old != file.name) removals.push_back(*old);
+          break;
+        case EntryKind::kFile:
+          step = Journal::Step::kReplace;
+          files_.CopyOwnerAndMode(TargetPath(file), StagedPath(file));
+          break;
+        case EntryKind::kLink:
+          step = Journal::Step::kReplace;
+          break;
+        case EntryKind::kHeldFile:
+          step = Journal::Step::kWriteOver;
+          break;
+        case EntryKind::kReadOnlyFile:
+          throw WriteError(TargetPath(file), "the file is read-only");
+        case EntryKind::kOther:
+          throw WriteError(TargetPath(file),
+                           "a directory or something else that is not a file is in its place");
+      }
+    }
+    journal.entries.push_back({step, file.name});
   }
-  if (!aside_.empty()) remove(aside_, true);
-  remove(folder_, true);
+  removals.insert(removals.end(), removed.begin(), removed.end());
+  for (std::string& name : removals) journal.entries.push_back({Journal::Step::kRemove, std::move(name)});
+
+  // The last moment to stop with nothing changed.
+  StopIfRequested();
+  files_.SyncFolder(folder_);
+  const std::string journalPath = directory_ + std::string(kJournalName);
+  std::unique_ptr<OutputFile> out = files_.CreateNew(journalPath, true);
+  if (!out) throw WriteError(journalPath, "a journal of another run is there");
+  journalWritten_ = true;
+  out->Write(journal.Text());
+  out->Sync();
+  out->Close();
+  files_.SyncDirectory(directory_);
+  committed_ = true;
+
+  CarryForward(directory_, journal, files_, false, warnings);
 }
 
 bool StagingFolder::Abandon(std::string& problem) noexcept {
-  if (committed_ || folder_.empty()) return true;
-  committed_ = true;  // nothing more to do, whatever happens now
-  bool whole = true;
-  const auto attempt = [&](auto step) {
-    try {
-      step();
-      return true;
-    } catch (const WriteError& e) {
-      if (whole) problem = e.what();
-    } catch (...) {
-      if (whole) problem = "an unexpected error";
+  if (committed_ || abandoned_ || folder_.empty()) return true;
+  abandoned_ = true;
+  try {
+    // A journal that may be whole goes first: while it is there the staged files must stay, as the
+    // next run would carry it forward.
+    if (journalWritten_) {
+      const std::string journalPath = directory_ + std::string(kJournalName);
+      if (files_.Kind(journalPath) != EntryKind::kNothing) files_.Remove(journalPath);
+      files_.SyncDirectory(directory_);
     }
-    whole = false;
-    return false;
-  };
-  for (auto file = staged_.rbegin(); file != staged_.rend(); ++file) {
-    if (file->writtenOver) {
-      attempt([&] {
-        const std::optional<std::string> old = files_.Read(AsidePath(*file));
-        if (!old) throw WriteError(AsidePath(*file), "the copy of the old file cannot be read");
-        WriteWhole(TargetPath(*file), *old, false);
-      });
-    }
-    if (file->copiedAside) {
-      attempt([&] {
-        if (files_.Kind(AsidePath(*file)) != EntryKind::kNothing) files_.Remove(AsidePath(*file));
-      });
-    }
-    if (file->inPlace && attempt([&] { files_.Move(TargetPath(*file), StagedPath(*file)); })) {
-      file->inPlace = false;
-    }
-    // An old file goes back only where the new one has left.
-    if (file->movedAside && !file->inPlace)
-      attempt([&] { files_.Move(AsidePath(*file), TargetPath(*file)); });
+    for (auto file = staged_.rbegin(); file != staged_.rend(); ++file) files_.Remove(StagedPath(*file));
+    files_.RemoveEmptyDirectory(folder_);
+    return true;
+  } catch (const WriteError& e) {
+    problem = e.what();
+  } catch (...) {
+    problem = "an unexpected error";
   }
-  for (auto file = staged_.rbegin(); file != staged_.rend(); ++file) {
-    if (!file->inPlace) attempt([&] { files_.Remove(StagedPath(*file)); });
-  }
-  if (!aside_.empty()) attempt([&] { files_.RemoveEmptyDirectory(aside_); });
-  attempt([&] { files_.RemoveEmptyDirectory(folder_); });
-  return whole;
+  return false;
 }
 
 std::string StagingFolder::FinalPath(const std::string& path) const {

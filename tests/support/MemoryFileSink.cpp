@@ -32,12 +32,24 @@ bool MemoryFileSink::Taken(const std::string& path) const {
   return false;
 }
 
-std::unique_ptr<OutputFile> MemoryFileSink::CreateNew(const std::string& path) {
+std::unique_ptr<OutputFile> MemoryFileSink::CreateNew(const std::string& path, bool) {
   if (Taken(path)) {
     Count(path);
     return nullptr;
   }
   return Create(path);
+}
+
+std::unique_ptr<OutputFile> MemoryFileSink::OpenToWriteOver(const std::string& path) {
+  Count(path);
+  const auto found = files.find(path);
+  if (found == files.end()) throw WriteError(path, "no such file");
+  if (found->second.locked) throw WriteError(path, "the file is in use by another program");
+  if (found->second.readOnly) throw WriteError(path, "permission denied");
+  found->second.bytes.clear();
+  found->second.flushed.clear();
+  maxOpenFiles = std::max(maxOpenFiles, ++openFiles);
+  return std::make_unique<MemoryOutputFile>(*this, path);
 }
 
 std::vector<std::string> MemoryFileSink::List(const std::string& directory) {
@@ -68,19 +80,24 @@ EntryKind MemoryFileSink::Kind(const std::string& path) {
   if (directories.contains(path)) return EntryKind::kOther;
   const auto found = files.find(path);
   if (found == files.end()) return EntryKind::kNothing;
-  return found->second.readOnly ? EntryKind::kReadOnlyFile : EntryKind::kFile;
+  if (found->second.locked) throw WriteError(path, "the file is in use by another program");
+  if (found->second.readOnly) return EntryKind::kReadOnlyFile;
+  return found->second.held ? EntryKind::kHeldFile : EntryKind::kFile;
 }
 
-void MemoryFileSink::Move(const std::string& from, const std::string& to) {
+void MemoryFileSink::Replace(const std::string& from, const std::string& to) {
   Count(from);
   const auto found = files.find(from);
   if (found == files.end()) throw WriteError(from, "no such file");
   if (found->second.held || found->second.locked)
     throw WriteError(from, "the file is in use by another program");
-  if (Taken(to)) throw WriteError(to, "file exists");
+  if (directories.contains(to)) throw WriteError(to, "is a directory");
+  if (const auto old = files.find(to); old != files.end() && (old->second.held || old->second.locked))
+    throw WriteError(to, "the file is in use by another program");
   File moved = found->second;
   files.erase(found);
   files[to] = moved;
+  Changed();
 }
 
 void MemoryFileSink::Remove(const std::string& path) {
@@ -90,12 +107,14 @@ void MemoryFileSink::Remove(const std::string& path) {
   if (found->second.held || found->second.locked)
     throw WriteError(path, "the file is in use by another program");
   files.erase(found);
+  Changed();
 }
 
 bool MemoryFileSink::MakeHiddenDirectory(const std::string& path) {
   Count(path);
   if (Taken(path)) return false;
   directories.insert(path);
+  Changed();
   return true;
 }
 
@@ -112,6 +131,80 @@ void MemoryFileSink::RemoveEmptyDirectory(const std::string& path) {
     }
   }
   directories.erase(path);
+  Changed();
+}
+
+void MemoryFileSink::CopyOwnerAndMode(const std::string& from, const std::string&) {
+  Count(from);
+}
+
+void MemoryFileSink::SyncFolder(const std::string& folder) {
+  Count(folder);
+  for (auto& [path, file] : files) {
+    if (path.starts_with(folder + '/') || path.starts_with(folder + '\\')) disk_[Inode(file)] = file.bytes;
+  }
+  names_.erase(names_.begin(), names_.end() - 1);
+  durableNames_ = 0;
+}
+
+void MemoryFileSink::SyncDirectory(const std::string& directory) {
+  Count(directory);
+  names_.erase(names_.begin(), names_.end() - 1);
+  durableNames_ = 0;
+}
+
+std::unique_ptr<DirectoryLock> MemoryFileSink::Lock(const std::string& path, std::chrono::milliseconds,
+                                                    const std::function<void()>& waiting,
+                                                    const std::function<void()>& stopRequested) {
+  Count(path);
+  if (heldByAnotherRun != 0) {
+    waiting();
+    while (heldByAnotherRun != 0) {
+      stopRequested();
+      if (heldByAnotherRun < 0) return nullptr;  // held for good: the patience runs out
+      --heldByAnotherRun;
+    }
+  }
+  return std::make_unique<DirectoryLock>();
+}
+
+int MemoryFileSink::Inode(File& file) {
+  if (file.inode == 0) file.inode = nextInode_++;
+  return file.inode;
+}
+
+void MemoryFileSink::Changed() {
+  Names now;
+  for (auto& [path, file] : files) now.files[path] = Inode(file);
+  now.directories = directories;
+  names_.push_back(std::move(now));
+}
+
+void MemoryFileSink::SyncEverything() {
+  for (auto& [path, file] : files) disk_[Inode(file)] = file.bytes;
+  Changed();
+  names_.erase(names_.begin(), names_.end() - 1);
+  durableNames_ = 0;
+}
+
+void MemoryFileSink::Restart(bool powerCut, std::size_t extraChanges) {
+  crashed = false;
+  crashAt = 0;
+  openFiles = 0;
+  if (!powerCut) return;
+  const Names& onDisk = names_[std::min(durableNames_ + extraChanges, names_.size() - 1)];
+  std::map<std::string, File> restored;
+  for (const auto& [path, inode] : onDisk.files) {
+    File& file = restored[path];
+    file.inode = inode;
+    if (const auto found = disk_.find(inode); found != disk_.end()) file.bytes = found->second;
+    file.flushed = file.bytes;
+  }
+  files = std::move(restored);
+  directories = onDisk.directories;
+  Changed();
+  names_.erase(names_.begin(), names_.end() - 1);
+  durableNames_ = 0;
 }
 
 MemoryFileSink::Contents MemoryFileSink::Snapshot() const {

@@ -37,17 +37,32 @@ class RecordingSink : public FileSystem {
  public:
   explicit RecordingSink(FileSystem& files) : files_(files) {}
   std::unique_ptr<OutputFile> Create(const std::string& path) override { return files_.Create(path); }
-  std::unique_ptr<OutputFile> CreateNew(const std::string& path) override { return files_.CreateNew(path); }
+  std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool hidden) override {
+    return files_.CreateNew(path, hidden);
+  }
+  std::unique_ptr<OutputFile> OpenToWriteOver(const std::string& path) override {
+    return files_.OpenToWriteOver(path);
+  }
   std::vector<std::string> List(const std::string& directory) override { return files_.List(directory); }
   std::optional<std::string> Read(const std::string& path) override { return files_.Read(path); }
   EntryKind Kind(const std::string& path) override { return files_.Kind(path); }
-  void Move(const std::string& from, const std::string& to) override {
-    files_.Move(from, to);
+  void Replace(const std::string& from, const std::string& to) override {
+    files_.Replace(from, to);
     if (to.find(".kwc2hx-staging-") == std::string::npos) created.push_back(to);
   }
   void Remove(const std::string& path) override { files_.Remove(path); }
   bool MakeHiddenDirectory(const std::string& path) override { return files_.MakeHiddenDirectory(path); }
   void RemoveEmptyDirectory(const std::string& path) override { files_.RemoveEmptyDirectory(path); }
+  void CopyOwnerAndMode(const std::string& from, const std::string& to) override {
+    files_.CopyOwnerAndMode(from, to);
+  }
+  void SyncFolder(const std::string& folder) override { files_.SyncFolder(folder); }
+  void SyncDirectory(const std::string& directory) override { files_.SyncDirectory(directory); }
+  std::unique_ptr<DirectoryLock> Lock(const std::string& path, std::chrono::milliseconds patience,
+                                      const std::function<void()>& waiting,
+                                      const std::function<void()>& stopRequested) override {
+    return files_.Lock(path, patience, waiting, stopRequested);
+  }
   std::string FileName(std::string_view name) const override { return files_.FileName(name); }
   std::optional<std::string> NameText(std::string_view name) const override { return files_.NameText(name); }
   std::vector<std::string> created;

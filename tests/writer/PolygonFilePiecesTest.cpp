@@ -26,6 +26,7 @@ class PieceSink : public FileSink {
       sink_.bytes.append(bytes);
     }
     void Flush() override {}
+    void Sync() override {}
     void Close() override {}
 
    private:
