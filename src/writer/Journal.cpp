@@ -69,6 +69,13 @@ constexpr std::array<std::pair<Journal::Step, std::string_view>, 4> kStepWords =
     {Journal::Step::kRemove, "remove"},
 }};
 
+// The closing line: the number of entries and the checksum of the journal before it.
+std::string EndLine(std::size_t entries, std::string_view before) {
+  char end[48];
+  std::snprintf(end, sizeof end, "end %zu %08x\n", entries, static_cast<unsigned>(Crc32(before)));
+  return end;
+}
+
 }  // namespace
 
 std::string Journal::Text() const {
@@ -79,9 +86,7 @@ std::string Journal::Text() const {
       if (step == entry.step) text += std::string(word) + ' ' + Encoded(entry.name) + '\n';
     }
   }
-  char end[48];
-  std::snprintf(end, sizeof end, "end %zu %08x\n", entries.size(), static_cast<unsigned>(Crc32(text)));
-  return text + end;
+  return text + EndLine(entries.size(), text);
 }
 
 std::optional<Journal> Journal::Parse(std::string_view text) {
@@ -90,12 +95,8 @@ std::optional<Journal> Journal::Parse(std::string_view text) {
   if (endLine == std::string_view::npos) return std::nullopt;
   const std::string_view body = text.substr(0, endLine + 1);
   std::size_t count = 0;
-  unsigned checksum = 0;
   const std::string end(text.substr(endLine + 1));
-  char rest = 0;
-  if (std::sscanf(end.c_str(), "end %zu %8x%c", &count, &checksum, &rest) != 3 || rest != '\n' ||
-      checksum != Crc32(body))
-    return std::nullopt;
+  if (std::sscanf(end.c_str(), "end %zu ", &count) != 1 || end != EndLine(count, body)) return std::nullopt;
 
   Journal journal;
   std::string_view lines = body;

@@ -254,10 +254,7 @@ WriteSummary Transact(const OutputSettings& settings, FileSystem& files, Progres
   try {
     TellOfRecovery(directory, RecoverDirectory(directory, files), given);
   } catch (const WriteError& e) {
-    throw WriteError(e.Path(),
-                     e.Reason() +
-                         "; a conversion interrupted earlier could not be finished, and nothing else in " +
-                         directory + " was changed");
+    throw unchanged(e);
   }
   ProjectFolder folder;
   try {

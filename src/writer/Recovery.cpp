@@ -101,7 +101,12 @@ Recovery RecoverDirectory(const std::string& directory, FileSystem& files) {
       plain = plain && IsPlainName(entry.name);
     if (plain) {
       recovery.outcome = Recovery::Outcome::kCarriedForward;
-      recovery.filesPutInPlace = CarryForward(directory, *journal, files, true, recovery.warnings);
+      try {
+        recovery.filesPutInPlace = CarryForward(directory, *journal, files, true, recovery.warnings);
+      } catch (const WriteError& e) {
+        throw WriteError(
+            e.Path(), e.Reason() + "; the conversion interrupted earlier there is finished by the next try");
+      }
       return recovery;
     }
     // Cut short: the run stopped before its commit point, and nothing outside its staging folder changed.

@@ -5,6 +5,7 @@
 
 #include "support/DesignBuilder.h"
 #include "support/MemoryFileSink.h"
+#include "writer/Recovery.h"
 #include "writer/WriteError.h"
 
 namespace kwc2hx {
@@ -175,14 +176,17 @@ DesignDocument TwoParts(const std::string& first, const std::string& second) {
 TEST(ProjectWriter, FilesAreStagedThenPutInPlaceWithNothingLeftBehind) {
   Conversion run;
   Convert(run, TwoParts("A", "B"));
-  ASSERT_EQ(run.sink.created.size(), 6u);
-  // Each file is written in the staging folder under its final name; the project file comes last.
+  ASSERT_EQ(run.sink.created.size(), 7u);
+  // Each file is written in the staging folder under its final name; the project file comes last, then
+  // the journal that commits them.
   const std::string staging = run.sink.created[0].substr(0, run.sink.created[0].rfind('\\') + 1);
   EXPECT_THAT(staging, ::testing::StartsWith("C:\\out\\.kwc2hx-staging-"));
-  EXPECT_THAT(run.sink.created, ElementsAre(staging + "A.hxc", staging + "A_0.hxp", staging + "A_1.hxp",
-                                            staging + "B.hxc", staging + "B_0.hxp", staging + "glider.hxa"));
+  EXPECT_THAT(run.sink.created,
+              ElementsAre(staging + "A.hxc", staging + "A_0.hxp", staging + "A_1.hxp", staging + "B.hxc",
+                          staging + "B_0.hxp", staging + "glider.hxa", "C:\\out\\.kwc2hx-journal"));
   EXPECT_THAT(Names(FilesIn(run.sink)),
               ElementsAre("A.hxc", "A_0.hxp", "A_1.hxp", "B.hxc", "B_0.hxp", "glider.hxa"));
+  EXPECT_THAT(run.sink.directories, IsEmpty());
   EXPECT_EQ(run.sink.maxOpenFiles, 2);
   EXPECT_EQ(run.sink.openFiles, 0);
 }
@@ -227,7 +231,8 @@ TEST(ProjectWriter, ANameTheSystemTakesForAnEarlierOneMovesThePartOn) {
 
 // Every single operation that fails, with an old project and another one in the folder, ends the run
 // with that file's error and the folder exactly as it was; or, for a failure that only tidies up after
-// the project is in place or reads another project, the run succeeds.
+// the project is in place or reads another project, the run succeeds; or, after the commit point, the
+// run says the next one finishes the work, which it does.
 // Also when Hangarix holds the old project file open, so that it is written over in place.
 TEST(ProjectWriter, AnyFailingFileOperationLeavesTheFolderAsItWas) {
   for (const bool held : {false, true}) {
@@ -247,6 +252,7 @@ TEST(ProjectWriter, AnyFailingFileOperationLeavesTheFolderAsItWas) {
     Convert(clean, document);
     const int operations = clean.sink.operations;
     ASSERT_GT(operations, 30);
+    int committed = 0;
 
     for (int failAt = 1; failAt <= operations; ++failAt) {
       Conversion run;
@@ -258,15 +264,25 @@ TEST(ProjectWriter, AnyFailingFileOperationLeavesTheFolderAsItWas) {
         EXPECT_TRUE(run.sink.Has("C:\\out\\glider.hxa")) << failAt;
       } catch (const WriteError& e) {
         EXPECT_THAT(e.what(), HasSubstr("cannot write C:\\out\\")) << failAt;
-        EXPECT_THAT(e.what(), HasSubstr("; nothing in C:\\out\\ was changed")) << failAt;
         // Held open, a failing read of the old file is the lock's doing, and the user hears of the lock.
         if (!held) {
           EXPECT_THAT(e.what(), HasSubstr(": disk full;")) << failAt;
         }
         // A file is named where it would have gone, not in the staging folder.
         EXPECT_THAT(e.what(), Not(::testing::ContainsRegex("staging-[^:]*\\\\"))) << failAt;
-        EXPECT_TRUE(run.sink.Snapshot() == before) << failAt;
         EXPECT_THAT(run.warnings, IsEmpty()) << failAt;
+        if (std::string(e.what()).ends_with("; nothing in C:\\out\\ was changed")) {
+          EXPECT_TRUE(run.sink.Snapshot() == before) << failAt;
+        } else {
+          EXPECT_THAT(
+              e.what(),
+              HasSubstr("; the next conversion into C:\\out\\ finishes putting the new project in place"))
+              << failAt;
+          ++committed;
+          run.sink.failAt = 0;
+          RecoverDirectory("C:\\out\\", run.sink);
+          EXPECT_TRUE(run.sink.Snapshot() == clean.sink.Snapshot()) << failAt;
+        }
       }
       EXPECT_EQ(run.sink.openFiles, 0) << failAt;
       // The folder is read before the display opens.
@@ -274,6 +290,7 @@ TEST(ProjectWriter, AnyFailingFileOperationLeavesTheFolderAsItWas) {
         EXPECT_EQ(run.progress.calls.back(), "close") << failAt;
       }
     }
+    EXPECT_GT(committed, 0);
   }
 }
 
@@ -288,8 +305,12 @@ TEST(ProjectWriter, ATargetThatCannotBeReplacedLeavesTheOldProject) {
   const Case cases[] = {
       {"read-only", [](MemoryFileSink& sink) { sink.files["C:\\out\\B_0.hxp"].readOnly = true; },
        "cannot write C:\\out\\B_0.hxp: the file is read-only; nothing in C:\\out\\ was changed"},
-      {"directory", [](MemoryFileSink& sink) { sink.directories.insert("C:\\out\\B_1.hxp"); },
-       "cannot write C:\\out\\B_1.hxp: a directory or something else that is not a file is in its place; "
+      {"directory",
+       [](MemoryFileSink& sink) {
+         sink.files.erase("C:\\out\\B_0.hxp");
+         sink.directories.insert("C:\\out\\B_0.hxp");
+       },
+       "cannot write C:\\out\\B_0.hxp: a directory or something else that is not a file is in its place; "
        "nothing in C:\\out\\ was changed"},
       {"locked", [](MemoryFileSink& sink) { sink.files["C:\\out\\glider.hxa"].locked = true; },
        "cannot write C:\\out\\glider.hxa: the file is in use by another program; nothing in C:\\out\\ was "

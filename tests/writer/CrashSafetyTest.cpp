@@ -1,0 +1,205 @@
+// A run stopped dead at every step in turn, as by a kill or a power cut, and then recovered, leaves
+// exactly the old project or exactly the new one, and nothing of its own.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/DesignBuilder.h"
+#include "support/MemoryFileSink.h"
+#include "writer/ProjectWriter.h"
+#include "writer/Recovery.h"
+#include "writer/StopRequest.h"
+#include "writer/WriteError.h"
+
+namespace kwc2hx {
+namespace {
+
+using test::MakePart;
+using test::MemoryFileSink;
+using test::Point;
+using test::SimulatedCrash;
+using ::testing::HasSubstr;
+
+const OutputSettings kSettings{"C:\\out\\", "glider", "Glider"};
+const OutputSettings kOther{"C:\\out\\", "other", "Other"};
+
+DesignDocument Design(const std::vector<std::pair<std::string, int>>& parts, double x) {
+  DesignDocument document;
+  for (const auto& [name, polygons] : parts) {
+    std::vector<std::vector<std::uint32_t>> faces(static_cast<std::size_t>(polygons), {0});
+    document.parts.push_back(MakePart(name, {Point(x, 1, 2)}, faces, Point(x, 0, 0)));
+  }
+  return document;
+}
+
+void Write(MemoryFileSink& sink, const DesignDocument& document, const OutputSettings& settings = kSettings) {
+  ProgressDisplay progress;
+  std::vector<std::string> warnings;
+  WriteProject(settings, document, sink, progress, warnings);
+}
+
+// Nothing of the writer's own is left: no staging folder, no journal.
+void ExpectNothingHidden(const MemoryFileSink& sink, int step) {
+  EXPECT_TRUE(sink.directories.empty()) << step;
+  for (const auto& [path, file] : sink.files)
+    EXPECT_THAT(path, ::testing::Not(HasSubstr(".kwc2hx-"))) << step;
+}
+
+struct Mode {
+  const char* name;
+  bool powerCut;
+  bool everyChangeOnDisk;  // the file system wrote its log of entries after the last sync as well
+  bool heldOpen;           // Hangarix holds the old project file open: it is written over in place
+};
+
+TEST(CrashSafety, EveryStepStoppedDeadEndsInTheOldOrTheNewProject) {
+  // The new design drops a part and changes every coordinate: old and new differ in names and bytes.
+  const DesignDocument other = Design({{"Fuselage", 2}}, 9);
+  const DesignDocument old = Design({{"Wing", 3}, {"Tail", 2}, {"Gone", 2}}, 1);
+  const DesignDocument fresh = Design({{"Wing", 2}, {"Tail", 3}, {"New", 1}}, 5);
+  const auto prepared = [&](MemoryFileSink& sink, bool held) {
+    Write(sink, other, kOther);
+    Write(sink, old);
+    sink.files["C:\\out\\glider.hxa"].held = held;
+    sink.SyncEverything();
+    sink.operations = 0;
+  };
+
+  const Mode modes[] = {
+      {"kill", false, false, false},
+      {"kill, the project file held open", false, false, true},
+      {"power cut", true, false, false},
+      {"power cut, entries on the disk ahead of the data", true, true, false},
+      {"power cut, the project file held open", true, true, true},
+  };
+  for (const Mode& mode : modes) {
+    SCOPED_TRACE(mode.name);
+    MemoryFileSink clean;
+    prepared(clean, mode.heldOpen);
+    const MemoryFileSink::Contents before = clean.Snapshot();
+    Write(clean, fresh);
+    const MemoryFileSink::Contents after = clean.Snapshot();
+    const int steps = clean.operations;
+    ASSERT_GT(steps, 40);
+
+    int endedOld = 0;
+    int endedNew = 0;
+    // One step beyond the last: the power goes right after the run said it was done.
+    for (int step = 1; step <= steps + 1; ++step) {
+      MemoryFileSink sink;
+      prepared(sink, mode.heldOpen);
+      sink.crashAt = step;
+      bool finished = false;
+      try {
+        Write(sink, fresh);
+        finished = true;
+      } catch (const SimulatedCrash&) {
+      } catch (const WriteError&) {
+        // Reported while the process died: what counts is what the disk holds.
+      }
+      sink.Restart(mode.powerCut, mode.everyChangeOnDisk ? sink.ChangesSinceSync() : 0);
+      RecoverDirectory("C:\\out\\", sink);
+      const MemoryFileSink::Contents now = sink.Snapshot();
+      ExpectNothingHidden(sink, step);
+      if (now == before) {
+        ++endedOld;
+        EXPECT_FALSE(finished) << step << ": a run that said it was done left the old project";
+      } else if (now == after) {
+        ++endedNew;
+      } else {
+        ADD_FAILURE() << "step " << step << " of " << steps << " left neither the old nor the new project";
+      }
+    }
+    EXPECT_GT(endedOld, 0);
+    EXPECT_GT(endedNew, 0);
+  }
+}
+
+// The next conversion, not only a recovery of its own, finds what an interrupted one left.
+TEST(CrashSafety, TheNextRunFinishesOrUndoesAnInterruptedOne) {
+  const DesignDocument old = Design({{"Wing", 3}, {"Gone", 2}}, 1);
+  const DesignDocument fresh = Design({{"Wing", 2}, {"New", 1}}, 5);
+  MemoryFileSink clean;
+  Write(clean, old);
+  Write(clean, fresh);
+  const int steps = clean.operations;
+  const MemoryFileSink::Contents after = clean.Snapshot();
+  for (int step = 1; step <= steps; step += 3) {
+    MemoryFileSink sink;
+    Write(sink, old);
+    sink.SyncEverything();
+    sink.operations = 0;
+    sink.crashAt = sink.operations + step;
+    try {
+      Write(sink, fresh);
+    } catch (const SimulatedCrash&) {
+    } catch (const WriteError&) {
+    }
+    sink.Restart(true);
+    Write(sink, fresh);
+    EXPECT_TRUE(sink.Snapshot() == after) << step;
+    ExpectNothingHidden(sink, step);
+  }
+}
+
+// Ctrl-C while the files are staged stops the run with nothing changed; the display is closed.
+TEST(CrashSafety, AStopAskedForWhileStagingChangesNothing) {
+  class StopAtStep : public ProgressDisplay {
+   public:
+    explicit StopAtStep(int step) : step_(step) {}
+    void Step() override {
+      if (--step_ == 0) RequestStop();
+    }
+    void Close() override { closed = true; }
+    bool closed = false;
+
+   private:
+    int step_;
+  };
+  const DesignDocument old = Design({{"Wing", 3}}, 1);
+  const DesignDocument fresh = Design({{"Wing", 2}, {"New", 2}}, 5);
+  for (const int step : {1, 3, 6}) {
+    MemoryFileSink sink;
+    Write(sink, old);
+    const MemoryFileSink::Contents before = sink.Snapshot();
+    StopAtStep progress(step);
+    std::vector<std::string> warnings;
+    EXPECT_THROW(WriteProject(kSettings, fresh, sink, progress, warnings), Interrupted) << step;
+    ClearStopRequest();
+    EXPECT_TRUE(sink.Snapshot() == before) << step;
+    EXPECT_TRUE(progress.closed) << step;
+    ExpectNothingHidden(sink, step);
+  }
+}
+
+// A second run waits for the first, saying so; one that waits in vain changes nothing.
+TEST(CrashSafety, ARunWaitsForAnotherInTheSameDirectory) {
+  class Notices : public ProgressDisplay {
+   public:
+    void Notice(const std::string& text) override { notices.push_back(text); }
+    std::vector<std::string> notices;
+  };
+  const DesignDocument design = Design({{"Wing", 1}}, 1);
+  MemoryFileSink sink;
+  sink.heldByAnotherRun = 3;
+  Notices progress;
+  std::vector<std::string> warnings;
+  WriteProject(kSettings, design, sink, progress, warnings);
+  EXPECT_THAT(progress.notices, ::testing::ElementsAre("waiting for another conversion into C:\\out\\ ..."));
+  EXPECT_TRUE(sink.Has("C:\\out\\glider.hxa"));
+
+  MemoryFileSink busy;
+  busy.heldByAnotherRun = -1;
+  try {
+    WriteProject(kSettings, design, busy, progress, warnings);
+    ADD_FAILURE() << "no error";
+  } catch (const WriteError& e) {
+    EXPECT_STREQ(
+        e.what(),
+        "cannot write C:\\out\\: another conversion into it was still running after 60 s; nothing in "
+        "C:\\out\\ was changed");
+  }
+  EXPECT_TRUE(busy.files.empty());
+}
+
+}  // namespace
+}  // namespace kwc2hx
