@@ -19,7 +19,8 @@ struct DialogTexts {
 // What a message is to the user, as the icon of its box shows it.
 enum class MessageKind {
   kPlain,    // a notice of the dialog's own, shown as it always was
-  kWarning,  // the project was written, not all of it as the design has it
+  kWarning,  // something the user should know, nothing lost: the project written with warnings, a file
+             // that is no design, a project kept as it was for want of one
   kError,    // the run stopped
 };
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "design/ExchangeLoader.h"
 #include "exchange/ExchangeError.h"
 #include "shell/ReadErrorText.h"
+#include "writer/FileSystem.h"
+#include "writer/OutputSettings.h"
+#include "writer/PartNames.h"
 #include "writer/ProjectName.h"
 #include "writer/ProjectWriter.h"
 #include "writer/WriteError.h"
@@ -68,6 +72,18 @@ std::string WarningsMessage(const std::vector<std::string>& warnings) {
   return text;
 }
 
+// The path of the project file of `settings`' name in its output directory, as the directory's entry
+// spells it, when there is one. Names are compared as Windows compares them, on every system, so that
+// "MUSTANG.HXA" is found for "Mustang" on Linux too.
+std::optional<std::string> ExistingProjectFile(FileSystem& files, const OutputSettings& settings) {
+  const std::string wanted = FoldWindowsCase(settings.projectName + ".hxa");
+  for (const std::string& entry : files.List(settings.outputDirectory)) {
+    const std::optional<std::string> text = files.NameText(entry);
+    if (text && FoldWindowsCase(*text) == wanted) return settings.outputDirectory + entry;
+  }
+  return std::nullopt;
+}
+
 // Tells the user why the run stopped; a failure to tell is swallowed, the host must go on.
 void Report(Platform& platform, const std::string& text) noexcept {
   try {
@@ -94,9 +110,8 @@ void Convert(Platform& platform, ModuleState& state) {
   DesignDocument document;
   const std::string exchangePath =
       platform.GetApplicationPath() + "PlugIns" + platform.PathSeparator() + kExchangeFileName;
-  // A missing exchange file is the host's way of handing over no design: the project has no parts.
-  // One that is there but cannot be opened (locked, no permission) holds a design all the same, and
-  // an empty project must not replace the last one.
+  // A missing exchange file is the host's way of handing over no design. One that is there but cannot
+  // be opened (locked, no permission) holds a design all the same, which the run cannot convert.
   // Parts after the 30th go into no project: they are read in their place, their geometry is not held.
   const LoadResult loaded = ExchangeLoader(exchangePath, document, state.scene, kMaxProjectParts);
   if (loaded.status == LoadStatus::kCannotOpen && platform.FileExists(exchangePath)) {
@@ -105,7 +120,16 @@ void Convert(Platform& platform, ModuleState& state) {
     return;
   }
   if (loaded.status == LoadStatus::kWrongMagic)
-    platform.ShowMessage("Invalid File Format!", MessageKind::kPlain);
+    platform.ShowMessage("Invalid File Format!", MessageKind::kWarning);
+  // Without a design the project would have no parts: it may go where there is none yet, but it must
+  // not take the place of one the user has, with all its part files.
+  if (loaded.status != LoadStatus::kLoaded) {
+    if (const std::optional<std::string> existing = ExistingProjectFile(platform.Files(), state.output)) {
+      platform.ShowMessage("No design was handed over: " + *existing + " was left as it was.",
+                           MessageKind::kWarning);
+      return;
+    }
+  }
 
   std::vector<std::string> warnings;
   WriteProject(state.output, document, platform.Files(), platform.Progress(), warnings);

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "shell/ShellFixture.h"
+#include "support/MemoryFileSink.h"
 #include "support/ScriptedPlatform.h"
 
 namespace kwc2hx::test {
@@ -188,9 +189,78 @@ TEST_F(RunTest, WrongMagicIsShownBeforeAProjectWithoutPartsIsWritten) {
 
   EXPECT_EQ(RunConversion(platform, state), 2);
 
-  EXPECT_THAT(platform.transcript, ElementsAre("dialog", "message: Invalid File Format!", "progress: open",
+  EXPECT_THAT(platform.transcript, ElementsAre("dialog", "warning: Invalid File Format!", "progress: open",
                                                "progress: range 1", "progress: step", "progress: close"));
   EXPECT_TRUE(std::filesystem::exists(host.Output() / "Plane.hxa"));
+}
+
+TEST_F(RunTest, WithoutADesignAProjectOfThatNameIsLeftAsItWas) {
+  enum class Handed { kNoFile, kWrongMagic };
+  struct Case {
+    const char* what;
+    Handed handed;
+    const char* earlier;  // the project converted before, from a design of two parts
+    bool kept;            // otherwise a project without parts is written beside the earlier one
+    std::vector<std::string> shown;
+  };
+  const std::string out = Out() + "/";
+  const std::string noDesign = "warning: No design was handed over: " + out;
+  const Case cases[] = {
+      {"no file, the project there in capitals",
+       Handed::kNoFile,
+       "PLANE",
+       true,
+       {"dialog", noDesign + "PLANE.hxa was left as it was."}},
+      {"no file, another project there", Handed::kNoFile, "Other", false, {"dialog"}},
+      {"wrong magic, the project there in small letters",
+       Handed::kWrongMagic,
+       "plane",
+       true,
+       {"dialog", "warning: Invalid File Format!", noDesign + "plane.hxa was left as it was."}},
+      {"wrong magic, another project there",
+       Handed::kWrongMagic,
+       "Other",
+       false,
+       {"dialog", "warning: Invalid File Format!"}},
+  };
+  std::vector<std::byte> wrongMagic = ExchangeFileOf(SquaresDesign(1));
+  wrongMagic[1] = std::byte{'k'};
+  const std::string exchange = host.ApplicationPath() + "PlugIns/kwplugin.kwc";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSink files;
+    host.PutExchangeFile(ExchangeFileOf(SquaresDesign(2)));
+    ScriptedPlatform before;
+    before.fileSystem = &files;
+    before.applicationPath = host.ApplicationPath();
+    before.Confirm({c.earlier, "Earlier", Out()});
+    ModuleState fresh;
+    RunConversion(before, fresh);
+    ASSERT_THAT(before.Shown(), ElementsAre("dialog"));
+    const MemoryFileSink::Contents earlier = files.Snapshot();
+    if (c.handed == Handed::kWrongMagic) {
+      host.PutExchangeFile(wrongMagic);
+    } else {
+      std::filesystem::remove(exchange);
+    }
+    ScriptedPlatform user;
+    user.fileSystem = &files;
+    user.applicationPath = host.ApplicationPath();
+    user.Confirm(Typed(Out()));
+
+    EXPECT_EQ(RunConversion(user, fresh), 2);
+
+    EXPECT_EQ(user.Shown(), c.shown);
+    MemoryFileSink::Contents expected = earlier;
+    if (!c.kept) {
+      ASSERT_TRUE(files.Has(out + "Plane.hxa"));
+      EXPECT_EQ(SplitLines(files.Bytes(out + "Plane.hxa")).size(), 53u) << "a project without parts";
+      expected.files[out + "Plane.hxa"] = files.Bytes(out + "Plane.hxa");
+    }
+    const MemoryFileSink::Contents after = files.Snapshot();
+    EXPECT_EQ(after.files, expected.files);
+    EXPECT_EQ(after.directories, expected.directories);
+  }
 }
 
 TEST_F(RunTest, AFileThatEndsEarlyIsExplainedAndNothingIsWritten) {

@@ -96,6 +96,7 @@ bool ScriptedPlatform::MakeDirectory(const std::string& path) {
 }
 
 FileSystem& ScriptedPlatform::Files() {
+  if (fileSystem != nullptr) return *fileSystem;
   if (!files_) files_ = MakePlatformFileSystem();
   return *files_;
 }

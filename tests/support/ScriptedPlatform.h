@@ -18,7 +18,8 @@ namespace kwc2hx::test {
 //   "progress: open", "progress: range N" (files), "progress: PART (part I of N)", "progress: step",
 //   "progress: close".
 // The directories and files are the real ones (the writer's own file sink), so that a test sees the
-// project on disk; `missingDirectories` and `creationFails` pretend otherwise.
+// project on disk; `missingDirectories` and `creationFails` pretend otherwise, and `fileSystem` gives
+// the writer another file system (the directory tests and the exchange file stay on disk).
 class ScriptedPlatform : public Platform {
  public:
   ScriptedPlatform();
@@ -58,6 +59,8 @@ class ScriptedPlatform : public Platform {
   std::function<void()> onDialog;
   // Called as each message is shown, after it is recorded.
   std::function<void()> onMessage;
+  // What Files() gives when set, instead of the real file system; the test keeps it alive.
+  FileSystem* fileSystem = nullptr;
 
  private:
   class RecordedProgress;
