@@ -15,6 +15,8 @@
 #include "writer/PartNames.h"
 #include "writer/ProjectName.h"
 #include "writer/ProjectWriter.h"
+#include "writer/StopRequest.h"
+#include "writer/StopSignals.h"
 #include "writer/WriteError.h"
 
 namespace kwc2hx {
@@ -140,7 +142,17 @@ void Convert(Platform& platform, ModuleState& state) {
 
 int RunConversion(Platform& platform, ModuleState& state) {
   try {
-    Convert(platform, state);
+    // Ctrl-C on the terminal face stops the run where the directory is whole; the host's own handlers
+    // come back afterwards.
+    ClearStopRequest();
+    const StopSignals stopSignals;
+    try {
+      Convert(platform, state);
+    } catch (const Interrupted&) {
+      Report(platform,
+             "The conversion was stopped: nothing in " + state.output.outputDirectory + " was changed.");
+    }
+    if (StopRequested()) ClearStopRequest();
   } catch (const ExchangeError& e) {
     Report(platform, "The design could not be read: " + ReadErrorText(e) + ". No project was written.");
   } catch (const WriteError& e) {

@@ -218,8 +218,6 @@ TEST_F(ConvertCommand, WarningsGoToStderrAndTheConversionSucceeds) {
 
 TEST_F(ConvertCommand, WriteFailuresExitOneNamingTheFile) {
   fs::create_directories(dir_ / "taken/p.hxa");
-  fs::create_directories(dir_ / "full");
-  fs::create_symlink("/dev/full", dir_ / "full/p.hxa");
   fs::create_directories(dir_ / "polygon/Fin_3.hxp");
   struct Case {
     std::string dir;
@@ -229,7 +227,6 @@ TEST_F(ConvertCommand, WriteFailuresExitOneNamingTheFile) {
       ": a directory or something else that is not a file is in its place; nothing in ";
   const Case cases[] = {
       {"taken", "cannot write " + Path("taken/p.hxa") + inItsPlace + Path("taken") + "/ was changed"},
-      {"full", "cannot write " + Path("full/p.hxa") + inItsPlace + Path("full") + "/ was changed"},
       {"polygon",
        "cannot write " + Path("polygon/Fin_3.hxp") + inItsPlace + Path("polygon") + "/ was changed"},
   };
@@ -244,7 +241,6 @@ TEST_F(ConvertCommand, WriteFailuresExitOneNamingTheFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / c.dir), fs::directory_iterator{}), 1) << c.dir;
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "polygon/Fin_3.hxp"));
-  EXPECT_TRUE(fs::is_symlink(dir_ / "full/p.hxa"));
 }
 
 TEST_F(ConvertCommand, PreviewIsWrittenBesideTheProject) {
@@ -318,6 +314,82 @@ TEST_F(ConvertCommand, ADiskThatFillsUpChangesNothing) {
   std::map<std::string, std::string> after;
   for (const std::string& name : FilesIn(disk)) after[name] = test::ReadWholeFile(disk / name);
   EXPECT_EQ(after, before);
+}
+
+// Nothing is written through a link: one in a project file's place is replaced by the file, and what it
+// points to stays; a replaced file keeps its permissions.
+TEST_F(ConvertCommand, LinksAreReplacedNotFollowedAndModesAreKept) {
+  ASSERT_EQ(Kwc2hx({"convert", kSample, "--output-dir", "out", "--project", "p", "--quiet"}).exitCode, 0);
+  // The project file lives elsewhere, and the link to it is read as the project it is.
+  fs::rename(dir_ / "out/p.hxa", dir_ / "elsewhere.hxa");
+  const std::string elsewhere = test::ReadWholeFile(dir_ / "elsewhere.hxa");
+  fs::create_symlink(dir_ / "elsewhere.hxa", dir_ / "out/p.hxa");
+  fs::permissions(dir_ / "out/Fin.hxc", fs::perms::owner_read | fs::perms::owner_write);
+
+  const Result result =
+      Kwc2hx({"convert", kSample, "--output-dir", "out", "--project", "p", "--aircraft", "New"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(test::ReadWholeFile(dir_ / "elsewhere.hxa"), elsewhere);
+  EXPECT_FALSE(fs::is_symlink(dir_ / "out/p.hxa"));
+  EXPECT_THAT(test::ReadWholeFile(dir_ / "out/p.hxa"), HasSubstr("\"New\",\"\"\r\n"));
+  EXPECT_EQ(fs::status(dir_ / "out/Fin.hxc").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// The picture and the model are in the project's transaction: one that cannot be written leaves the
+// old project; preview -o and export -o replace their file whole or not at all.
+TEST_F(ConvertCommand, FilesBesideTheProjectAreWrittenWithItOrNotAtAll) {
+  ASSERT_EQ(Kwc2hx({"convert", kSample, "--output-dir", "out", "--project", "p", "--quiet"}).exitCode, 0);
+  const std::string before = test::ReadWholeFile(dir_ / "out/p.hxa");
+  const std::set<std::string> names = FilesIn(dir_ / "out");
+  fs::create_directories(dir_ / "out/p.glb");
+  const Result blocked =
+      Kwc2hx({"convert", Exchange(PartsNamed({"Other"})), "--output-dir", "out", "--project", "p", "--glb"});
+  EXPECT_EQ(blocked.exitCode, 1);
+  EXPECT_THAT(blocked.err, HasSubstr("cannot write " + Path("out/p.glb") + ": a directory"));
+  fs::remove(dir_ / "out/p.glb");
+  EXPECT_EQ(FilesIn(dir_ / "out"), names);
+  EXPECT_EQ(test::ReadWholeFile(dir_ / "out/p.hxa"), before);
+
+  for (const char* command : {"preview", "export"}) {
+    SCOPED_TRACE(command);
+    const fs::path target = dir_ / command / "picture";
+    fs::create_directories(target / "in-the-way");
+    const Result refused = Kwc2hx({command, kSample, "-o", target.string()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(fs::is_directory(target / "in-the-way"));
+    fs::remove_all(target);
+    WriteFile(target, "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(Kwc2hx({command, kSample, "-o", target.string()}).exitCode, 0);
+    EXPECT_NE(test::ReadWholeFile(target), "old");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(FilesIn(target.parent_path()).size(), 1u) << "a hidden file stayed beside it";
+  }
+}
+
+// recover finishes a committed run that was stopped, undoes one that was not, and says which.
+TEST_F(ConvertCommand, RecoverFinishesOrUndoesAnInterruptedRunAndSaysSo) {
+  ASSERT_EQ(Kwc2hx({"convert", kSample, "--output-dir", "out", "--project", "p", "--quiet"}).exitCode, 0);
+  const std::set<std::string> names = FilesIn(dir_ / "out");
+  const Result none = Kwc2hx({"recover", "out"});
+  EXPECT_EQ(none.exitCode, 0);
+  EXPECT_EQ(none.out, "nothing to recover in " + Path("out") + "/\n");
+
+  // What a run stopped before its commit point leaves: a staging folder and a journal cut short.
+  fs::create_directories(dir_ / "out/.kwc2hx-staging-1-0-0");
+  WriteFile(dir_ / "out/.kwc2hx-staging-1-0-0/Fin.hxc", "new");
+  WriteFile(dir_ / "out/.kwc2hx-journal", "kwc2hx journal 1\nfolder .kwc2hx-staging-1-0-0\nrepla");
+  const Result undone = Kwc2hx({"recover", "out"});
+  EXPECT_EQ(undone.exitCode, 0) << undone.err;
+  EXPECT_EQ(undone.out, "removed what an interrupted conversion left in " + Path("out") +
+                            "/; its projects are as they were before it\n");
+  EXPECT_EQ(FilesIn(dir_ / "out"), names);
+
+  const Result missing = Kwc2hx({"recover", "nowhere"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.err, "kwc2hx: error: there is no directory " + Path("nowhere") + "/\n");
 }
 
 }  // namespace
