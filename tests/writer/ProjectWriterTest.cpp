@@ -288,8 +288,12 @@ TEST(ProjectWriter, ATargetThatCannotBeReplacedLeavesTheOldProject) {
   const Case cases[] = {
       {"read-only", [](MemoryFileSink& sink) { sink.files["C:\\out\\B_0.hxp"].readOnly = true; },
        "cannot write C:\\out\\B_0.hxp: the file is read-only; nothing in C:\\out\\ was changed"},
-      {"directory", [](MemoryFileSink& sink) { sink.directories.insert("C:\\out\\B_1.hxp"); },
-       "cannot write C:\\out\\B_1.hxp: a directory or something else that is not a file is in its place; "
+      {"directory",
+       [](MemoryFileSink& sink) {
+         sink.files.erase("C:\\out\\B_0.hxp");
+         sink.directories.insert("C:\\out\\B_0.hxp");
+       },
+       "cannot write C:\\out\\B_0.hxp: a directory or something else that is not a file is in its place; "
        "nothing in C:\\out\\ was changed"},
       {"locked", [](MemoryFileSink& sink) { sink.files["C:\\out\\glider.hxa"].locked = true; },
        "cannot write C:\\out\\glider.hxa: the file is in use by another program; nothing in C:\\out\\ was "
