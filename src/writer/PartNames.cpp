@@ -1,6 +1,7 @@
 #include "writer/PartNames.h"
 
 #include <array>
+#include <cstdint>
 
 namespace kwc2hx {
 
@@ -74,9 +75,9 @@ std::string SanitizePartName(std::string_view name) {
   return stem;
 }
 
-std::string UniqueStems::Claim(const std::string& stem) {
+std::string UniqueStems::Claim(const std::string& stem, std::size_t polygons) {
   std::string result = stem;
-  for (int k = 2; Taken(result); ++k) result = stem + "_" + std::to_string(k);
+  for (int k = 2; Taken(result, polygons); ++k) result = stem + "_" + std::to_string(k);
   Reserve(result);
   return result;
 }
@@ -85,8 +86,37 @@ void UniqueStems::Reserve(const std::string& stem) {
   claimed_.insert(FoldWindowsCase(stem));
 }
 
-bool UniqueStems::Taken(const std::string& stem) const {
-  return claimed_.contains(FoldWindowsCase(stem));
+void UniqueStems::ReserveFile(const std::string& name) {
+  const std::string folded = FoldWindowsCase(name);
+  if (folded.ends_with(".hxc")) {
+    partFiles_.insert(folded.substr(0, folded.size() - 4));
+    return;
+  }
+  if (!folded.ends_with(".hxp")) return;
+  // A polygon file is the part's stem, '_' and the polygon's number in decimal without leading zeros;
+  // the number holds no '_', so the last one ends the stem.
+  const std::string_view polygonStem(folded.data(), folded.size() - 4);
+  const std::size_t underscore = polygonStem.rfind('_');
+  if (underscore == std::string_view::npos) return;
+  const std::string_view digits = polygonStem.substr(underscore + 1);
+  // More digits than these: a number of polygons no part reaches.
+  constexpr std::size_t kMaxDigits = 18;
+  if (digits.empty() || digits.size() > kMaxDigits || (digits[0] == '0' && digits.size() > 1)) return;
+  std::uint64_t number = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return;
+    number = number * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  const auto [found, added] =
+      firstPolygonFile_.try_emplace(std::string(polygonStem.substr(0, underscore)), number);
+  if (!added && number < found->second) found->second = number;
+}
+
+bool UniqueStems::Taken(const std::string& stem, std::size_t polygons) const {
+  const std::string folded = FoldWindowsCase(stem);
+  if (claimed_.contains(folded) || partFiles_.contains(folded)) return true;
+  const auto found = firstPolygonFile_.find(folded);
+  return found != firstPolygonFile_.end() && found->second < polygons;
 }
 
 }  // namespace kwc2hx

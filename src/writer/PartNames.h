@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace kwc2hx {
@@ -21,21 +24,30 @@ bool IsDeviceName(std::string_view name);
 // leading '_'. Other bytes stay as they are.
 std::string SanitizePartName(std::string_view name);
 
-// Hands out the stems of one run so that no part's files replace another's. Windows file systems
-// ignore case, so "Flügel" and "FLÜGEL" are the same stem.
+// Hands out the stems of one run so that no part's files replace another's, nor a file the run must
+// leave alone. Windows file systems ignore case, so "Flügel" and "FLÜGEL" are the same stem. A part of
+// stem S with P polygons writes S.hxc and S_0.hxp to S_{P-1}.hxp.
 class UniqueStems {
  public:
-  // Returns `stem`, or, when an earlier part already has it, `stem` + "_k" for the first k from 2
-  // whose result no part has yet.
-  std::string Claim(const std::string& stem);
+  // Returns `stem`, or, when it is taken for a part of `polygons` polygons, `stem` + "_k" for the first k
+  // from 2 whose result is not.
+  std::string Claim(const std::string& stem, std::size_t polygons);
 
   // Marks `stem` as given without handing it out: a stem that another project's files already use.
   void Reserve(const std::string& stem);
 
-  bool Taken(const std::string& stem) const;
+  // Marks the file `name` (Windows-1252) as one no part may write: "S.hxc" keeps S from every part,
+  // "S_J.hxp" keeps S from the parts of more than J polygons. Other names are no file a part writes.
+  void ReserveFile(const std::string& name);
+
+  // True when a part of stem `stem` and `polygons` polygons would write a file it may not.
+  bool Taken(const std::string& stem, std::size_t polygons) const;
 
  private:
-  std::unordered_set<std::string> claimed_;  // folded as Windows folds them
+  std::unordered_set<std::string> claimed_;    // folded as Windows folds them
+  std::unordered_set<std::string> partFiles_;  // the folded stems of part files kept
+  // The folded stem of polygon files kept -> the smallest of their polygon numbers.
+  std::unordered_map<std::string, std::uint64_t> firstPolygonFile_;
 };
 
 }  // namespace kwc2hx

@@ -12,36 +12,36 @@
 namespace kwc2hx {
 
 // What the output directory holds before a run, read from its project files: the stems the other
-// projects' files use, which the new project must not take, and the files the project of the same name
-// references, which it replaces. A project or part file that cannot be read, or reads oddly, gives what
-// can be read of it; nothing here fails because of another project's file.
+// projects' files use and the files nobody but the project being replaced is known to own, which the new
+// project must not take; and the files the project of the same name references, which it replaces. Each
+// file is read at most once, line by line, so that the cost follows the bytes in the directory whatever
+// the files say. Nothing here fails because of another project's file: one that cannot be read, or does
+// not read as a project, is named in Unread().
 class ProjectFolder {
  public:
   // Lists `directory` (ending in a separator) and reads its project files; `projectName` is the
   // Windows-1252 name of the project being written. Throws WriteError when the directory cannot be listed.
   static ProjectFolder Read(const std::string& directory, const std::string& projectName, FileSystem& files);
 
-  // The stems of the other projects' part and polygon files, given already.
+  // The stems of the other projects' part and polygon files, given already, and the part and polygon
+  // files in the directory that are not the replaced project's alone, kept from every part.
   UniqueStems StemsInUse() const;
   // True when another project references the file `name` (Windows-1252, any letter case).
   bool UsedByOthers(const std::string& name) const;
   // The part and polygon files (Windows-1252 names) the project being replaced references.
   const std::vector<std::string>& ReplacedFiles() const { return replacedFiles_; }
-  // The other project files that could not be read or do not read as projects, each named with why; while
-  // there are any, no old file is removed, since one of them may use it.
-  const std::vector<std::string>& Unread() const { return unread_; }
   // The platform's name of the directory's entry that is `name` (Windows-1252, any letter case).
   std::optional<std::string> EntryNamed(const std::string& name) const;
+  // Each project file, the replaced one too, that could not be read whole or does not read as a project:
+  // its platform name and why, as in "Other.hxa (it names 9 parts and holds 3)". Empty when every
+  // project in the directory is known with all its files.
+  const std::vector<std::string>& Unread() const { return unread_; }
 
  private:
-  // The files a project file and its part files reference: its part files, then their polygon files.
-  std::vector<std::string> References(const std::string& projectFile, FileSystem& files) const;
-
-  std::string directory_;
   std::map<std::string, std::string> entries_;  // the folded Windows-1252 name -> the platform's name
-  std::vector<std::string> otherStems_;
-  std::set<std::string> usedByOthers_;  // folded file names
+  std::set<std::string> usedByOthers_;          // folded file names
   std::vector<std::string> replacedFiles_;
+  std::vector<std::string> kept_;  // folded names of part and polygon files not the replaced project's alone
   std::vector<std::string> unread_;
 };
 

@@ -10,7 +10,8 @@ ProjectPlan::ProjectPlan(const DesignDocument& document, UniqueStems stems)
   parts_.reserve(kept);
   for (std::size_t i = 0; i < kept; ++i) {
     const DesignPart& part = document.parts[i];
-    parts_.emplace_back(part, static_cast<int>(i + 1), stems.Claim(SanitizePartName(part.name)));
+    parts_.emplace_back(part, static_cast<int>(i + 1),
+                        stems.Claim(SanitizePartName(part.name), part.polygons.size()));
     polygonCount_ += part.polygons.size();
   }
 }

@@ -109,18 +109,22 @@ class ProgressScope {
   ProgressDisplay& progress_;
 };
 
-// The stems the parts' files take: the plan's, except where another project's files use one; such a part
-// moves on to its name's next free "_k".
+// The stems the parts' files take: the plan's, except where one would write a file the run must leave
+// alone (another project's, or one nobody is known to own); such a part moves on to its name's next free
+// "_k".
 std::vector<std::string> ChooseStems(const ProjectPlan& plan, UniqueStems& stems) {
   std::vector<std::string> chosen(plan.Parts().size());
+  std::vector<bool> kept(chosen.size(), false);  // an empty stem is a stem too: a part without a name
   for (std::size_t i = 0; i < chosen.size(); ++i) {
-    const std::string& stem = plan.Parts()[i].Stem();
-    if (stems.Taken(stem)) continue;
-    stems.Reserve(stem);
-    chosen[i] = stem;
+    const PlannedPart& part = plan.Parts()[i];
+    if (stems.Taken(part.Stem(), part.PolygonCount())) continue;
+    stems.Reserve(part.Stem());
+    chosen[i] = part.Stem();
+    kept[i] = true;
   }
   for (std::size_t i = 0; i < chosen.size(); ++i) {
-    if (chosen[i].empty()) chosen[i] = stems.Claim(SanitizePartName(plan.Parts()[i].Design().name));
+    const PlannedPart& part = plan.Parts()[i];
+    if (!kept[i]) chosen[i] = stems.Claim(SanitizePartName(part.Design().name), part.PolygonCount());
   }
   return chosen;
 }
@@ -159,7 +163,7 @@ void StageProject(const OutputSettings& settings, const ProjectPlan& plan, Uniqu
           throw WriteError(settings.outputDirectory + chosen[i] + ".hxc",
                            "no free name for the part's files");
         }
-        chosen[i] = stems.Claim(SanitizePartName(part.Design().name));
+        chosen[i] = stems.Claim(SanitizePartName(part.Design().name), part.PolygonCount());
       }
     }
     summary.partsWritten += 1;

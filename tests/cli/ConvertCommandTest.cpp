@@ -218,7 +218,17 @@ TEST_F(ConvertCommand, WarningsGoToStderrAndTheConversionSucceeds) {
 
 TEST_F(ConvertCommand, WriteFailuresExitOneNamingTheFile) {
   fs::create_directories(dir_ / "taken/p.hxa");
+  // A directory where a polygon file of the project being replaced stands: a name nobody owns would
+  // only move the part on.
+  ASSERT_EQ(Kwc2hx({"convert", kSample, "--output-dir", "polygon", "--project", "p"}).exitCode, 0);
+  fs::remove(dir_ / "polygon/Fin_3.hxp");
   fs::create_directories(dir_ / "polygon/Fin_3.hxp");
+  const auto entries = [this](const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_ / dir))
+      names.insert(entry.path().filename().string());
+    return names;
+  };
   struct Case {
     std::string dir;
     std::string message;
@@ -230,6 +240,8 @@ TEST_F(ConvertCommand, WriteFailuresExitOneNamingTheFile) {
       {"polygon",
        "cannot write " + Path("polygon/Fin_3.hxp") + inItsPlace + Path("polygon") + "/ was changed"},
   };
+  std::map<std::string, std::set<std::string>> before;
+  for (const Case& c : cases) before[c.dir] = entries(c.dir);
   for (const Case& c : cases) {
     const Result result = Kwc2hx({"convert", kSample, "--output-dir", c.dir, "--project", "p"});
     EXPECT_EQ(result.exitCode, 1) << c.dir;
@@ -237,9 +249,7 @@ TEST_F(ConvertCommand, WriteFailuresExitOneNamingTheFile) {
     EXPECT_THAT(result.out, IsEmpty()) << c.dir;
   }
   // Nothing is written, and what stands in the way stays.
-  for (const Case& c : cases) {
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / c.dir), fs::directory_iterator{}), 1) << c.dir;
-  }
+  for (const Case& c : cases) EXPECT_EQ(entries(c.dir), before[c.dir]) << c.dir;
   EXPECT_TRUE(fs::is_directory(dir_ / "polygon/Fin_3.hxp"));
 }
 

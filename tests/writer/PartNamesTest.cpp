@@ -69,7 +69,7 @@ TEST(PartNames, StemsOfOneRunNeverCollideIgnoringCase) {
   for (const Case& c : cases) {
     UniqueStems stems;
     std::vector<std::string> given;
-    for (const std::string& stem : c.asked) given.push_back(stems.Claim(stem));
+    for (const std::string& stem : c.asked) given.push_back(stems.Claim(stem, 0));
     EXPECT_EQ(given, c.given);
   }
 }
@@ -78,8 +78,8 @@ TEST(PartNames, StemsReservedForOtherProjectsAreNotHandedOut) {
   UniqueStems stems;
   stems.Reserve("Fuselage");
   stems.Reserve("fuselage_2");
-  EXPECT_EQ(stems.Claim("FUSELAGE"), "FUSELAGE_3");
-  EXPECT_EQ(stems.Claim("Wing"), "Wing");
+  EXPECT_EQ(stems.Claim("FUSELAGE", 0), "FUSELAGE_3");
+  EXPECT_EQ(stems.Claim("Wing", 0), "Wing");
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ std::vector<std::string> NumberedStems(int count) {
 
 UniqueStems Taken(const std::vector<std::string>& stems) {
   UniqueStems taken;
-  for (const std::string& stem : stems) taken.Claim(stem);
+  for (const std::string& stem : stems) taken.Claim(stem, 0);
   return taken;
 }
 
