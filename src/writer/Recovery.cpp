@@ -78,7 +78,12 @@ int CarryForward(const std::string& directory, const Journal& journal, FileSyste
     }
   }
   try {
-    RemoveStagingFolder(directory, folder, separator, files);
+    // Every staged file has left it, unless an earlier run was stopped with more there.
+    if (resuming) {
+      RemoveStagingFolder(directory, folder, separator, files);
+    } else {
+      files.RemoveEmptyDirectory(folder);
+    }
   } catch (const WriteError& e) {
     warnings.push_back("the staging folder " + folder + " could not be removed: " + e.Reason() + " (" +
                        e.Path() + ")");
