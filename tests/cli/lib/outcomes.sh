@@ -95,7 +95,7 @@ tally() {
 print_tally() {
   local case label line
   for case in "${tally_cases[@]}"; do
-    line=$(printf '   %-46s %3d tries:' "$case" "${tally_counts[$case|tries]}")
+    line=$(printf '   %-50s %3d tries:' "$case" "${tally_counts[$case|tries]}")
     while IFS= read -r label; do
       [ -z "$label" ] || line+=" ${tally_counts[$case|$label]} $label,"
     done <<< "${tally_labels[$case]:-}"
