@@ -6,6 +6,9 @@
 //                                          polygons each
 //   make-large-design preview-parts FILE   30 parts x 20 000 squares of 0.5 to 3 cm over an aircraft-sized
 //                                          cloud
+//   make-large-design files N P FILE       N parts ("Part 0", ...) of P polygons each over 200 points: a
+//                                          project of N * (P + 1) + 1 small files; designs of other N
+//                                          or P differ in every file they share a name with
 // The header, the document and then each part are written as they are encoded, so that no more than
 // one part is held in memory.
 #include <algorithm>
@@ -194,6 +197,32 @@ void PreviewParts(LargeDesign& design, std::mt19937_64& random) {
   }
 }
 
+// N parts of P small polygons each, for runs that are interrupted (tests/cli/interruptions): many files,
+// few bytes. The figures seed the points, so that two such designs give different bytes under the same
+// file names and a mix of their projects shows.
+void Files(LargeDesign& design, int parts, int polygonsPerPart, std::mt19937_64& random) {
+  random.seed(static_cast<std::uint64_t>(parts) * 100'003u + static_cast<std::uint64_t>(polygonsPerPart));
+  const std::size_t pointCount = 200;
+  std::uniform_int_distribution<int> vertices(3, 8);
+  design.Begin(parts);
+  for (int number = 0; number < parts; ++number) {
+    DesignPart part = Part(number + 1, "Part " + std::to_string(number));
+    part.points = PointCloud(pointCount, random);
+    for (int i = 0; i < polygonsPerPart; ++i)
+      part.polygons.push_back(Polygon(pointCount, vertices(random), random));
+    design.Add(part);
+  }
+}
+
+// "files N P FILE": N parts and P polygons each when both are positive (P up to a million), else 0.
+std::pair<int, int> FilesArguments(int argc, char** argv) {
+  if (argc != 5 || std::string(argv[1]) != "files") return {0, 0};
+  const int parts = std::atoi(argv[2]);
+  const int polygons = std::atoi(argv[3]);
+  if (parts <= 0 || parts > 1000 || polygons <= 0 || polygons > 1'000'000) return {0, 0};
+  return {parts, polygons};
+}
+
 // "parts N M FILE": N and the points a part (M million, a decimal) when both are positive, else 0.
 std::pair<int, std::size_t> PartsArguments(int argc, char** argv) {
   if (argc != 5 || std::string(argv[1]) != "parts") return {0, 0};
@@ -210,7 +239,8 @@ int main(int argc, char** argv) {
   const std::string kind = argc >= 3 ? argv[1] : "";
   const bool onePart = kind == "one-part" && argc == 4 && std::atoi(argv[2]) > 0;
   const auto [parts, pointsPerPart] = PartsArguments(argc, argv);
-  if (!onePart && parts == 0 &&
+  const auto [fileParts, polygonsPerPart] = FilesArguments(argc, argv);
+  if (!onePart && parts == 0 && fileParts == 0 &&
       (argc != 3 || (kind != "many-polygons" && kind != "many-points" && kind != "preview-parts"))) {
     std::fprintf(
         stderr,
@@ -218,15 +248,18 @@ int main(int argc, char** argv) {
         "       %s many-points FILE     5 parts of 1.5 M points each, a few polygons\n"
         "       %s one-part M FILE      one part of M million points, a few polygons\n"
         "       %s parts N M FILE       N parts of M million points (0.5 too), a few polygons each\n"
-        "       %s preview-parts FILE   30 parts x 20000 squares of 0.5 to 3 cm, an aircraft-sized cloud\n",
-        argv[0], argv[0], argv[0], argv[0], argv[0]);
+        "       %s preview-parts FILE   30 parts x 20000 squares of 0.5 to 3 cm, an aircraft-sized cloud\n"
+        "       %s files N P FILE       N parts of P small polygons each: many small files\n",
+        argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
     return 2;
   }
-  const char* path = onePart ? argv[3] : parts != 0 ? argv[4] : argv[2];
+  const char* path = onePart ? argv[3] : parts != 0 || fileParts != 0 ? argv[4] : argv[2];
   try {
     std::mt19937_64 random(1218);
     LargeDesign design(path);
-    if (parts != 0) {
+    if (fileParts != 0) {
+      Files(design, fileParts, polygonsPerPart, random);
+    } else if (parts != 0) {
       Parts(design, parts, pointsPerPart, random);
     } else if (onePart) {
       OnePart(design, static_cast<std::size_t>(std::atoi(argv[2])), random);
