@@ -111,8 +111,17 @@ class PosixDirectoryLock : public DirectoryLock {
     // Removed while still held, so that a run waiting on this file finds it gone and makes a new one
     // rather than taking a lock nobody else can see.
     struct stat held, named;
-    if (::fstat(fd_, &held) == 0 && ::lstat(path_.c_str(), &named) == 0 && SameFile(held, named))
-      ::unlink(path_.c_str());
+    if (::fstat(fd_, &held) == 0 && ::lstat(path_.c_str(), &named) == 0 && SameFile(held, named) &&
+        ::unlink(path_.c_str()) == 0) {
+      // Gone from the disk too before the run says it is done: a power cut brings back no lock file.
+      const std::size_t slash = path_.rfind('/');
+      const int directory = ::open(slash == std::string::npos ? "." : path_.substr(0, slash + 1).c_str(),
+                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
+      }
+    }
     ::close(fd_);
   }
   PosixDirectoryLock(const PosixDirectoryLock&) = delete;
