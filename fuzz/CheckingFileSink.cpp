@@ -60,7 +60,7 @@ class CheckingOutputFile : public OutputFile {
 
   void Write(std::string_view bytes) override {
     Require("written");
-    if (!file_.lines) {
+    if (!file_.inLines) {
       file_.bytes.append(bytes);
       return;
     }
@@ -78,7 +78,7 @@ class CheckingOutputFile : public OutputFile {
   void Sync() override { Require("synced"); }
   void Close() override {
     Require("closed");
-    if (!file_.lines) {
+    if (!file_.inLines) {
       open_ = false;
       --sink_.openFiles_;
       return;
@@ -110,7 +110,7 @@ std::unique_ptr<OutputFile> CheckingFileSink::CreateNew(const std::string& path,
     if (!fresh) Breach("a journal made over another", path);
     paths_[Folded(path)] = path;
     slot->second.keep = true;
-    slot->second.lines = false;
+    slot->second.inLines = false;
     if (++openFiles_ > kMaxOpenFiles) Breach("more than three files open at once", path);
     return std::make_unique<CheckingOutputFile>(*this, slot->second, path);
   }

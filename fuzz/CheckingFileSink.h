@@ -60,7 +60,7 @@ class CheckingFileSink : public FileSystem {
 
   struct File {
     bool keep = false;
-    bool lines = true;  // a project's file, in CR LF lines; the journal is the writer's own
+    bool inLines = true;  // a project's file, in CR LF lines; the journal is the writer's own
     std::string bytes;
     bool pendingCr = false;  // the last byte written was a CR, so the next must be LF
     std::size_t lines = 0;
