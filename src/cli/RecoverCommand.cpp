@@ -7,8 +7,6 @@
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
 #include "writer/FileSystem.h"
-#include "writer/Journal.h"
-#include "writer/ProjectWriter.h"
 #include "writer/Recovery.h"
 #include "writer/StopRequest.h"
 #include "writer/StopSignals.h"
@@ -30,21 +28,14 @@ void RunRecover(const std::string& given) {
   const std::unique_ptr<FileSystem> files = MakePlatformFileSystem();
   Recovery recovery;
   try {
-    const std::unique_ptr<DirectoryLock> lock = files->Lock(
-        directory + std::string(kLockName), kLockPatience,
-        [&] {
-          std::fprintf(stderr, "kwc2hx: waiting for another conversion into %s ...\n", directory.c_str());
-        },
-        StopIfRequested);
-    if (!lock) {
-      throw CommandError("another conversion into " + directory + " was still running after " +
-                         std::to_string(kLockPatience.count()) + " s; nothing was changed");
-    }
+    const std::unique_ptr<DirectoryLock> lock = LockOutputDirectory(
+        directory, *files,
+        [](const std::string& text) { std::fprintf(stderr, "kwc2hx: %s\n", text.c_str()); });
     // Once begun, the recovery is finished whatever the user asks: each of its steps leaves the
     // directory as good as before it.
     recovery = RecoverDirectory(directory, *files);
   } catch (const WriteError& e) {
-    throw CommandError(std::string(e.what()) + "; the journal stays for the next try");
+    throw CommandError(e.what());
   } catch (const Interrupted&) {
     throw StoppedError("interrupted; nothing in " + directory + " was changed");
   }

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <thread>
 #include <utility>
 
 #include "exchange/Windows1252.h"
@@ -258,32 +257,22 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<DirectoryLock> Lock(const std::string& path, std::chrono::milliseconds patience,
                                       const std::function<void()>& waiting,
                                       const std::function<void()>& stopRequested) override {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    bool told = false;
-    for (;;) {
+    return WaitForLock(patience, waiting, stopRequested, [&path]() -> std::unique_ptr<DirectoryLock> {
       Descriptor file(::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
       if (file.Get() < 0) Fail(path);
       if (::flock(file.Get(), LOCK_EX | LOCK_NB) == 0) {
         // The file may have been removed by the run that let it go just now: only the one under the
-        // name counts.
+        // name counts, and the next attempt takes that.
         struct stat held, named;
         if (::fstat(file.Get(), &held) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(held, named))
           return std::make_unique<PosixDirectoryLock>(path, file.Release());
-        continue;
+        return nullptr;
       }
-      if (errno != EWOULDBLOCK && errno != EINTR) {
-        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL)
-          return std::make_unique<PosixDirectoryLock>(path, file.Release());
-        Fail(path);
-      }
-      if (!told) {
-        told = true;
-        waiting();
-      }
-      stopRequested();
-      if (std::chrono::steady_clock::now() >= deadline) return nullptr;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+      if (errno == EWOULDBLOCK || errno == EINTR) return nullptr;
+      if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL)
+        return std::make_unique<PosixDirectoryLock>(path, file.Release());
+      Fail(path);
+    });
   }
 
   std::string FileName(std::string_view windows1252) const override { return Windows1252ToUtf8(windows1252); }

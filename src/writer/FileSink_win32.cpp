@@ -299,9 +299,7 @@ class Win32FileSystem : public FileSystem {
                                       const std::function<void()>& stopRequested) override {
     // Opened for this process alone, which is the lock, and deleted when closed, which the system does
     // also for a process that is ended.
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    bool told = false;
-    for (;;) {
+    return WaitForLock(patience, waiting, stopRequested, [&path]() -> std::unique_ptr<DirectoryLock> {
       const HANDLE handle =
           CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
                       FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
@@ -313,14 +311,8 @@ class Win32FileSystem : public FileSystem {
           code == ERROR_SHARING_VIOLATION ||
           (code == ERROR_ACCESS_DENIED && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES);
       if (!held) Fail(path, code);
-      if (!told) {
-        told = true;
-        waiting();
-      }
-      stopRequested();
-      if (std::chrono::steady_clock::now() >= deadline) return nullptr;
-      Sleep(50);
-    }
+      return nullptr;
+    });
   }
 
   std::string FileName(std::string_view windows1252) const override { return std::string(windows1252); }

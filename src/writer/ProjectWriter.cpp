@@ -241,17 +241,9 @@ WriteSummary Transact(const OutputSettings& settings, FileSystem& files, Progres
   // One run at a time in a directory: from before its first look until its project is in place.
   std::unique_ptr<DirectoryLock> lock;
   try {
-    lock = files.Lock(
-        directory + std::string(kLockName), kLockPatience,
-        [&] { progress.Notice("waiting for another conversion into " + directory + " ..."); },
-        StopIfRequested);
+    lock = LockOutputDirectory(directory, files, [&](const std::string& text) { progress.Notice(text); });
   } catch (const WriteError& e) {
     throw unchanged(e);
-  }
-  if (!lock) {
-    throw WriteError(directory, "another conversion into it was still running after " +
-                                    std::to_string(kLockPatience.count()) + " s; nothing in " + directory +
-                                    " was changed");
   }
 
   std::vector<std::string> given;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,8 +46,5 @@ WriteSummary WriteProject(const OutputSettings& settings, const ProjectPlan& pla
 WriteSummary WriteProject(const OutputSettings& settings, const DesignDocument& document, FileSystem& files,
                           ProgressDisplay& progress, std::vector<std::string>& warnings,
                           const std::vector<FileBeside>& beside = {});
-
-// How long a run waits for another one that holds the output directory.
-inline constexpr std::chrono::seconds kLockPatience{60};
 
 }  // namespace kwc2hx

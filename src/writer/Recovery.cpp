@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "writer/StopRequest.h"
 #include "writer/WriteError.h"
 
 namespace kwc2hx {
@@ -91,6 +92,18 @@ int CarryForward(const std::string& directory, const Journal& journal, FileSyste
   files.Remove(directory + std::string(kJournalName));
   files.SyncDirectory(directory);
   return placed;
+}
+
+std::unique_ptr<DirectoryLock> LockOutputDirectory(const std::string& directory, FileSystem& files,
+                                                   const std::function<void(const std::string&)>& notice) {
+  std::unique_ptr<DirectoryLock> lock = files.Lock(
+      directory + std::string(kLockName), kLockPatience,
+      [&] { notice("waiting for another conversion into " + directory + " ..."); }, StopIfRequested);
+  if (!lock) {
+    throw WriteError(directory, "another conversion into it was still running after " +
+                                    std::to_string(kLockPatience.count()) + " s");
+  }
+  return lock;
 }
 
 Recovery RecoverDirectory(const std::string& directory, FileSystem& files) {

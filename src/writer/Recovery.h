@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,16 @@ namespace kwc2hx {
 // that cannot be removed becomes a warning. Returns how many files were put in place.
 int CarryForward(const std::string& directory, const Journal& journal, FileSystem& files, bool resuming,
                  std::vector<std::string>& warnings);
+
+// How long a run waits for another one that holds the output directory.
+inline constexpr std::chrono::seconds kLockPatience{60};
+
+// Takes the lock of the output directory `directory` (ending in a separator) for this run, before it
+// looks at anything there; while another run holds it, `notice` hears "waiting for another conversion
+// into DIR ..." once. Throws WriteError naming the directory when the other run still holds it after
+// kLockPatience, and Interrupted when the user asks the run to stop meanwhile.
+std::unique_ptr<DirectoryLock> LockOutputDirectory(const std::string& directory, FileSystem& files,
+                                                   const std::function<void(const std::string&)>& notice);
 
 // What RecoverDirectory found and did.
 struct Recovery {

@@ -66,26 +66,23 @@ void ReplaceFile(const std::string& path, FileSystem& files,
   if (old == EntryKind::kReadOnlyFile) throw WriteError(path, "the file is read-only");
   const std::string hidden = HiddenPathBeside(path);
   HiddenSink sink(files, hidden);
+  // However the writing ends short of the rename, the hidden file goes and the old one stays.
+  const auto removeHidden = [&]() noexcept {
+    try {
+      if (sink.Created()) files.Remove(hidden);
+    } catch (...) {
+    }
+  };
   try {
     write(sink, path);
     if (old == EntryKind::kFile) files.CopyOwnerAndMode(path, hidden);
     StopIfRequested();
     files.Replace(hidden, path);
   } catch (const WriteError& e) {
-    if (sink.Created()) {
-      try {
-        files.Remove(hidden);
-      } catch (const WriteError&) {
-      }
-    }
+    removeHidden();
     throw WriteError(path, e.Reason());
   } catch (...) {
-    if (sink.Created()) {
-      try {
-        files.Remove(hidden);
-      } catch (...) {
-      }
-    }
+    removeHidden();
     throw;
   }
   const std::size_t slash = path.find_last_of("/\\");
