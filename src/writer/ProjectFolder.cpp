@@ -98,6 +98,11 @@ std::optional<std::uint64_t> CountIn(std::optional<std::string_view> field) {
   return count;
 }
 
+// "1 part", "9 parts".
+std::string Counted(std::uint64_t count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 bool IsOwnEntry(std::string_view name) {
   return FoldWindowsCase(name.substr(0, kOwnPrefix.size())) == kOwnPrefix;
 }
@@ -151,7 +156,7 @@ PartFile ReadPartFile(const std::string& directory, const std::string& entry, Fi
     }
   }
   if (held < *count) {
-    part.problem = "names " + std::to_string(*count) + " polygons and holds " + std::to_string(held);
+    part.problem = "names " + Counted(*count, "polygon") + " and holds " + std::to_string(held);
   }
   return part;
 }
@@ -188,7 +193,7 @@ std::vector<std::string> PartStemsOf(std::string_view bytes, const FileSystem& f
     stems.push_back(std::move(*stem));
   }
   if (held < *count) {
-    problem = "it names " + std::to_string(*count) + " parts and holds " + std::to_string(held);
+    problem = "it names " + Counted(*count, "part") + " and holds " + std::to_string(held);
   }
   return stems;
 }
