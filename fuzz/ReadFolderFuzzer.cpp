@@ -1,8 +1,9 @@
 // Reads any byte string as the files of an output directory (FolderInput) and reads its projects as a
 // run does before it writes the project "Plane" there. Besides the sanitizers' findings, the checks here
 // abort when a file is read twice or something in the directory is changed, when a project file that
-// cannot be read goes unnamed, when the reading gives more than the files hold, and when a part or
-// polygon file that is not the replaced project's alone is left free for a part to write over.
+// cannot be read goes unnamed, when a replaced file is given twice, when the reading gives more than the
+// files hold, and when a part or polygon file that is not the replaced project's alone is left free for a
+// part to write over.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -103,6 +104,7 @@ void Check(const FolderFiles& files, const ProjectFolder& folder) {
 
   std::set<std::string> replaced;
   for (const std::string& name : folder.ReplacedFiles()) replaced.insert(FoldWindowsCase(name));
+  if (replaced.size() != folder.ReplacedFiles().size()) Breach("a file the replaced project names twice");
   const UniqueStems stems = folder.StemsInUse();
   for (const auto& [name, file] : files.Files()) {
     if (IsRunsOwn(name)) continue;
