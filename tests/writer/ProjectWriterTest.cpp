@@ -225,6 +225,16 @@ TEST(ProjectWriter, AnUnreadableNeighboursFilesAreLeftAlone) {
   EXPECT_EQ(SplitLines(after.at("glider.hxa"))[52], "\"Fuselage_2\",\"\"");
 }
 
+// A part without a name has the empty stem: its files are ".hxc" and "_0.hxp", as the plan says.
+TEST(ProjectWriter, APartWithoutANameKeepsTheEmptyStem) {
+  Conversion run;
+  const DesignDocument document = TwoParts("", "B");
+  Convert(run, document);
+  EXPECT_THAT(Names(FilesIn(run.sink)),
+              ElementsAre(".hxc", "B.hxc", "B_0.hxp", "_0.hxp", "_1.hxp", "glider.hxa"));
+  EXPECT_EQ(SplitLines(run.sink.Bytes("C:\\out\\glider.hxa"))[52], "\"\",\"\"");
+}
+
 // A name the file system takes for one staged already (case rules beyond Windows-1252, short names)
 // moves the part on to the next "_k", and the project names the files written.
 TEST(ProjectWriter, ANameTheSystemTakesForAnEarlierOneMovesThePartOn) {
