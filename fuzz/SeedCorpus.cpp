@@ -1,6 +1,8 @@
 // Writes the fuzzers' seed corpus into a directory: exchange files from the fixture encoder for every
 // header version, the sample aircraft, and small designs at the edges the reader and the writer must
-// survive. Run by fuzz/run; the corpus is rebuilt, not kept in the repository.
+// survive; and, into a second directory when one is given, output directories for the folder fuzzer
+// (FolderInput) holding projects the writer wrote. Run by fuzz/run; the corpus is rebuilt, not kept in
+// the repository.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -8,25 +10,35 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "CheckingFileSink.h"
+#include "FolderInput.h"
 #include "support/DesignBuilder.h"
 #include "support/ExchangeEncoder.h"
 #include "support/RandomDesign.h"
 #include "support/SampleAircraft.h"
+#include "writer/ProjectWriter.h"
 
 namespace kwc2hx::test {
 namespace {
 
 class SeedWriter {
  public:
-  explicit SeedWriter(std::filesystem::path directory) : directory_(std::move(directory)) {}
+  explicit SeedWriter(std::filesystem::path directory, std::string extension = ".kwc")
+      : directory_(std::move(directory)), extension_(std::move(extension)) {}
 
   void Write(const std::string& name, const std::vector<std::byte>& bytes) {
-    std::ofstream out(directory_ / (name + ".kwc"), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    Write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+
+  void Write(const std::string& name, std::string_view bytes) {
+    std::ofstream out(directory_ / (name + extension_), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) throw std::runtime_error("cannot write " + (directory_ / name).string());
     ++count_;
@@ -36,6 +48,7 @@ class SeedWriter {
 
  private:
   std::filesystem::path directory_;
+  std::string extension_;
   int count_ = 0;
 };
 
@@ -159,19 +172,89 @@ void WriteSeeds(SeedWriter& seeds) {
   }
 }
 
+// An output directory in memory that projects are written into, as the folder fuzzer reads it.
+class SeedFolder {
+ public:
+  SeedFolder() : sink_(fuzz::FolderInput::kDirectory) {}
+
+  void Write(const std::string& project, const DesignDocument& document) {
+    ProgressDisplay progress;
+    std::vector<std::string> warnings;
+    WriteProject(OutputSettings{fuzz::FolderInput::kDirectory, project, project}, document, sink_, progress,
+                 warnings);
+  }
+
+  // The files written, polygon files empty (their bytes are never read), those named in `locked` locked,
+  // and `extra` besides.
+  std::string Input(const std::set<std::string>& locked = {},
+                    const std::vector<fuzz::FolderInput::File>& extra = {}) const {
+    fuzz::FolderInput input;
+    for (const std::string& path : sink_.Created()) {
+      fuzz::FolderInput::File file;
+      file.name = path.substr(std::string_view(fuzz::FolderInput::kDirectory).size());
+      if (const std::string* bytes = sink_.Kept(path)) file.bytes = *bytes;
+      file.locked = locked.contains(file.name);
+      input.files.push_back(std::move(file));
+    }
+    input.files.insert(input.files.end(), extra.begin(), extra.end());
+    return input.Join();
+  }
+
+ private:
+  fuzz::CheckingFileSink sink_;
+};
+
+void WriteFolderSeeds(SeedWriter& seeds) {
+  const DesignDocument plane = MakeDocument({SmallPart("Wing"), SmallPart("Tail")});
+  const DesignDocument other = MakeDocument({SmallPart("Wing"), SmallPart("Fuselage")});
+  const std::string project = fuzz::FolderInput::kProject;
+
+  SeedFolder alone;
+  alone.Write(project, plane);
+  seeds.Write("replaced", alone.Input());
+  seeds.Write("replaced-locked", alone.Input({project + ".hxa"}));
+  seeds.Write("orphans", alone.Input({}, {{"Spar.hxc", "", false},
+                                          {"Wing_7.hxp", "", false},
+                                          {"WING_0.HXP", "", false},
+                                          {".kwc2hx-journal", "x", false}}));
+
+  SeedFolder shared;
+  shared.Write("Other", other);
+  shared.Write(project, plane);
+  seeds.Write("neighbour", shared.Input());
+  seeds.Write("neighbour-locked", shared.Input({"Other.hxa"}));
+  seeds.Write("neighbour-part-locked", shared.Input({"Fuselage.hxc"}));
+
+  SeedFolder noText;
+  noText.Write(std::string("Tr") + fuzz::FolderInput::kNoText + "ner", other);
+  noText.Write(project, plane);
+  seeds.Write("neighbour-without-text", noText.Input());
+
+  SeedFolder sample;
+  sample.Write(project, SampleAircraft());
+  sample.Write("Other", plane);
+  seeds.Write("sample-aircraft", sample.Input());
+}
+
 }  // namespace
 }  // namespace kwc2hx::test
 
 int main(int argc, char** argv) {
   try {
-    if (argc != 2) {
-      std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+      std::fprintf(stderr, "usage: %s DIRECTORY [FOLDER_DIRECTORY]\n", argv[0]);
       return 2;
     }
     std::filesystem::create_directories(argv[1]);
     kwc2hx::test::SeedWriter seeds(argv[1]);
     kwc2hx::test::WriteSeeds(seeds);
     std::printf("%s: %d seed files\n", argv[1], seeds.Count());
+    if (argc == 3) {
+      std::filesystem::create_directories(argv[2]);
+      kwc2hx::test::SeedWriter folders(argv[2], ".folder");
+      kwc2hx::test::WriteFolderSeeds(folders);
+      std::printf("%s: %d seed files\n", argv[2], folders.Count());
+    }
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kwc2hx_fuzz_seeds: error: %s\n", e.what());

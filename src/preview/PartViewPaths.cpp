@@ -44,7 +44,9 @@ void PartViewPaths::AddPolygon(std::vector<Point>& vertices) {
     const auto [bx, by] = offset(b);
     return ax * ax + ay * ay < bx * bx + by * by;
   });
-  const auto [dx, dy] = offset(far);
+  // Plain locals, not a structured binding: the lambdas below capture them.
+  const std::int64_t dx = offset(far).first;
+  const std::int64_t dy = offset(far).second;
   const bool onOneLine = std::all_of(vertices.begin(), vertices.end(), [&](const Point& p) {
     const auto [px, py] = offset(p);
     return dx * py - dy * px == 0;

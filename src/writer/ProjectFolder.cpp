@@ -98,6 +98,11 @@ std::optional<std::uint64_t> CountIn(std::optional<std::string_view> field) {
   return count;
 }
 
+// "1 part", "9 parts".
+std::string Counted(std::uint64_t count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 bool IsOwnEntry(std::string_view name) {
   return FoldWindowsCase(name.substr(0, kOwnPrefix.size())) == kOwnPrefix;
 }
@@ -151,7 +156,7 @@ PartFile ReadPartFile(const std::string& directory, const std::string& entry, Fi
     }
   }
   if (held < *count) {
-    part.problem = "names " + std::to_string(*count) + " polygons and holds " + std::to_string(held);
+    part.problem = "names " + Counted(*count, "polygon") + " and holds " + std::to_string(held);
   }
   return part;
 }
@@ -188,7 +193,7 @@ std::vector<std::string> PartStemsOf(std::string_view bytes, const FileSystem& f
     stems.push_back(std::move(*stem));
   }
   if (held < *count) {
-    problem = "it names " + std::to_string(*count) + " parts and holds " + std::to_string(held);
+    problem = "it names " + Counted(*count, "part") + " and holds " + std::to_string(held);
   }
   return stems;
 }
@@ -205,6 +210,10 @@ ProjectFolder ProjectFolder::Read(const std::string& directory, const std::strin
   }
   const std::optional<std::string> ownEntry = folder.EntryNamed(projectName + ".hxa");
 
+  std::unordered_set<std::string> replacedNames;  // folded; two part files may name one polygon file
+  const auto addReplaced = [&](const std::string& name) {
+    if (replacedNames.insert(FoldWindowsCase(name)).second) folder.replacedFiles_.push_back(name);
+  };
   std::unordered_map<std::string, PartFile> partFiles;  // by the folded name
   const auto partFile = [&](const std::string& name) -> PartFile& {
     const std::string folded = FoldWindowsCase(name);
@@ -236,15 +245,14 @@ ProjectFolder ProjectFolder::Read(const std::string& directory, const std::strin
       if (problem.empty() && !part.problem.empty())
         problem = "its part file " + part.entry + " " + part.problem;
       if (replaced) {
-        folder.replacedFiles_.push_back(name);
+        addReplaced(name);
       } else {
         folder.usedByOthers_.insert(FoldWindowsCase(name));
       }
     }
     for (PartFile* part : parts) {
       if (replaced) {
-        folder.replacedFiles_.insert(folder.replacedFiles_.end(), part->polygonFiles.begin(),
-                                     part->polygonFiles.end());
+        for (const std::string& name : part->polygonFiles) addReplaced(name);
       } else if (!part->givenToOthers) {
         for (const std::string& name : part->polygonFiles) folder.usedByOthers_.insert(FoldWindowsCase(name));
         part->givenToOthers = true;
@@ -255,13 +263,10 @@ ProjectFolder ProjectFolder::Read(const std::string& directory, const std::strin
 
   // What is the replaced project's alone may be written over; every other part or polygon file belongs to
   // a project that was not read, or to one that moved away and may come back.
-  std::unordered_set<std::string> replacedAlone;
-  for (const std::string& name : folder.replacedFiles_) {
-    std::string folded = FoldWindowsCase(name);
-    if (!folder.usedByOthers_.contains(folded)) replacedAlone.insert(std::move(folded));
-  }
   for (const auto& [folded, entry] : folder.entries_) {
-    if (IsPartOrPolygonFileName(folded) && !replacedAlone.contains(folded)) folder.kept_.push_back(folded);
+    if (!IsPartOrPolygonFileName(folded)) continue;
+    if (!replacedNames.contains(folded) || folder.usedByOthers_.contains(folded))
+      folder.kept_.push_back(folded);
   }
   return folder;
 }

@@ -82,5 +82,47 @@ TEST(PartNames, StemsReservedForOtherProjectsAreNotHandedOut) {
   EXPECT_EQ(stems.Claim("Wing", 0), "Wing");
 }
 
+// A part of stem S and P polygons writes S.hxc and S_0.hxp to S_{P-1}.hxp: a file kept stops the stem
+// only when it is one of those, whatever its letter case.
+TEST(PartNames, FilesKeptStopOnlyTheStemsWhoseFilesTheyAre) {
+  struct Case {
+    std::vector<std::string> kept;
+    std::string stem;
+    std::size_t polygons;
+    bool taken;
+  };
+  const Case cases[] = {
+      {{"Wing.hxc"}, "Wing", 0, true},
+      {{"WING.HXC"}, "wing", 3, true},
+      {{"Wing_7.hxp"}, "Wing", 5, false},
+      {{"Wing_7.hxp"}, "Wing", 7, false},
+      {{"Wing_7.hxp"}, "Wing", 8, true},
+      {{"wing_0.HXP"}, "Wing", 1, true},
+      {{"Wing_0.hxp"}, "Wing", 0, false},
+      {{"Wing_9.hxp", "Wing_2.hxp", "Wing_5.hxp"}, "Wing", 3, true},
+      {{"Wing_2_0.hxp"}, "Wing_2", 1, true},
+      {{"Wing_2_0.hxp"}, "Wing", 100, false},
+      {{"_0.hxp"}, "", 1, true},
+      {{"\xc9l\xe8ve_0.hxp"}, "\xe9l\xe8ve", 1, true},
+      // Names no part writes: a leading zero, no number, another extension, a number beyond any part's.
+      {{"Wing_07.hxp", "Wing_x.hxp", "Wing_.hxp", "Wing.hxp", "Wing_0.txt", "Wing.hxa"}, "Wing", 100, false},
+      {{"Wing_1234567890123456789.hxp"}, "Wing", ~std::size_t{0}, false},
+  };
+  for (const Case& c : cases) {
+    UniqueStems stems;
+    for (const std::string& name : c.kept) stems.ReserveFile(name);
+    EXPECT_EQ(stems.Taken(c.stem, c.polygons), c.taken)
+        << c.kept.front() << " for " << c.stem << " of " << c.polygons << " polygons";
+  }
+}
+
+TEST(PartNames, AClaimMovesOnPastTheFilesKept) {
+  UniqueStems stems;
+  stems.ReserveFile("Wing_7.hxp");
+  stems.ReserveFile("Wing_2.hxc");
+  EXPECT_EQ(stems.Claim("Wing", 5), "Wing");
+  EXPECT_EQ(stems.Claim("Wing", 8), "Wing_3");
+}
+
 }  // namespace
 }  // namespace kwc2hx

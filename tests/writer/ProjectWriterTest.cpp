@@ -212,6 +212,33 @@ TEST(ProjectWriter, ReplacesItsOwnProjectAndLeavesOthersWhole) {
   EXPECT_EQ(SplitLines(after.at("glider.hxa"))[62], "\"FUSELAGE_2\",\"\"");
 }
 
+// A project that cannot be read may own any file nobody else is known to: its files stay as they are and
+// the new project's parts keep clear of them.
+TEST(ProjectWriter, AnUnreadableNeighboursFilesAreLeftAlone) {
+  Conversion run;
+  Convert(run, TwoParts("Fuselage", "Wing"), OutputSettings{"C:\\out\\", "other", "Other"});
+  run.sink.files["C:\\out\\other.hxa"].locked = true;
+  const std::map<std::string, std::string> before = FilesIn(run.sink);
+
+  Convert(run, TwoParts("Fuselage", "Tail"));
+  const std::map<std::string, std::string> after = FilesIn(run.sink);
+  for (const auto& [name, bytes] : before) EXPECT_EQ(after.at(name), bytes) << name;
+  EXPECT_THAT(Names(after), ElementsAre("Fuselage.hxc", "Fuselage_0.hxp", "Fuselage_1.hxp", "Fuselage_2.hxc",
+                                        "Fuselage_2_0.hxp", "Fuselage_2_1.hxp", "Tail.hxc", "Tail_0.hxp",
+                                        "Wing.hxc", "Wing_0.hxp", "glider.hxa", "other.hxa"));
+  EXPECT_EQ(SplitLines(after.at("glider.hxa"))[52], "\"Fuselage_2\",\"\"");
+}
+
+// A part without a name has the empty stem: its files are ".hxc" and "_0.hxp", as the plan says.
+TEST(ProjectWriter, APartWithoutANameKeepsTheEmptyStem) {
+  Conversion run;
+  const DesignDocument document = TwoParts("", "B");
+  Convert(run, document);
+  EXPECT_THAT(Names(FilesIn(run.sink)),
+              ElementsAre(".hxc", "B.hxc", "B_0.hxp", "_0.hxp", "_1.hxp", "glider.hxa"));
+  EXPECT_EQ(SplitLines(run.sink.Bytes("C:\\out\\glider.hxa"))[52], "\"\",\"\"");
+}
+
 // A name the file system takes for one staged already (case rules beyond Windows-1252, short names)
 // moves the part on to the next "_k", and the project names the files written.
 TEST(ProjectWriter, ANameTheSystemTakesForAnEarlierOneMovesThePartOn) {
