@@ -5,7 +5,8 @@
 
 # DIR's entries, one line each, sorted: a file as "NAME MD5", anything else (a folder, a link) as
 # "NAME/ -". Only the directory's own level: a project is flat, and a folder there is wrong whatever
-# it holds. With --visible, the entries whose names begin with ".kwc2hx-" are left out.
+# it holds. With --visible, the entries whose names begin with ".kwc2hx-" are left out. The names
+# here hold no blank: part stems have "_" for it.
 manifest() {
   local hidden=(-false)
   if [ "$1" = --visible ]; then
@@ -84,7 +85,8 @@ state_of() {
       text = "broken: nearest \"" label[best] "\": of its " count[best] " files " missing[best] \
              " missing, " differ[best] " other bytes; " extra[best] " entries besides"
       if (emptyCount > 0) text = text "; " emptyCount " empty files"
-      if (hiddenCount > 0) text = text "; " hiddenCount " hidden entries left:" hidden (hiddenCount > 3 ? " ..." : "")
+      if (hiddenCount > 0)
+        text = text "; " hiddenCount " hidden entries left:" hidden (hiddenCount > 3 ? " ..." : "")
       print text
     }' "${args[@]}" "$actual"
   rm -f "$actual"
@@ -141,7 +143,9 @@ fail() {
 # Prints how many failures of each kind there were.
 print_failures() {
   local kind
-  for kind in "${!failure_counts[@]}"; do printf '%5d x %s\n' "${failure_counts[$kind]}" "$kind"; done | sort -rn
+  for kind in "${!failure_counts[@]}"; do
+    printf '%5d x %s\n' "${failure_counts[$kind]}" "$kind"
+  done | sort -rn
 }
 
 # A whole number of milliseconds from 0 to MAX, at random ($RANDOM, seeded by the caller).
