@@ -1,29 +1,42 @@
+# shellcheck shell=bash
 # Sourced by the scripts that interrupt conversions (tests/cli/interruptions, tests/cli/power-cut,
 # tests/shell/wine/interruptions-exe): what a project directory holds, named against the projects it
 # may hold, and a tally of the outcomes.
 
 # DIR's entries, one line each, sorted: a file as "NAME MD5", anything else (a folder, a link) as
 # "NAME/ -". Only the directory's own level: a project is flat, and a folder there is wrong whatever
-# it holds.
+# it holds. With --visible, the entries whose names begin with ".kwc2hx-" are left out. The names
+# here hold no blank: part stems have "_" for it.
 manifest() {
+  local hidden=(-false)
+  if [ "$1" = --visible ]; then
+    hidden=(-name '.kwc2hx-*')
+    shift
+  fi
   local dir=$1
   (
     cd "$dir" || exit 1
-    find . -mindepth 1 -maxdepth 1 ! -type f -printf '%P/ -\n'
-    find . -mindepth 1 -maxdepth 1 -type f -printf '%P\0' | xargs -0r md5sum |
+    find . -mindepth 1 -maxdepth 1 ! "${hidden[@]}" ! -type f -printf '%P/ -\n'
+    find . -mindepth 1 -maxdepth 1 ! "${hidden[@]}" -type f -printf '%P\0' | xargs -0r md5sum |
       sed -E 's/^([0-9a-f]{32}) [ *](.*)$/\2 \1/'
   ) | LC_ALL=C sort
 }
 
 # Names what DIR holds: prints the LABEL of the first manifest FILE it matches entry for entry and
-# byte for byte, else "broken: " and what is wrong, measured against the nearest of them.
-#   state_of DIR LABEL=FILE...
+# byte for byte, else "broken: " and what is wrong, measured against the nearest of them. With
+# --visible, entries whose names begin with ".kwc2hx-" are left out of the comparison.
+#   state_of [--visible] DIR LABEL=FILE...
 state_of() {
+  local visible=()
+  if [ "$1" = --visible ]; then
+    visible=(--visible)
+    shift
+  fi
   local dir=$1
   shift
   local actual pair
   actual=$(mktemp)
-  manifest "$dir" > "$actual"
+  manifest "${visible[@]}" "$dir" > "$actual"
   for pair in "$@"; do
     if cmp -s "$actual" "${pair#*=}"; then
       echo "${pair%%=*}"
@@ -72,7 +85,8 @@ state_of() {
       text = "broken: nearest \"" label[best] "\": of its " count[best] " files " missing[best] \
              " missing, " differ[best] " other bytes; " extra[best] " entries besides"
       if (emptyCount > 0) text = text "; " emptyCount " empty files"
-      if (hiddenCount > 0) text = text "; " hiddenCount " hidden entries left:" hidden (hiddenCount > 3 ? " ..." : "")
+      if (hiddenCount > 0)
+        text = text "; " hiddenCount " hidden entries left:" hidden (hiddenCount > 3 ? " ..." : "")
       print text
     }' "${args[@]}" "$actual"
   rm -f "$actual"
@@ -103,6 +117,14 @@ print_tally() {
   done
 }
 
+# A step the checks stand on failed: says which, with the first lines of its messages in ERR_FILE, and
+# ends the script.
+setup_failed() {
+  echo "FAIL: $1 failed; the checks cannot run:"
+  head -n 5 "$2" 2> /dev/null | sed 's/^/   /'
+  exit 1
+}
+
 # Failures, counted per kind; the first three of a kind are printed as they come, the rest only
 # counted, so that one fault met in every try does not bury the others.
 declare -A failure_counts=()
@@ -121,7 +143,9 @@ fail() {
 # Prints how many failures of each kind there were.
 print_failures() {
   local kind
-  for kind in "${!failure_counts[@]}"; do printf '%5d x %s\n' "${failure_counts[$kind]}" "$kind"; done | sort -rn
+  for kind in "${!failure_counts[@]}"; do
+    printf '%5d x %s\n' "${failure_counts[$kind]}" "$kind"
+  done | sort -rn
 }
 
 # A whole number of milliseconds from 0 to MAX, at random ($RANDOM, seeded by the caller).
@@ -147,6 +171,7 @@ stop_run() {
   # Quietly: a shell notes on its stderr each of its jobs that a signal ended.
   _stop_run "$@" 2> /dev/null
 }
+# shellcheck disable=SC2034 # stop_hung and stop_status are for the caller
 _stop_run() {
   local pid=$1 signal=$2 grace=$3 waited=0
   stop_hung=0
