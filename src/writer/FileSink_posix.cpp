@@ -20,10 +20,7 @@ namespace {
 
 class PosixOutputFile : public BufferedOutputFile {
  public:
-  // `writeOutOnClose`: the file's bytes start on their way to the disk as it is closed, so that the
-  // one wait for a whole staged project (SyncFolder) finds most of them there.
-  PosixOutputFile(std::string path, int fd, bool writeOutOnClose)
-      : BufferedOutputFile(std::move(path)), fd_(fd), writeOutOnClose_(writeOutOnClose) {}
+  PosixOutputFile(std::string path, int fd) : BufferedOutputFile(std::move(path)), fd_(fd) {}
   ~PosixOutputFile() override { CloseQuietly(); }
 
   PosixOutputFile(const PosixOutputFile&) = delete;
@@ -54,8 +51,6 @@ class PosixOutputFile : public BufferedOutputFile {
   }
 
   bool CloseSystemFile(std::string& reason) override {
-    // Only a start: a file system that cannot do it still gets everything at the wait.
-    if (writeOutOnClose_) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
     const int closed = ::close(fd_);
     fd_ = -1;
     // After EINTR the descriptor is gone all the same and the data was handed over.
@@ -68,7 +63,6 @@ class PosixOutputFile : public BufferedOutputFile {
 
  private:
   int fd_;
-  bool writeOutOnClose_;
 };
 
 [[noreturn]] void Fail(const std::string& path) {
@@ -136,7 +130,7 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<OutputFile> Create(const std::string& path) override {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) Fail(path);
-    return std::make_unique<PosixOutputFile>(path, fd, false);
+    return std::make_unique<PosixOutputFile>(path, fd);
   }
 
   std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool) override {
@@ -146,7 +140,7 @@ class PosixFileSystem : public FileSystem {
       if (errno == EEXIST) return nullptr;
       Fail(path);
     }
-    return std::make_unique<PosixOutputFile>(path, fd, true);
+    return std::make_unique<PosixOutputFile>(path, fd);
   }
 
   std::unique_ptr<OutputFile> OpenToWriteOver(const std::string& path) override {
@@ -162,7 +156,7 @@ class PosixFileSystem : public FileSystem {
     if (::ftruncate(file.Get(), 0) != 0) Fail(path);
     const int flags = ::fcntl(file.Get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) Fail(path);
-    return std::make_unique<PosixOutputFile>(path, file.Release(), false);
+    return std::make_unique<PosixOutputFile>(path, file.Release());
   }
 
   std::vector<std::string> List(const std::string& directory) override {
@@ -243,7 +237,8 @@ class PosixFileSystem : public FileSystem {
   }
 
   void SyncFolder(const std::string& folder) override {
-    // One wait for the whole file system: cheaper than a wait per file, and it holds the folder too.
+    // One wait for the whole file system, with nothing started file by file before: of 60 000 staged
+    // files, a write-out begun as each closed cost more while staging than it spared here.
     const Descriptor directory(OpenDirectory(folder));
     if (::syncfs(directory.Get()) != 0) Fail(folder);
   }

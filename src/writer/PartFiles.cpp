@@ -64,9 +64,9 @@ int WritePartFiles(const PlannedPart& part, const std::string& stem, const std::
     AppendLine(lines, "\",\"\"");
     // The eight lines that follow a polygon's stem.
     for (int k = 0; k < 8; ++k) AppendLine(lines, "\"\",0");
+    // Gathered with the rest: a staged file is of no use until the whole project is, so it goes to the
+    // system in as few writes as its size allows.
     partFile->Write(lines);
-    // A crash of the host after this polygon loses none of the part file written so far.
-    partFile->Flush();
   }
   partFile->Close();
   progress.Step();
