@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "CheckingFileSink.h"
+#include "CheckingFileSystem.h"
 #include "FolderInput.h"
 #include "writer/PartNames.h"
 #include "writer/ProjectFolder.h"
-#include "writer/WriteError.h"
+#include "files/WriteError.h"
 
 namespace kwc2hx::fuzz {
 namespace {

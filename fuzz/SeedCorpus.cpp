@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "CheckingFileSink.h"
+#include "CheckingFileSystem.h"
 #include "FolderInput.h"
 #include "support/DesignBuilder.h"
 #include "support/ExchangeEncoder.h"
@@ -201,7 +201,7 @@ class SeedFolder {
   }
 
  private:
-  fuzz::CheckingFileSink sink_;
+  fuzz::CheckingFileSystem sink_;
 };
 
 void WriteFolderSeeds(SeedWriter& seeds) {

@@ -1,6 +1,6 @@
 // Reads any byte string as an exchange file and, when it reads, writes the project into memory, so
 // that the writer meets every design the reader can produce. Besides the sanitizers' findings, the
-// checks here abort on a project that breaks the file rules (CheckingFileSink) or whose files do not
+// checks here abort on a project that breaks the file rules (CheckingFileSystem) or whose files do not
 // reference exactly the files that were written.
 #include <cstddef>
 #include <cstdint>
@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "CheckingFileSink.h"
+#include "CheckingFileSystem.h"
 #include "design/DesignDocument.h"
 #include "design/ExchangeLoader.h"
 #include "design/SceneSettings.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeSource.h"
 #include "writer/ProjectWriter.h"
-#include "writer/WriteError.h"
+#include "files/WriteError.h"
 
 namespace kwc2hx::fuzz {
 namespace {
@@ -65,7 +65,7 @@ std::string QuotedBefore(std::string_view line, std::string_view head, std::stri
   return std::string(line.substr(head.size(), line.size() - head.size() - tail.size()));
 }
 
-const std::string& KeptFile(const CheckingFileSink& sink, const std::string& path) {
+const std::string& KeptFile(const CheckingFileSystem& sink, const std::string& path) {
   const std::string* bytes = sink.Kept(path);
   if (bytes == nullptr) Breach("a referenced file was not written", path);
   return *bytes;
@@ -73,7 +73,7 @@ const std::string& KeptFile(const CheckingFileSink& sink, const std::string& pat
 
 // Follows the project file to its part files and their polygon files: every file referenced must have
 // been written, and every file written must be referenced.
-void CheckReferences(const CheckingFileSink& sink, const std::string& projectPath, std::size_t partCount,
+void CheckReferences(const CheckingFileSystem& sink, const std::string& projectPath, std::size_t partCount,
                      const CheckingProgress& progress) {
   const std::vector<std::string_view> project = Lines(KeptFile(sink, projectPath));
   const std::size_t n = partCount < kMaxProjectParts ? partCount : kMaxProjectParts;
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A file without the magic writes a project without parts, as a missing file does.
   const OutputSettings settings{kwc2hx::fuzz::kDirectory, "Project", "Aircraft"};
-  fuzz::CheckingFileSink sink(settings.outputDirectory);
+  fuzz::CheckingFileSystem sink(settings.outputDirectory);
   fuzz::CheckingProgress progress;
   std::vector<std::string> warnings;
   WriteSummary summary;

@@ -17,13 +17,13 @@
 #include "preview/GlbExport.h"
 #include "preview/PreviewSvg.h"
 #include "shell/TextProgressBar.h"
-#include "writer/FileSystem.h"
+#include "files/FileSystem.h"
 #include "writer/ProjectName.h"
 #include "writer/ProjectPlan.h"
 #include "writer/ProjectWriter.h"
-#include "writer/StopRequest.h"
-#include "writer/StopSignals.h"
-#include "writer/WriteError.h"
+#include "files/StopRequest.h"
+#include "files/StopSignals.h"
+#include "files/WriteError.h"
 
 namespace kwc2hx {
 

@@ -10,12 +10,12 @@
 #include "cli/CreateFolders.h"
 #include "cli/LoadDesign.h"
 #include "preview/GlbExport.h"
-#include "writer/FileSystem.h"
+#include "files/FileSystem.h"
 #include "writer/ProjectPlan.h"
-#include "writer/ReplaceFile.h"
-#include "writer/StopRequest.h"
-#include "writer/StopSignals.h"
-#include "writer/WriteError.h"
+#include "files/ReplaceFile.h"
+#include "files/StopRequest.h"
+#include "files/StopSignals.h"
+#include "files/WriteError.h"
 
 namespace kwc2hx {
 namespace {

@@ -6,11 +6,11 @@
 
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
-#include "writer/FileSystem.h"
-#include "writer/Recovery.h"
-#include "writer/StopRequest.h"
-#include "writer/StopSignals.h"
-#include "writer/WriteError.h"
+#include "files/FileSystem.h"
+#include "files/Recovery.h"
+#include "files/StopRequest.h"
+#include "files/StopSignals.h"
+#include "files/WriteError.h"
 
 namespace kwc2hx {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "writer/FileSink.h"
+#include "files/FileSink.h"
 #include "writer/ProjectPlan.h"
 
 namespace kwc2hx {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "design/DesignDocument.h"
-#include "writer/FileSink.h"
+#include "files/FileSink.h"
 #include "writer/ProjectPlan.h"
 
 namespace kwc2hx {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "writer/FileSystem.h"
+#include "files/FileSystem.h"
 #include "writer/ProgressDisplay.h"
 
 namespace kwc2hx {

@@ -10,14 +10,14 @@
 #include "design/ExchangeLoader.h"
 #include "exchange/ExchangeError.h"
 #include "shell/ReadErrorText.h"
-#include "writer/FileSystem.h"
+#include "files/FileSystem.h"
 #include "writer/OutputSettings.h"
 #include "writer/PartNames.h"
 #include "writer/ProjectName.h"
 #include "writer/ProjectWriter.h"
-#include "writer/StopRequest.h"
-#include "writer/StopSignals.h"
-#include "writer/WriteError.h"
+#include "files/StopRequest.h"
+#include "files/StopSignals.h"
+#include "files/WriteError.h"
 
 namespace kwc2hx {
 

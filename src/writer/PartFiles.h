@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "writer/FileSink.h"
+#include "files/FileSink.h"
 #include "writer/PlannedPart.h"
 #include "writer/ProgressDisplay.h"
 

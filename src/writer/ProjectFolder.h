@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "writer/FileSystem.h"
+#include "files/FileSystem.h"
 #include "writer/PartNames.h"
 
 namespace kwc2hx {

@@ -7,15 +7,15 @@
 #include <string_view>
 
 #include "exchange/Windows1252.h"
-#include "writer/Journal.h"
+#include "files/Journal.h"
 #include "writer/LineFormat.h"
 #include "writer/PartFiles.h"
 #include "writer/PartNames.h"
 #include "writer/ProjectFolder.h"
-#include "writer/Recovery.h"
-#include "writer/StagingFolder.h"
-#include "writer/StopRequest.h"
-#include "writer/WriteError.h"
+#include "files/Recovery.h"
+#include "files/StagingFolder.h"
+#include "files/StopRequest.h"
+#include "files/WriteError.h"
 
 namespace kwc2hx {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "design/DesignDocument.h"
-#include "writer/FileSystem.h"
+#include "files/FileSystem.h"
 #include "writer/OutputSettings.h"
 #include "writer/ProgressDisplay.h"
 #include "writer/ProjectPlan.h"

@@ -11,7 +11,7 @@
 
 #include "preview/TinyGltf.h"
 #include "support/DesignBuilder.h"
-#include "support/MemoryFileSink.h"
+#include "support/MemoryFileSystem.h"
 #include "support/SampleAircraft.h"
 #include "writer/ProjectPlan.h"
 
@@ -176,13 +176,13 @@ TEST(GlbExport, HoldsTheProjectsPartsOnlyAndWritesThroughTheFileSink) {
     parts.push_back(PartFromCoordinates(name, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, kRed));
   }
   const DesignDocument document = MakeDocument(parts);
-  MemoryFileSink files;
+  MemoryFileSystem files;
   const GlbExport glb = WriteGlb(ProjectPlan(document), 1.0, "/out/design.glb", files);
   EXPECT_EQ(files.Bytes("/out/design.glb"), glb.bytes);
   EXPECT_EQ(glb.bytes.substr(0, 4), "glTF");
   EXPECT_EQ(Load(glb.bytes).nodes.size(), static_cast<std::size_t>(kMaxProjectParts));
 
-  MemoryFileSink full;
+  MemoryFileSystem full;
   full.failAt = 2;
   EXPECT_THROW(WriteGlb(ProjectPlan(document), 1.0, "/out/design.glb", full), WriteError);
 }

@@ -14,10 +14,10 @@
 
 #include "preview/PreviewLayout.h"
 #include "support/DesignBuilder.h"
-#include "support/MemoryFileSink.h"
+#include "support/MemoryFileSystem.h"
 #include "support/SvgProbe.h"
 #include "writer/ProjectPlan.h"
-#include "writer/WriteError.h"
+#include "files/WriteError.h"
 
 namespace kwc2hx::test {
 namespace {
@@ -574,13 +574,13 @@ TEST(PreviewSvg, IsWrittenWholeThroughTheFileSeam) {
   const DesignDocument document =
       MakeDocument({PartFromCoordinates("Square", kUnitSquare, kSquareFace, kRed)});
   const ProjectPlan plan(document);
-  MemoryFileSink sink;
+  MemoryFileSystem sink;
   WritePreviewSvg(plan, 640, "/out/p.svg", sink);
   EXPECT_EQ(sink.files.at("/out/p.svg").flushed, RenderPreviewSvg(document, 640));
   EXPECT_EQ(sink.openFiles, 0);
 
   for (int failAt = 1; failAt <= sink.operations; ++failAt) {
-    MemoryFileSink failing;
+    MemoryFileSystem failing;
     failing.failAt = failAt;
     EXPECT_THROW(WritePreviewSvg(plan, 640, "/out/p.svg", failing), WriteError) << failAt;
     EXPECT_EQ(failing.openFiles, 0) << failAt;

@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "shell/ShellFixture.h"
-#include "support/MemoryFileSink.h"
+#include "support/MemoryFileSystem.h"
 #include "support/ScriptedPlatform.h"
 
 namespace kwc2hx::test {
@@ -228,7 +228,7 @@ TEST_F(RunTest, WithoutADesignAProjectOfThatNameIsLeftAsItWas) {
   const std::string exchange = host.ApplicationPath() + "PlugIns/kwplugin.kwc";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MemoryFileSink files;
+    MemoryFileSystem files;
     host.PutExchangeFile(ExchangeFileOf(SquaresDesign(2)));
     ScriptedPlatform before;
     before.fileSystem = &files;
@@ -237,7 +237,7 @@ TEST_F(RunTest, WithoutADesignAProjectOfThatNameIsLeftAsItWas) {
     ModuleState fresh;
     RunConversion(before, fresh);
     ASSERT_THAT(before.Shown(), ElementsAre("dialog"));
-    const MemoryFileSink::Contents earlier = files.Snapshot();
+    const MemoryFileSystem::Contents earlier = files.Snapshot();
     if (c.handed == Handed::kWrongMagic) {
       host.PutExchangeFile(wrongMagic);
     } else {
@@ -251,13 +251,13 @@ TEST_F(RunTest, WithoutADesignAProjectOfThatNameIsLeftAsItWas) {
     EXPECT_EQ(RunConversion(user, fresh), 2);
 
     EXPECT_EQ(user.Shown(), c.shown);
-    MemoryFileSink::Contents expected = earlier;
+    MemoryFileSystem::Contents expected = earlier;
     if (!c.kept) {
       ASSERT_TRUE(files.Has(out + "Plane.hxa"));
       EXPECT_EQ(SplitLines(files.Bytes(out + "Plane.hxa")).size(), 53u) << "a project without parts";
       expected.files[out + "Plane.hxa"] = files.Bytes(out + "Plane.hxa");
     }
-    const MemoryFileSink::Contents after = files.Snapshot();
+    const MemoryFileSystem::Contents after = files.Snapshot();
     EXPECT_EQ(after.files, expected.files);
     EXPECT_EQ(after.directories, expected.directories);
   }

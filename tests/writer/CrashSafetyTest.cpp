@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "support/DesignBuilder.h"
-#include "support/MemoryFileSink.h"
+#include "support/MemoryFileSystem.h"
 #include "writer/ProjectWriter.h"
-#include "writer/Recovery.h"
-#include "writer/StopRequest.h"
-#include "writer/WriteError.h"
+#include "files/Recovery.h"
+#include "files/StopRequest.h"
+#include "files/WriteError.h"
 
 namespace kwc2hx {
 namespace {
 
 using test::MakePart;
-using test::MemoryFileSink;
+using test::MemoryFileSystem;
 using test::Point;
 using test::SimulatedCrash;
 using ::testing::HasSubstr;
@@ -31,14 +31,14 @@ DesignDocument Design(const std::vector<std::pair<std::string, int>>& parts, dou
   return document;
 }
 
-void Write(MemoryFileSink& sink, const DesignDocument& document, const OutputSettings& settings = kSettings) {
+void Write(MemoryFileSystem& sink, const DesignDocument& document, const OutputSettings& settings = kSettings) {
   ProgressDisplay progress;
   std::vector<std::string> warnings;
   WriteProject(settings, document, sink, progress, warnings);
 }
 
 // Nothing of the writer's own is left: no staging folder, no journal.
-void ExpectNothingHidden(const MemoryFileSink& sink, int step) {
+void ExpectNothingHidden(const MemoryFileSystem& sink, int step) {
   EXPECT_TRUE(sink.directories.empty()) << step;
   for (const auto& [path, file] : sink.files)
     EXPECT_THAT(path, ::testing::Not(HasSubstr(".kwc2hx-"))) << step;
@@ -56,7 +56,7 @@ TEST(CrashSafety, EveryStepStoppedDeadEndsInTheOldOrTheNewProject) {
   const DesignDocument other = Design({{"Fuselage", 2}}, 9);
   const DesignDocument old = Design({{"Wing", 3}, {"Tail", 2}, {"Gone", 2}}, 1);
   const DesignDocument fresh = Design({{"Wing", 2}, {"Tail", 3}, {"New", 1}}, 5);
-  const auto prepared = [&](MemoryFileSink& sink, bool held) {
+  const auto prepared = [&](MemoryFileSystem& sink, bool held) {
     Write(sink, other, kOther);
     Write(sink, old);
     sink.files["C:\\out\\glider.hxa"].held = held;
@@ -73,11 +73,11 @@ TEST(CrashSafety, EveryStepStoppedDeadEndsInTheOldOrTheNewProject) {
   };
   for (const Mode& mode : modes) {
     SCOPED_TRACE(mode.name);
-    MemoryFileSink clean;
+    MemoryFileSystem clean;
     prepared(clean, mode.heldOpen);
-    const MemoryFileSink::Contents before = clean.Snapshot();
+    const MemoryFileSystem::Contents before = clean.Snapshot();
     Write(clean, fresh);
-    const MemoryFileSink::Contents after = clean.Snapshot();
+    const MemoryFileSystem::Contents after = clean.Snapshot();
     const int steps = clean.operations;
     ASSERT_GT(steps, 40);
 
@@ -85,7 +85,7 @@ TEST(CrashSafety, EveryStepStoppedDeadEndsInTheOldOrTheNewProject) {
     int endedNew = 0;
     // One step beyond the last: the power goes right after the run said it was done.
     for (int step = 1; step <= steps + 1; ++step) {
-      MemoryFileSink sink;
+      MemoryFileSystem sink;
       prepared(sink, mode.heldOpen);
       sink.crashAt = step;
       bool finished = false;
@@ -98,7 +98,7 @@ TEST(CrashSafety, EveryStepStoppedDeadEndsInTheOldOrTheNewProject) {
       }
       sink.Restart(mode.powerCut, mode.everyChangeOnDisk ? sink.ChangesSinceSync() : 0);
       RecoverDirectory("C:\\out\\", sink);
-      const MemoryFileSink::Contents now = sink.Snapshot();
+      const MemoryFileSystem::Contents now = sink.Snapshot();
       ExpectNothingHidden(sink, step);
       if (now == before) {
         ++endedOld;
@@ -118,13 +118,13 @@ TEST(CrashSafety, EveryStepStoppedDeadEndsInTheOldOrTheNewProject) {
 TEST(CrashSafety, TheNextRunFinishesOrUndoesAnInterruptedOne) {
   const DesignDocument old = Design({{"Wing", 3}, {"Gone", 2}}, 1);
   const DesignDocument fresh = Design({{"Wing", 2}, {"New", 1}}, 5);
-  MemoryFileSink clean;
+  MemoryFileSystem clean;
   Write(clean, old);
   Write(clean, fresh);
   const int steps = clean.operations;
-  const MemoryFileSink::Contents after = clean.Snapshot();
+  const MemoryFileSystem::Contents after = clean.Snapshot();
   for (int step = 1; step <= steps; step += 3) {
-    MemoryFileSink sink;
+    MemoryFileSystem sink;
     Write(sink, old);
     sink.SyncEverything();
     sink.operations = 0;
@@ -158,9 +158,9 @@ TEST(CrashSafety, AStopAskedForWhileStagingChangesNothing) {
   const DesignDocument old = Design({{"Wing", 3}}, 1);
   const DesignDocument fresh = Design({{"Wing", 2}, {"New", 2}}, 5);
   for (const int step : {1, 3, 6}) {
-    MemoryFileSink sink;
+    MemoryFileSystem sink;
     Write(sink, old);
-    const MemoryFileSink::Contents before = sink.Snapshot();
+    const MemoryFileSystem::Contents before = sink.Snapshot();
     StopAtStep progress(step);
     std::vector<std::string> warnings;
     EXPECT_THROW(WriteProject(kSettings, fresh, sink, progress, warnings), Interrupted) << step;
@@ -179,7 +179,7 @@ TEST(CrashSafety, ARunWaitsForAnotherInTheSameDirectory) {
     std::vector<std::string> notices;
   };
   const DesignDocument design = Design({{"Wing", 1}}, 1);
-  MemoryFileSink sink;
+  MemoryFileSystem sink;
   sink.heldByAnotherRun = 3;
   Notices progress;
   std::vector<std::string> warnings;
@@ -187,7 +187,7 @@ TEST(CrashSafety, ARunWaitsForAnotherInTheSameDirectory) {
   EXPECT_THAT(progress.notices, ::testing::ElementsAre("waiting for another conversion into C:\\out\\ ..."));
   EXPECT_TRUE(sink.Has("C:\\out\\glider.hxa"));
 
-  MemoryFileSink busy;
+  MemoryFileSystem busy;
   busy.heldByAnotherRun = -1;
   try {
     WriteProject(kSettings, design, busy, progress, warnings);

@@ -18,9 +18,9 @@
 #include "exchange/Windows1252.h"
 #include "support/DesignBuilder.h"
 #include "support/FileContents.h"
-#include "writer/FileSystem.h"
+#include "files/FileSystem.h"
 #include "writer/ProjectWriter.h"
-#include "writer/WriteError.h"
+#include "files/WriteError.h"
 
 namespace kwc2hx {
 namespace {

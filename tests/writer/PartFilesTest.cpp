@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "support/DesignBuilder.h"
-#include "support/MemoryFileSink.h"
+#include "support/MemoryFileSystem.h"
 
 namespace kwc2hx {
 namespace {
 
 using test::MakePart;
-using test::MemoryFileSink;
+using test::MemoryFileSystem;
 using test::Point;
 using test::SplitLines;
 using ::testing::ElementsAre;
@@ -21,7 +21,7 @@ const std::string kDir = "/out/";
 
 TEST(PartFiles, ThreePolygonPartFileListsItsPolygonStemsInOrder) {
   const DesignPart part = MakePart("Fin", {Point(1, 2, 3)}, {{0}, {0}, {0}});
-  MemoryFileSink sink;
+  MemoryFileSystem sink;
   EXPECT_EQ(WritePartFiles(PlannedPart(part, 1, "Fin"), kDir, sink), 3);
 
   const std::vector<std::string> lines = SplitLines(sink.Bytes("/out/Fin.hxc"));
@@ -42,7 +42,7 @@ TEST(PartFiles, PolygonFileWritesTheFirstVertexThenEveryVertexAsXZY) {
   // A four-sided polygon that names point 1 twice.
   const DesignPart part =
       MakePart("P", {Point(9, 9, 9), Point(1, 2, 3), Point(-1.5, 0.125, 1000)}, {{1, 2, 1, 0}});
-  MemoryFileSink sink;
+  MemoryFileSystem sink;
   WritePartFiles(PlannedPart(part, 1, "P"), kDir, sink);
   EXPECT_THAT(SplitLines(sink.Bytes("/out/P_0.hxp")),
               ElementsAre("\"\",\"P_0\"", "\" 40\",0", "\" 3\",0", "\" 1.00\",\"F\"", "\" 2.00\",4",
@@ -51,7 +51,7 @@ TEST(PartFiles, PolygonFileWritesTheFirstVertexThenEveryVertexAsXZY) {
 }
 
 TEST(PartFiles, PartWithoutPolygonsHasATwoLinePartFileOnly) {
-  MemoryFileSink sink;
+  MemoryFileSystem sink;
   const DesignPart part = MakePart("Empty", {Point(1, 1, 1)});
   EXPECT_EQ(WritePartFiles(PlannedPart(part, 1, "Empty"), kDir, sink), 0);
   EXPECT_THAT(SplitLines(sink.Bytes("/out/Empty.hxc")), ElementsAre("\"\",\"Empty\",\"\"", "\"\",0"));
@@ -59,7 +59,7 @@ TEST(PartFiles, PartWithoutPolygonsHasATwoLinePartFileOnly) {
 }
 
 TEST(PartFiles, EmptyStemNamesFilesByExtensionAndNumberOnly) {
-  MemoryFileSink sink;
+  MemoryFileSystem sink;
   const DesignPart part = MakePart("", {Point(1, 1, 1)}, {{0}, {0}});
   WritePartFiles(PlannedPart(part, 1, ""), kDir, sink);
   EXPECT_THAT(sink.created, ElementsAre("/out/.hxc", "/out/_0.hxp", "/out/_1.hxp"));
@@ -68,7 +68,7 @@ TEST(PartFiles, EmptyStemNamesFilesByExtensionAndNumberOnly) {
 TEST(PartFiles, IndicesBeyondThePointsAreLeftOutWithOneWarningPerPart) {
   const DesignPart part =
       MakePart("Wing", {Point(1, 2, 3), Point(4, 5, 6)}, {{7, 1, 0, 2, 9}, {}, {5, 6}, {0, 1}});
-  MemoryFileSink sink;
+  MemoryFileSystem sink;
   WritePartFiles(PlannedPart(part, 3, "Wing"), kDir, sink);
 
   // The first vertex written gives lines 4 and 5; line 5 counts the vertices written.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/DesignBuilder.h"
-#include "writer/FileSink.h"
+#include "files/FileSink.h"
 #include "writer/PartFiles.h"
 
 namespace kwc2hx {

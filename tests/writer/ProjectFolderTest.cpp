@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "support/DesignBuilder.h"
-#include "support/MemoryFileSink.h"
+#include "support/MemoryFileSystem.h"
 #include "writer/ProjectWriter.h"
 
 namespace kwc2hx {
@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::MakePart;
-using test::MemoryFileSink;
+using test::MemoryFileSystem;
 using test::Point;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -67,7 +67,7 @@ struct Folder {
   ProjectFolder Read(const std::string& project = "glider") {
     return ProjectFolder::Read(kDir, project, sink);
   }
-  MemoryFileSink sink;
+  MemoryFileSystem sink;
 };
 
 // A hostile project naming one big part file over and over costs one read of it, and every project more
@@ -276,7 +276,7 @@ TEST(ProjectFolder, StemsKeepClearOfEveryFileNotTheReplacedProjectsAlone) {
 // The project of the same name in another letter case is the one replaced, read from the files the
 // writer itself writes.
 TEST(ProjectFolder, TheProjectOfTheSameNameInAnyCaseIsReplaced) {
-  MemoryFileSink sink;
+  MemoryFileSystem sink;
   std::vector<std::string> warnings;
   ProgressDisplay progress;
   const DesignDocument document = test::MakeDocument(

@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "support/DesignBuilder.h"
-#include "support/MemoryFileSink.h"
-#include "writer/Recovery.h"
-#include "writer/WriteError.h"
+#include "support/MemoryFileSystem.h"
+#include "files/Recovery.h"
+#include "files/WriteError.h"
 
 namespace kwc2hx {
 namespace {
 
 using test::MakePart;
-using test::MemoryFileSink;
+using test::MemoryFileSystem;
 using test::NumberedParts;
 using test::Point;
 using test::SplitLines;
@@ -32,7 +32,7 @@ class RecordingProgress : public ProgressDisplay {
 };
 
 struct Conversion {
-  MemoryFileSink sink;
+  MemoryFileSystem sink;
   RecordingProgress progress;
   std::vector<std::string> warnings;
   WriteSummary summary;
@@ -147,7 +147,7 @@ TEST(ProjectWriter, PartsWithTheSameStemKeepTheirOwnFiles) {
 }
 
 // The files of a project in the double, by name, and whether anything else (a staging folder) is there.
-std::map<std::string, std::string> FilesIn(const MemoryFileSink& sink,
+std::map<std::string, std::string> FilesIn(const MemoryFileSystem& sink,
                                            const std::string& directory = "C:\\out\\") {
   std::map<std::string, std::string> names;
   for (const auto& [path, file] : sink.files) {
@@ -284,7 +284,7 @@ TEST(ProjectWriter, AnyFailingFileOperationLeavesTheFolderAsItWas) {
     for (int failAt = 1; failAt <= operations; ++failAt) {
       Conversion run;
       prepared(run);
-      const MemoryFileSink::Contents before = run.sink.Snapshot();
+      const MemoryFileSystem::Contents before = run.sink.Snapshot();
       run.sink.failAt = failAt;
       try {
         Convert(run, document);
@@ -326,20 +326,20 @@ TEST(ProjectWriter, AnyFailingFileOperationLeavesTheFolderAsItWas) {
 TEST(ProjectWriter, ATargetThatCannotBeReplacedLeavesTheOldProject) {
   struct Case {
     const char* name;
-    void (*spoil)(MemoryFileSink&);
+    void (*spoil)(MemoryFileSystem&);
     const char* message;
   };
   const Case cases[] = {
-      {"read-only", [](MemoryFileSink& sink) { sink.files["C:\\out\\B_0.hxp"].readOnly = true; },
+      {"read-only", [](MemoryFileSystem& sink) { sink.files["C:\\out\\B_0.hxp"].readOnly = true; },
        "cannot write C:\\out\\B_0.hxp: the file is read-only; nothing in C:\\out\\ was changed"},
       {"directory",
-       [](MemoryFileSink& sink) {
+       [](MemoryFileSystem& sink) {
          sink.files.erase("C:\\out\\B_0.hxp");
          sink.directories.insert("C:\\out\\B_0.hxp");
        },
        "cannot write C:\\out\\B_0.hxp: a directory or something else that is not a file is in its place; "
        "nothing in C:\\out\\ was changed"},
-      {"locked", [](MemoryFileSink& sink) { sink.files["C:\\out\\glider.hxa"].locked = true; },
+      {"locked", [](MemoryFileSystem& sink) { sink.files["C:\\out\\glider.hxa"].locked = true; },
        "cannot write C:\\out\\glider.hxa: the file is in use by another program; nothing in C:\\out\\ was "
        "changed"},
   };
@@ -347,7 +347,7 @@ TEST(ProjectWriter, ATargetThatCannotBeReplacedLeavesTheOldProject) {
     Conversion run;
     Convert(run, TwoParts("A", "B"));
     c.spoil(run.sink);
-    const MemoryFileSink::Contents before = run.sink.Snapshot();
+    const MemoryFileSystem::Contents before = run.sink.Snapshot();
     DesignDocument bigger = TwoParts("A", "B");
     bigger.parts[1].polygons.push_back(bigger.parts[1].polygons[0]);
     bigger.parts[0].placement.position.x = 7;

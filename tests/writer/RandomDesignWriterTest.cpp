@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "support/MemoryFileSink.h"
+#include "support/MemoryFileSystem.h"
 #include "support/RandomDesign.h"
 #include "writer/ProjectWriter.h"
 
 namespace kwc2hx {
 namespace {
 
-using test::MemoryFileSink;
+using test::MemoryFileSystem;
 using test::SplitLines;
 
 std::string Printf(double value) {
@@ -38,7 +38,7 @@ TEST(RandomDesignWriter, EveryPartKeepsItsOwnWellFormedFiles) {
       if (random.Between(0, 3) == 0) document.parts[i].name = document.parts[random.Between(0, i - 1)].name;
     }
 
-    MemoryFileSink sink;
+    MemoryFileSystem sink;
     ProgressDisplay progress;
     std::vector<std::string> warnings;
     WriteProject(OutputSettings{"/out/", "p", "a"}, document, sink, progress, warnings);

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "writer/FileSystem.h"
+#include "files/FileSystem.h"
 
 namespace kwc2hx {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "writer/DirectoryLock.h"
-#include "writer/FileSink.h"
+#include "files/DirectoryLock.h"
+#include "files/FileSink.h"
 
 namespace kwc2hx {
 

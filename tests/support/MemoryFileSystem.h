@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "writer/FileSystem.h"
-#include "writer/WriteError.h"
+#include "files/FileSystem.h"
+#include "files/WriteError.h"
 
 namespace kwc2hx::test {
 
@@ -30,7 +30,7 @@ struct SimulatedCrash {
 // or with its folder), and the entries' changes (creations, renames, removals, in any directory) in the
 // order they were made, all of them up to a directory's sync. Restart after a power cut brings back
 // what the disk holds. Names are the same bytes as the project's texts.
-class MemoryFileSink : public FileSystem {
+class MemoryFileSystem : public FileSystem {
  public:
   struct File {
     std::string bytes;
@@ -130,8 +130,8 @@ class MemoryFileSink : public FileSystem {
 
 class MemoryOutputFile : public OutputFile {
  public:
-  using File = MemoryFileSink::File;
-  MemoryOutputFile(MemoryFileSink& sink, std::string path) : sink_(sink), path_(std::move(path)) {}
+  using File = MemoryFileSystem::File;
+  MemoryOutputFile(MemoryFileSystem& sink, std::string path) : sink_(sink), path_(std::move(path)) {}
   ~MemoryOutputFile() override {
     if (open_) --sink_.openFiles;
   }
@@ -164,12 +164,12 @@ class MemoryOutputFile : public OutputFile {
   void Require() const {
     if (!open_) throw WriteError(path_, "used after it was closed");
   }
-  MemoryFileSink& sink_;
+  MemoryFileSystem& sink_;
   std::string path_;
   bool open_ = true;
 };
 
-inline std::unique_ptr<OutputFile> MemoryFileSink::Create(const std::string& path) {
+inline std::unique_ptr<OutputFile> MemoryFileSystem::Create(const std::string& path) {
   Count(path);
   if (const auto found = files.find(path); found != files.end() && found->second.locked)
     throw WriteError(path, "the file is in use by another program");

@@ -1,9 +1,9 @@
-#include "writer/BufferedOutputFile.h"
+#include "files/BufferedOutputFile.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "writer/WriteError.h"
+#include "files/WriteError.h"
 
 namespace kwc2hx {
 

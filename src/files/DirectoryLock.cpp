@@ -1,4 +1,4 @@
-#include "writer/DirectoryLock.h"
+#include "files/DirectoryLock.h"
 
 #include <thread>
 

@@ -1,4 +1,4 @@
-#include "CheckingFileSink.h"
+#include "CheckingFileSystem.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +52,7 @@ void Breach(const std::string& message, const std::string& detail) {
 
 class CheckingOutputFile : public OutputFile {
  public:
-  CheckingOutputFile(CheckingFileSink& sink, CheckingFileSink::File& file, std::string path)
+  CheckingOutputFile(CheckingFileSystem& sink, CheckingFileSystem::File& file, std::string path)
       : sink_(sink), file_(file), path_(std::move(path)) {}
   ~CheckingOutputFile() override {
     if (open_) --sink_.openFiles_;
@@ -94,17 +94,17 @@ class CheckingOutputFile : public OutputFile {
     if (!open_) Breach(std::string("a closed file was ") + what, path_);
   }
 
-  CheckingFileSink& sink_;
-  CheckingFileSink::File& file_;
+  CheckingFileSystem& sink_;
+  CheckingFileSystem::File& file_;
   std::string path_;
   bool open_ = true;
 };
 
-std::unique_ptr<OutputFile> CheckingFileSink::Create(const std::string& path) {
+std::unique_ptr<OutputFile> CheckingFileSystem::Create(const std::string& path) {
   Breach("a file created without staging", path);
 }
 
-std::unique_ptr<OutputFile> CheckingFileSink::CreateNew(const std::string& path, bool) {
+std::unique_ptr<OutputFile> CheckingFileSystem::CreateNew(const std::string& path, bool) {
   if (path == directory_ + ".kwc2hx-journal") {
     const auto [slot, fresh] = files_.try_emplace(Folded(path));
     if (!fresh) Breach("a journal made over another", path);
@@ -131,7 +131,7 @@ std::unique_ptr<OutputFile> CheckingFileSink::CreateNew(const std::string& path,
   return std::make_unique<CheckingOutputFile>(*this, slot->second, path);
 }
 
-std::vector<std::string> CheckingFileSink::List(const std::string& directory) {
+std::vector<std::string> CheckingFileSystem::List(const std::string& directory) {
   if (directory != directory_) Breach("a directory listed that is not the output directory", directory);
   std::vector<std::string> names;
   for (const auto& [folded, path] : paths_) {
@@ -141,22 +141,22 @@ std::vector<std::string> CheckingFileSink::List(const std::string& directory) {
   return names;
 }
 
-std::optional<std::string> CheckingFileSink::Read(const std::string& path) {
+std::optional<std::string> CheckingFileSystem::Read(const std::string& path) {
   const std::string* bytes = Kept(path);
   if (bytes == nullptr) return std::nullopt;
   return *bytes;
 }
 
-EntryKind CheckingFileSink::Kind(const std::string& path) {
+EntryKind CheckingFileSystem::Kind(const std::string& path) {
   if (folders_.contains(path)) return EntryKind::kOther;
   return files_.contains(Folded(path)) ? EntryKind::kFile : EntryKind::kNothing;
 }
 
-std::unique_ptr<OutputFile> CheckingFileSink::OpenToWriteOver(const std::string& path) {
+std::unique_ptr<OutputFile> CheckingFileSystem::OpenToWriteOver(const std::string& path) {
   Breach("a file written over in a fresh directory", path);
 }
 
-void CheckingFileSink::Replace(const std::string& from, const std::string& to) {
+void CheckingFileSystem::Replace(const std::string& from, const std::string& to) {
   const auto found = files_.find(Folded(from));
   if (found == files_.end()) Breach("a file moved that is not there", from);
   if (files_.contains(Folded(to))) Breach("a move that would replace a file", to);
@@ -167,12 +167,12 @@ void CheckingFileSink::Replace(const std::string& from, const std::string& to) {
   paths_[Folded(to)] = to;
 }
 
-void CheckingFileSink::Remove(const std::string& path) {
+void CheckingFileSystem::Remove(const std::string& path) {
   if (files_.erase(Folded(path)) == 0) Breach("a file removed that is not there", path);
   paths_.erase(Folded(path));
 }
 
-bool CheckingFileSink::MakeHiddenDirectory(const std::string& path) {
+bool CheckingFileSystem::MakeHiddenDirectory(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::string parent = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   if (parent != directory_ && !folders_.contains(path.substr(0, slash))) {
@@ -181,7 +181,7 @@ bool CheckingFileSink::MakeHiddenDirectory(const std::string& path) {
   return folders_.insert(path).second;
 }
 
-void CheckingFileSink::RemoveEmptyDirectory(const std::string& path) {
+void CheckingFileSystem::RemoveEmptyDirectory(const std::string& path) {
   for (const auto& [folded, file] : paths_) {
     if (file.starts_with(path + "/")) Breach("a folder removed that holds a file", file);
   }
@@ -191,13 +191,13 @@ void CheckingFileSink::RemoveEmptyDirectory(const std::string& path) {
   if (folders_.erase(path) == 0) Breach("a folder removed that is not there", path);
 }
 
-std::vector<std::string> CheckingFileSink::Created() const {
+std::vector<std::string> CheckingFileSystem::Created() const {
   std::vector<std::string> created;
   for (const auto& [folded, path] : paths_) created.push_back(path);
   return created;
 }
 
-const std::string* CheckingFileSink::Kept(const std::string& path) const {
+const std::string* CheckingFileSystem::Kept(const std::string& path) const {
   const auto found = files_.find(Folded(path));
   return found == files_.end() || !found->second.keep ? nullptr : &found->second.bytes;
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "writer/FileSystem.h"
-#include "writer/WriteError.h"
+#include "files/FileSystem.h"
+#include "files/WriteError.h"
 
 namespace kwc2hx {
 

@@ -1,12 +1,12 @@
-#include "writer/ReplaceFile.h"
+#include "files/ReplaceFile.h"
 
 #include <atomic>
 #include <chrono>
 #include <memory>
 
-#include "writer/Journal.h"
-#include "writer/StopRequest.h"
-#include "writer/WriteError.h"
+#include "files/Journal.h"
+#include "files/StopRequest.h"
+#include "files/WriteError.h"
 
 namespace kwc2hx {
 

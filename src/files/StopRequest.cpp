@@ -1,4 +1,4 @@
-#include "writer/StopRequest.h"
+#include "files/StopRequest.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "writer/Journal.h"
+#include "files/Journal.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "writer/BufferedOutputFile.h"
-#include "writer/FileSystem.h"
-#include "writer/WriteError.h"
+#include "files/BufferedOutputFile.h"
+#include "files/FileSystem.h"
+#include "files/WriteError.h"
 
 namespace kwc2hx {
 
@@ -328,8 +328,5 @@ std::unique_ptr<FileSystem> MakePlatformFileSystem() {
   return std::make_unique<Win32FileSystem>();
 }
 
-std::unique_ptr<FileSink> MakePlatformFileSink() {
-  return MakePlatformFileSystem();
-}
 
 }  // namespace kwc2hx

@@ -1,9 +1,9 @@
-#include "writer/Recovery.h"
+#include "files/Recovery.h"
 
 #include <optional>
 
-#include "writer/StopRequest.h"
-#include "writer/WriteError.h"
+#include "files/StopRequest.h"
+#include "files/WriteError.h"
 
 namespace kwc2hx {
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "files/FileSystem.h"
+#include "files/WriteError.h"
 #include "support/FileContents.h"
-#include "writer/FileSink.h"
-#include "writer/WriteError.h"
 
 namespace kwc2hx {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-class FileSinkPosix : public ::testing::Test {
+class FileSystemPosix : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
@@ -29,10 +29,10 @@ class FileSinkPosix : public ::testing::Test {
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
   fs::path dir_;
-  std::unique_ptr<FileSink> sink_ = MakePlatformFileSink();
+  std::unique_ptr<FileSystem> sink_ = MakePlatformFileSystem();
 };
 
-TEST_F(FileSinkPosix, WritesExactBytesAndReplacesAnExistingFile) {
+TEST_F(FileSystemPosix, WritesExactBytesAndReplacesAnExistingFile) {
   const std::string path = Path("a.hxp");
   std::ofstream(path) << std::string(100000, 'x');
   // Small pieces, a piece larger than any buffer, and bytes a text mode would change.
@@ -50,7 +50,7 @@ TEST_F(FileSinkPosix, WritesExactBytesAndReplacesAnExistingFile) {
 
 // The file's buffer starts small and grows to 64 KiB; writes of any size around those steps arrive
 // whole and in order.
-TEST_F(FileSinkPosix, WritesOfAnySizeArriveInOrder) {
+TEST_F(FileSystemPosix, WritesOfAnySizeArriveInOrder) {
   const std::string path = Path("c.hxp");
   auto file = sink_->Create(path);
   std::string expected;
@@ -70,13 +70,13 @@ TEST_F(FileSinkPosix, WritesOfAnySizeArriveInOrder) {
   EXPECT_EQ(test::ReadWholeFile(path), expected);
 }
 
-TEST_F(FileSinkPosix, UnwrittenBytesStayWhenTheFileIsDroppedUnclosed) {
+TEST_F(FileSystemPosix, UnwrittenBytesStayWhenTheFileIsDroppedUnclosed) {
   const std::string path = Path("b.hxc");
   sink_->Create(path)->Write("kept\r\n");
   EXPECT_EQ(test::ReadWholeFile(path), "kept\r\n");
 }
 
-TEST_F(FileSinkPosix, FailuresNameTheFileAndTheSystemsReason) {
+TEST_F(FileSystemPosix, FailuresNameTheFileAndTheSystemsReason) {
   const std::string taken = Path("taken.hxa");
   fs::create_directory(taken);
   try {

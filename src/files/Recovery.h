@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "writer/FileSystem.h"
-#include "writer/Journal.h"
+#include "files/FileSystem.h"
+#include "files/Journal.h"
 
 namespace kwc2hx {
 

@@ -1,12 +1,12 @@
-#include "writer/StagingFolder.h"
+#include "files/StagingFolder.h"
 
 #include <atomic>
 #include <chrono>
 
-#include "writer/Journal.h"
-#include "writer/Recovery.h"
-#include "writer/StopRequest.h"
-#include "writer/WriteError.h"
+#include "files/Journal.h"
+#include "files/Recovery.h"
+#include "files/StopRequest.h"
+#include "files/WriteError.h"
 
 namespace kwc2hx {
 

@@ -1,4 +1,4 @@
-#include "support/MemoryFileSink.h"
+#include "support/MemoryFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ bool DirectlyIn(const std::string& path, const std::string& directory) {
 
 }  // namespace
 
-bool MemoryFileSink::Taken(const std::string& path) const {
+bool MemoryFileSystem::Taken(const std::string& path) const {
   const std::string key = sameName(path);
   for (const auto& [name, file] : files) {
     if (sameName(name) == key) return true;
@@ -32,7 +32,7 @@ bool MemoryFileSink::Taken(const std::string& path) const {
   return false;
 }
 
-std::unique_ptr<OutputFile> MemoryFileSink::CreateNew(const std::string& path, bool) {
+std::unique_ptr<OutputFile> MemoryFileSystem::CreateNew(const std::string& path, bool) {
   if (Taken(path)) {
     Count(path);
     return nullptr;
@@ -40,7 +40,7 @@ std::unique_ptr<OutputFile> MemoryFileSink::CreateNew(const std::string& path, b
   return Create(path);
 }
 
-std::unique_ptr<OutputFile> MemoryFileSink::OpenToWriteOver(const std::string& path) {
+std::unique_ptr<OutputFile> MemoryFileSystem::OpenToWriteOver(const std::string& path) {
   Count(path);
   const auto found = files.find(path);
   if (found == files.end()) throw WriteError(path, "no such file");
@@ -52,7 +52,7 @@ std::unique_ptr<OutputFile> MemoryFileSink::OpenToWriteOver(const std::string& p
   return std::make_unique<MemoryOutputFile>(*this, path);
 }
 
-std::vector<std::string> MemoryFileSink::List(const std::string& directory) {
+std::vector<std::string> MemoryFileSystem::List(const std::string& directory) {
   Count(directory);
   std::vector<std::string> names;
   for (const auto& [path, file] : files) {
@@ -64,7 +64,7 @@ std::vector<std::string> MemoryFileSink::List(const std::string& directory) {
   return names;
 }
 
-std::optional<std::string> MemoryFileSink::Read(const std::string& path) {
+std::optional<std::string> MemoryFileSystem::Read(const std::string& path) {
   try {
     Count(path);
   } catch (const WriteError&) {
@@ -75,7 +75,7 @@ std::optional<std::string> MemoryFileSink::Read(const std::string& path) {
   return found->second.bytes;
 }
 
-EntryKind MemoryFileSink::Kind(const std::string& path) {
+EntryKind MemoryFileSystem::Kind(const std::string& path) {
   Count(path);
   if (directories.contains(path)) return EntryKind::kOther;
   const auto found = files.find(path);
@@ -85,7 +85,7 @@ EntryKind MemoryFileSink::Kind(const std::string& path) {
   return found->second.held ? EntryKind::kHeldFile : EntryKind::kFile;
 }
 
-void MemoryFileSink::Replace(const std::string& from, const std::string& to) {
+void MemoryFileSystem::Replace(const std::string& from, const std::string& to) {
   Count(from);
   const auto found = files.find(from);
   if (found == files.end()) throw WriteError(from, "no such file");
@@ -100,7 +100,7 @@ void MemoryFileSink::Replace(const std::string& from, const std::string& to) {
   Changed();
 }
 
-void MemoryFileSink::Remove(const std::string& path) {
+void MemoryFileSystem::Remove(const std::string& path) {
   Count(path);
   const auto found = files.find(path);
   if (found == files.end()) throw WriteError(path, "no such file");
@@ -110,7 +110,7 @@ void MemoryFileSink::Remove(const std::string& path) {
   Changed();
 }
 
-bool MemoryFileSink::MakeHiddenDirectory(const std::string& path) {
+bool MemoryFileSystem::MakeHiddenDirectory(const std::string& path) {
   Count(path);
   if (Taken(path)) return false;
   directories.insert(path);
@@ -118,7 +118,7 @@ bool MemoryFileSink::MakeHiddenDirectory(const std::string& path) {
   return true;
 }
 
-void MemoryFileSink::RemoveEmptyDirectory(const std::string& path) {
+void MemoryFileSystem::RemoveEmptyDirectory(const std::string& path) {
   Count(path);
   if (!directories.contains(path)) throw WriteError(path, "no such directory");
   for (const char separator : {'/', '\\'}) {
@@ -134,11 +134,11 @@ void MemoryFileSink::RemoveEmptyDirectory(const std::string& path) {
   Changed();
 }
 
-void MemoryFileSink::CopyOwnerAndMode(const std::string& from, const std::string&) {
+void MemoryFileSystem::CopyOwnerAndMode(const std::string& from, const std::string&) {
   Count(from);
 }
 
-void MemoryFileSink::SyncFolder(const std::string& folder) {
+void MemoryFileSystem::SyncFolder(const std::string& folder) {
   Count(folder);
   for (auto& [path, file] : files) {
     if (path.starts_with(folder + '/') || path.starts_with(folder + '\\')) disk_[Inode(file)] = file.bytes;
@@ -147,13 +147,13 @@ void MemoryFileSink::SyncFolder(const std::string& folder) {
   durableNames_ = 0;
 }
 
-void MemoryFileSink::SyncDirectory(const std::string& directory) {
+void MemoryFileSystem::SyncDirectory(const std::string& directory) {
   Count(directory);
   names_.erase(names_.begin(), names_.end() - 1);
   durableNames_ = 0;
 }
 
-std::unique_ptr<DirectoryLock> MemoryFileSink::Lock(const std::string& path, std::chrono::milliseconds,
+std::unique_ptr<DirectoryLock> MemoryFileSystem::Lock(const std::string& path, std::chrono::milliseconds,
                                                     const std::function<void()>& waiting,
                                                     const std::function<void()>& stopRequested) {
   Count(path);
@@ -168,26 +168,26 @@ std::unique_ptr<DirectoryLock> MemoryFileSink::Lock(const std::string& path, std
   return std::make_unique<DirectoryLock>();
 }
 
-int MemoryFileSink::Inode(File& file) {
+int MemoryFileSystem::Inode(File& file) {
   if (file.inode == 0) file.inode = nextInode_++;
   return file.inode;
 }
 
-void MemoryFileSink::Changed() {
+void MemoryFileSystem::Changed() {
   Names now;
   for (auto& [path, file] : files) now.files[path] = Inode(file);
   now.directories = directories;
   names_.push_back(std::move(now));
 }
 
-void MemoryFileSink::SyncEverything() {
+void MemoryFileSystem::SyncEverything() {
   for (auto& [path, file] : files) disk_[Inode(file)] = file.bytes;
   Changed();
   names_.erase(names_.begin(), names_.end() - 1);
   durableNames_ = 0;
 }
 
-void MemoryFileSink::Restart(bool powerCut, std::size_t extraChanges) {
+void MemoryFileSystem::Restart(bool powerCut, std::size_t extraChanges) {
   crashed = false;
   crashAt = 0;
   openFiles = 0;
@@ -207,7 +207,7 @@ void MemoryFileSink::Restart(bool powerCut, std::size_t extraChanges) {
   durableNames_ = 0;
 }
 
-MemoryFileSink::Contents MemoryFileSink::Snapshot() const {
+MemoryFileSystem::Contents MemoryFileSystem::Snapshot() const {
   Contents contents;
   for (const auto& [path, file] : files) contents.files[path] = file.bytes;
   contents.directories = directories;

@@ -1,7 +1,7 @@
 #include <signal.h>
 
-#include "writer/StopRequest.h"
-#include "writer/StopSignals.h"
+#include "files/StopRequest.h"
+#include "files/StopSignals.h"
 
 namespace kwc2hx {
 

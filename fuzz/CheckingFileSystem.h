@@ -9,7 +9,7 @@
 #include <optional>
 #include <set>
 
-#include "writer/FileSystem.h"
+#include "files/FileSystem.h"
 
 namespace kwc2hx::fuzz {
 
@@ -22,9 +22,9 @@ namespace kwc2hx::fuzz {
 // every file holds at least one; a file moves only from a staging folder into the output directory,
 // never replacing one; and when the run ends no journal and the run ends no staging folder is left. Polygon
 // files are only checked, not kept, so that big designs stay cheap.
-class CheckingFileSink : public FileSystem {
+class CheckingFileSystem : public FileSystem {
  public:
-  explicit CheckingFileSink(std::string outputDirectory) : directory_(std::move(outputDirectory)) {}
+  explicit CheckingFileSystem(std::string outputDirectory) : directory_(std::move(outputDirectory)) {}
 
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
   std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool hidden) override;

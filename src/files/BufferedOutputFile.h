@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "writer/FileSink.h"
+#include "files/FileSink.h"
 
 namespace kwc2hx {
 

@@ -27,7 +27,4 @@ class FileSink {
   virtual std::unique_ptr<OutputFile> Create(const std::string& path) = 0;
 };
 
-// The platform's own files.
-std::unique_ptr<FileSink> MakePlatformFileSink();
-
 }  // namespace kwc2hx

@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "exchange/Windows1252.h"
-#include "writer/BufferedOutputFile.h"
-#include "writer/FileSystem.h"
-#include "writer/WriteError.h"
+#include "files/BufferedOutputFile.h"
+#include "files/FileSystem.h"
+#include "files/WriteError.h"
 
 namespace kwc2hx {
 
@@ -286,8 +286,5 @@ std::unique_ptr<FileSystem> MakePlatformFileSystem() {
   return std::make_unique<PosixFileSystem>();
 }
 
-std::unique_ptr<FileSink> MakePlatformFileSink() {
-  return MakePlatformFileSystem();
-}
 
 }  // namespace kwc2hx

@@ -1,0 +1,146 @@
+// What the writer relies on from its file seam, held against the real file system and the in-memory
+// double alike: a double that drifted from the real thing would let the writer's tests pass over a fault.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/FileSystem.h"
+#include "files/WriteError.h"
+#include "support/MemoryFileSystem.h"
+
+namespace kwc2hx {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One file system under test: where its directory is, and how to put there something that is neither a
+// file nor nothing (the real one: a FIFO; the double: a directory).
+struct Subject {
+  std::unique_ptr<FileSystem> files;
+  std::string root;  // ends in a separator
+  std::function<void(const std::string&)> makeOther;
+  std::function<void()> cleanUp = [] {};
+};
+
+using SubjectMaker = Subject (*)();
+
+Subject RealFiles() {
+  const fs::path root = fs::temp_directory_path() / ("kwc2hx-contract-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  return {MakePlatformFileSystem(), root.string() + "/",
+          [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path; },
+          [root] { fs::remove_all(root); }};
+}
+
+Subject FilesInMemory() {
+  auto files = std::make_unique<test::MemoryFileSystem>();
+  test::MemoryFileSystem* double_ = files.get();
+  double_->directories.insert("/out");
+  return {std::move(files), "/out/",
+          [double_](const std::string& path) { double_->directories.insert(path); }};
+}
+
+class FileSystemContract : public ::testing::TestWithParam<SubjectMaker> {
+ protected:
+  void SetUp() override { subject_ = GetParam()(); }
+  void TearDown() override { subject_.cleanUp(); }
+
+  FileSystem& Files() { return *subject_.files; }
+  std::string At(const std::string& name) const { return subject_.root + name; }
+
+  void WriteFile(const std::string& name, const std::string& bytes) {
+    std::unique_ptr<OutputFile> file = Files().Create(At(name));
+    file->Write(bytes);
+    file->Close();
+  }
+
+  std::vector<std::string> Listed() {
+    std::vector<std::string> names = Files().List(subject_.root);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  Subject subject_;
+};
+
+TEST_P(FileSystemContract, CreateNewIsExclusiveAndItsBytesReadBack) {
+  std::unique_ptr<OutputFile> file = Files().CreateNew(At("a.hxp"));
+  ASSERT_NE(file, nullptr);
+  file->Write("one\r\n");
+  file->Write("two\r\n");
+  file->Close();
+  EXPECT_EQ(Files().CreateNew(At("a.hxp")), nullptr) << "a second exclusive create of one name";
+  EXPECT_EQ(Files().Read(At("a.hxp")), "one\r\ntwo\r\n");
+  EXPECT_EQ(Files().Kind(At("a.hxp")), EntryKind::kFile);
+}
+
+TEST_P(FileSystemContract, CreateEmptiesAnExistingFile) {
+  WriteFile("p.hxa", "a longer old text");
+  WriteFile("p.hxa", "new");
+  EXPECT_EQ(Files().Read(At("p.hxa")), "new");
+}
+
+TEST_P(FileSystemContract, ReplaceMovesOverAFileAndIntoAFreeName) {
+  WriteFile("staged", "new");
+  WriteFile("target", "old");
+  Files().Replace(At("staged"), At("target"));
+  EXPECT_EQ(Files().Kind(At("staged")), EntryKind::kNothing);
+  EXPECT_EQ(Files().Read(At("target")), "new");
+
+  Files().Replace(At("target"), At("free"));
+  EXPECT_EQ(Files().Read(At("free")), "new");
+  EXPECT_EQ(Files().Kind(At("target")), EntryKind::kNothing);
+  EXPECT_THROW(Files().Replace(At("gone"), At("free")), WriteError);
+}
+
+TEST_P(FileSystemContract, SomethingThatIsNoFileIsRefused) {
+  subject_.makeOther(At("odd"));
+  EXPECT_EQ(Files().Kind(At("odd")), EntryKind::kOther);
+  EXPECT_EQ(Files().Read(At("odd")), std::nullopt);
+  EXPECT_THROW(Files().OpenToWriteOver(At("odd")), WriteError);
+  EXPECT_THROW(Files().OpenToWriteOver(At("missing")), WriteError);
+  EXPECT_EQ(Files().Kind(At("missing")), EntryKind::kNothing);
+  EXPECT_EQ(Files().Read(At("missing")), std::nullopt);
+}
+
+TEST_P(FileSystemContract, WritingOverKeepsTheFileAndEmptiesItFirst) {
+  WriteFile("held.hxa", "a longer old text");
+  std::unique_ptr<OutputFile> file = Files().OpenToWriteOver(At("held.hxa"));
+  file->Write("new");
+  file->Close();
+  EXPECT_EQ(Files().Read(At("held.hxa")), "new");
+}
+
+TEST_P(FileSystemContract, ListingNamesFilesAndFoldersDirectlyInside) {
+  WriteFile("b.hxc", "");
+  WriteFile("a.hxa", "");
+  ASSERT_TRUE(Files().MakeHiddenDirectory(At(".staging")));
+  EXPECT_FALSE(Files().MakeHiddenDirectory(At(".staging"))) << "a folder made twice";
+  WriteFile(".staging/inside.hxp", "");
+  EXPECT_EQ(Listed(), (std::vector<std::string>{".staging", "a.hxa", "b.hxc"}));
+  EXPECT_EQ(Files().Kind(At(".staging")), EntryKind::kOther);
+
+  EXPECT_THROW(Files().RemoveEmptyDirectory(At(".staging")), WriteError) << "a folder that holds a file";
+  Files().Remove(At(".staging/inside.hxp"));
+  Files().RemoveEmptyDirectory(At(".staging"));
+  Files().Remove(At("b.hxc"));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"a.hxa"}));
+  EXPECT_THROW(Files().Remove(At("b.hxc")), WriteError);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FileSystemContract, ::testing::Values(&RealFiles, &FilesInMemory),
+                         [](const ::testing::TestParamInfo<SubjectMaker>& info) {
+                           return info.param == &RealFiles ? std::string("RealFiles")
+                                                           : std::string("FilesInMemory");
+                         });
+
+}  // namespace
+}  // namespace kwc2hx
