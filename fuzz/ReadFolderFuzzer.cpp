@@ -16,9 +16,9 @@
 
 #include "CheckingFileSystem.h"
 #include "FolderInput.h"
+#include "files/WriteError.h"
 #include "writer/PartNames.h"
 #include "writer/ProjectFolder.h"
-#include "files/WriteError.h"
 
 namespace kwc2hx::fuzz {
 namespace {

@@ -16,8 +16,8 @@
 #include "design/SceneSettings.h"
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeSource.h"
-#include "writer/ProjectWriter.h"
 #include "files/WriteError.h"
+#include "writer/ProjectWriter.h"
 
 namespace kwc2hx::fuzz {
 namespace {

@@ -14,16 +14,16 @@
 #include "cli/CreateFolders.h"
 #include "cli/LoadDesign.h"
 #include "exchange/Windows1252.h"
-#include "preview/GlbExport.h"
-#include "preview/PreviewSvg.h"
-#include "shell/TextProgressBar.h"
 #include "files/FileSystem.h"
-#include "writer/ProjectName.h"
-#include "writer/ProjectPlan.h"
-#include "writer/ProjectWriter.h"
 #include "files/StopRequest.h"
 #include "files/StopSignals.h"
 #include "files/WriteError.h"
+#include "preview/GlbExport.h"
+#include "preview/PreviewSvg.h"
+#include "shell/TextProgressBar.h"
+#include "writer/ProjectName.h"
+#include "writer/ProjectPlan.h"
+#include "writer/ProjectWriter.h"
 
 namespace kwc2hx {
 

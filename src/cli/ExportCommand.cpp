@@ -9,13 +9,13 @@
 #include "cli/Commands.h"
 #include "cli/CreateFolders.h"
 #include "cli/LoadDesign.h"
-#include "preview/GlbExport.h"
 #include "files/FileSystem.h"
-#include "writer/ProjectPlan.h"
 #include "files/ReplaceFile.h"
 #include "files/StopRequest.h"
 #include "files/StopSignals.h"
 #include "files/WriteError.h"
+#include "preview/GlbExport.h"
+#include "writer/ProjectPlan.h"
 
 namespace kwc2hx {
 namespace {

@@ -286,5 +286,4 @@ std::unique_ptr<FileSystem> MakePlatformFileSystem() {
   return std::make_unique<PosixFileSystem>();
 }
 
-
 }  // namespace kwc2hx

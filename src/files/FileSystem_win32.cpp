@@ -328,5 +328,4 @@ std::unique_ptr<FileSystem> MakePlatformFileSystem() {
   return std::make_unique<Win32FileSystem>();
 }
 
-
 }  // namespace kwc2hx

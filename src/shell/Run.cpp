@@ -9,15 +9,15 @@
 #include "design/DesignDocument.h"
 #include "design/ExchangeLoader.h"
 #include "exchange/ExchangeError.h"
-#include "shell/ReadErrorText.h"
 #include "files/FileSystem.h"
+#include "files/StopRequest.h"
+#include "files/StopSignals.h"
+#include "files/WriteError.h"
+#include "shell/ReadErrorText.h"
 #include "writer/OutputSettings.h"
 #include "writer/PartNames.h"
 #include "writer/ProjectName.h"
 #include "writer/ProjectWriter.h"
-#include "files/StopRequest.h"
-#include "files/StopSignals.h"
-#include "files/WriteError.h"
 
 namespace kwc2hx {
 

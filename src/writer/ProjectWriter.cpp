@@ -8,14 +8,14 @@
 
 #include "exchange/Windows1252.h"
 #include "files/Journal.h"
-#include "writer/LineFormat.h"
-#include "writer/PartFiles.h"
-#include "writer/PartNames.h"
-#include "writer/ProjectFolder.h"
 #include "files/Recovery.h"
 #include "files/StagingFolder.h"
 #include "files/StopRequest.h"
 #include "files/WriteError.h"
+#include "writer/LineFormat.h"
+#include "writer/PartFiles.h"
+#include "writer/PartNames.h"
+#include "writer/ProjectFolder.h"
 
 namespace kwc2hx {
 

@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "files/WriteError.h"
 #include "preview/PreviewLayout.h"
 #include "support/DesignBuilder.h"
 #include "support/MemoryFileSystem.h"
 #include "support/SvgProbe.h"
 #include "writer/ProjectPlan.h"
-#include "files/WriteError.h"
 
 namespace kwc2hx::test {
 namespace {

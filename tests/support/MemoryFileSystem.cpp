@@ -154,8 +154,8 @@ void MemoryFileSystem::SyncDirectory(const std::string& directory) {
 }
 
 std::unique_ptr<DirectoryLock> MemoryFileSystem::Lock(const std::string& path, std::chrono::milliseconds,
-                                                    const std::function<void()>& waiting,
-                                                    const std::function<void()>& stopRequested) {
+                                                      const std::function<void()>& waiting,
+                                                      const std::function<void()>& stopRequested) {
   Count(path);
   if (heldByAnotherRun != 0) {
     waiting();

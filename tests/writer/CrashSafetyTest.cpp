@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/DesignBuilder.h"
-#include "support/MemoryFileSystem.h"
-#include "writer/ProjectWriter.h"
 #include "files/Recovery.h"
 #include "files/StopRequest.h"
 #include "files/WriteError.h"
+#include "support/DesignBuilder.h"
+#include "support/MemoryFileSystem.h"
+#include "writer/ProjectWriter.h"
 
 namespace kwc2hx {
 namespace {
@@ -31,7 +31,8 @@ DesignDocument Design(const std::vector<std::pair<std::string, int>>& parts, dou
   return document;
 }
 
-void Write(MemoryFileSystem& sink, const DesignDocument& document, const OutputSettings& settings = kSettings) {
+void Write(MemoryFileSystem& sink, const DesignDocument& document,
+           const OutputSettings& settings = kSettings) {
   ProgressDisplay progress;
   std::vector<std::string> warnings;
   WriteProject(settings, document, sink, progress, warnings);

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "exchange/Windows1252.h"
+#include "files/FileSystem.h"
+#include "files/WriteError.h"
 #include "support/DesignBuilder.h"
 #include "support/FileContents.h"
-#include "files/FileSystem.h"
 #include "writer/ProjectWriter.h"
-#include "files/WriteError.h"
 
 namespace kwc2hx {
 namespace {

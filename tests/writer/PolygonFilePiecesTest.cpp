@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "support/DesignBuilder.h"
 #include "files/FileSink.h"
+#include "support/DesignBuilder.h"
 #include "writer/PartFiles.h"
 
 namespace kwc2hx {

@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/DesignBuilder.h"
-#include "support/MemoryFileSystem.h"
 #include "files/Recovery.h"
 #include "files/WriteError.h"
+#include "support/DesignBuilder.h"
+#include "support/MemoryFileSystem.h"
 
 namespace kwc2hx {
 namespace {
