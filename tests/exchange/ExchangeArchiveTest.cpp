@@ -58,17 +58,19 @@ TEST(ExchangeArchiveTest, ItemsKeepTheirWidthAndOrderAcrossRefills) {
   }
 }
 
-// With the file's own 4096-byte buffer: each kind of item starting 1, 2, 3 ... bytes before a fill ends.
+// Each kind of item starting 1, 2, 3 ... bytes before a fill of a 4096-byte buffer ends: the data is
+// larger than the buffer, so the item is read in two fills.
 TEST(ExchangeArchiveTest, AnItemStraddlingAFullBufferIsReadWhole) {
+  constexpr std::size_t kBuffer = 4096;
   for (std::size_t before = 1; before < 8; ++before) {
     SCOPED_TRACE("item starts " + std::to_string(before) + " bytes before the fill ends");
     ExchangeEncoder encoder;
-    encoder.Block(std::vector<std::uint8_t>(4096 - before, 0x55));
+    encoder.Block(std::vector<std::uint8_t>(kBuffer - before, 0x55));
     encoder.Double(std::bit_cast<double>(0x0123456789ABCDEFull)).Int32(0xCAFEF00D).Word(0x1234);
     encoder.Text(std::string(300, 'x')).Text("end", {TextLength::kShortest, true});
     MemorySource source(encoder.Bytes());
-    ExchangeArchive archive(source);
-    std::vector<std::uint8_t> skipped(4096 - before);
+    ExchangeArchive archive(source, kBuffer);
+    std::vector<std::uint8_t> skipped(kBuffer - before);
     archive.ReadBlock(skipped.data(), skipped.size());
     EXPECT_EQ(std::bit_cast<std::uint64_t>(archive.ReadDouble()), 0x0123456789ABCDEFull);
     EXPECT_EQ(archive.ReadUInt32(), 0xCAFEF00Du);
