@@ -1,11 +1,13 @@
-// The folders under src/ are layers: a file may include from its own folder and the ones below it,
-// never from one above. A new folder must be given its place here.
+// The folders under src/ are layers, each with the folders it may include from besides its own. The
+// plug-in links nothing that draws pictures or models, so shell/ may not include preview/ or export/. A new
+// folder must be given its place here.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,12 +15,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Lowest first.
-const std::map<std::string, int> kLayers = {
-    {"exchange", 0}, {"design", 1}, {"files", 2}, {"writer", 3}, {"preview", 4}, {"shell", 5}, {"cli", 6},
+const std::set<std::string> kBelowTheWriter = {"exchange", "design", "files"};
+const std::set<std::string> kBelowTheFrontEnds = {"exchange", "design", "files", "writer"};
+
+const std::map<std::string, std::set<std::string>> kMayInclude = {
+    {"exchange", {}},
+    {"design", {"exchange"}},
+    {"files", {"exchange"}},
+    {"writer", kBelowTheWriter},
+    {"preview", kBelowTheFrontEnds},
+    {"export", kBelowTheFrontEnds},
+    {"conversion", kBelowTheFrontEnds},
+    {"shell", {"exchange", "design", "files", "writer", "conversion"}},
+    {"cli", {"exchange", "design", "files", "writer", "preview", "export", "conversion", "shell"}},
 };
 
-TEST(Layers, NoFileIncludesFromAHigherFolder) {
+TEST(Layers, NoFileIncludesFromAFolderItMayNot) {
   const fs::path source = fs::path(KWC2HX_SOURCE_DIR) / "src";
   const std::regex include(R"(^\s*#\s*include\s*"([^/"]+)/[^"]*")");
   std::vector<std::string> breaches;
@@ -29,22 +41,23 @@ TEST(Layers, NoFileIncludesFromAHigherFolder) {
     if (extension != ".h" && extension != ".cpp" && extension != ".rc") continue;
     const std::string relative = fs::relative(entry.path(), source).generic_string();
     const std::string folder = relative.substr(0, relative.find('/'));
-    const auto own = kLayers.find(folder);
-    ASSERT_NE(own, kLayers.end()) << relative << " lies in a folder that has no layer";
+    const auto own = kMayInclude.find(folder);
+    ASSERT_NE(own, kMayInclude.end()) << relative << " lies in a folder that has no layer";
     ++filesRead;
     std::ifstream file(entry.path());
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
       std::smatch match;
       if (!std::regex_search(line, match, include)) continue;
-      const auto included = kLayers.find(match[1].str());
-      if (included == kLayers.end()) continue;  // a folder of its own layer, e.g. shell/resources
-      if (included->second > own->second)
+      const std::string included = match[1].str();
+      if (included == folder || !kMayInclude.contains(included))
+        continue;  // its own, or e.g. shell/resources
+      if (!own->second.contains(included))
         breaches.push_back(relative + ":" + std::to_string(number) + ": " + line);
     }
   }
   EXPECT_GT(filesRead, 20);
-  EXPECT_TRUE(breaches.empty()) << "includes from a higher folder:\n"
+  EXPECT_TRUE(breaches.empty()) << "includes from a folder it may not include from:\n"
                                 << [&] {
                                      std::string text;
                                      for (const std::string& breach : breaches) text += breach + "\n";
