@@ -17,6 +17,8 @@ constexpr std::size_t kFirstBufferSize = 512;
 
 void BufferedOutputFile::Write(std::string_view bytes) {
   RequireOpen();
+  // Nothing to copy, and an empty file has no buffer yet to copy it to.
+  if (bytes.empty()) return;
   if (bytes.size() > kBufferSize - used_) {
     Flush();
     if (bytes.size() >= kBufferSize) {
