@@ -2,13 +2,52 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
+
+#include "shell/TerminalColumns.h"
 
 namespace kwc2hx {
 
 namespace {
 
 constexpr int kBarWidth = 30;
+constexpr int kShortBar = 10;
+constexpr int kNarrowestBar = 5;
+constexpr std::string_view kCut = "...";
+
+// Columns on the screen: a UTF-8 sequence takes one, as every letter of a Windows-1252 text does.
+int Columns(std::string_view text) {
+  return static_cast<int>(std::count_if(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The first `columns` columns of `text`, never ending inside a UTF-8 sequence.
+std::string_view Head(std::string_view text, int columns) {
+  std::size_t end = 0;
+  for (int seen = 0; end < text.size(); ++end) {
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && seen++ == columns) break;
+  }
+  return text.substr(0, end);
+}
+
+// The last `columns` columns of `text`.
+std::string_view Tail(std::string_view text, int columns) {
+  const int skip = Columns(text) - columns;
+  return skip <= 0 ? text : text.substr(Head(text, skip).size());
+}
+
+// `text` in at most `columns` columns: its middle gives way to "...", so that both the part's name and
+// its "(part 3 of 9)" keep something; too little room for that, and it goes.
+std::string Fitted(const std::string& text, int columns) {
+  if (Columns(text) <= columns) return text;
+  const int kept = columns - static_cast<int>(kCut.size());
+  if (kept < 6) return {};
+  const int tail = kept / 2;
+  return std::string(Head(text, kept - tail)) + std::string(kCut) + std::string(Tail(text, tail));
+}
 
 }  // namespace
 
@@ -55,12 +94,29 @@ void TextProgressBar::Close() {
 }
 
 void TextProgressBar::Draw() {
-  const int empty = style_.emptyRangeIsFull ? kBarWidth : 0;
-  const int filled = parts_ > 0 ? done_ * kBarWidth / parts_ : empty;
+  const std::string counts = std::to_string(done_) + "/" + std::to_string(parts_);
+  int barWidth = kBarWidth;
+  std::string text = text_;
+  // A line redrawn in place must never wrap, or every redraw scrolls: the last column stays free, as
+  // some terminals wrap on writing it. The bar gives way first, down to a third of its width, then the
+  // text, cut in its middle; without room for any text the bar narrows on, and goes.
+  const int room = terminal_ ? TerminalColumns(output_) - 1 : 0;
+  if (terminal_) {
+    const int fixed = Columns(style_.label) + static_cast<int>(counts.size()) + 4;  // " [", "] "
+    text = Fitted(text_, room - fixed - kShortBar - 1);
+    barWidth = text.empty() ? std::min(room - fixed, kBarWidth)
+                            : std::clamp(room - fixed - Columns(text) - 1, kShortBar, kBarWidth);
+  }
+  std::string line = style_.label;
+  if (barWidth >= kNarrowestBar) {
+    const int empty = style_.emptyRangeIsFull ? barWidth : 0;
+    const int filled = parts_ > 0 ? done_ * barWidth / parts_ : empty;
+    line += " [" + std::string(filled, '#') + std::string(barWidth - filled, ' ') + "]";
+  }
+  line += " " + counts + (text.empty() ? "" : " " + text);
+  if (terminal_) line = std::string(Head(line, std::max(room, 0)));
   // Redrawn in place, the line is cleared after it: a shorter part name leaves nothing of a longer one.
-  std::fprintf(output_, "%s%s [%s%s] %d/%d%s%s%s", terminal_ ? "\r" : "", style_.label.c_str(),
-               std::string(filled, '#').c_str(), std::string(kBarWidth - filled, ' ').c_str(), done_, parts_,
-               text_.empty() ? "" : " ", text_.c_str(), terminal_ ? "\033[K" : "");
+  std::fprintf(output_, "%s%s%s", terminal_ ? "\r" : "", line.c_str(), terminal_ ? "\033[K" : "");
   std::fflush(output_);
   drawn_ = true;
 }

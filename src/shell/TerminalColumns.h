@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+
+namespace kwc2hx {
+
+// How many columns a line written to `output` has: COLUMNS when it holds a plain number (the user's word
+// wins, as POSIX has it), else what the terminal says of itself, else 80.
+int TerminalColumns(std::FILE* output);
+
+// What the system says of the terminal `output` writes to; nothing when it is no terminal or cannot say.
+// One implementation per platform.
+std::optional<int> SystemTerminalColumns(std::FILE* output);
+
+}  // namespace kwc2hx
