@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,7 +55,8 @@ TEST(Conversion, FilesBesideTheProjectSeeTheStemsWrittenAndAreCounted) {
 // The plan holds the parts a project holds: the 31st part is read in its place but holds nothing; a
 // missing file is a design without parts.
 TEST(Conversion, LoadPlanHoldsThePartsAProjectHolds) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kwc2hx-load-plan";
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kwc2hx-load-plan-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::vector<std::byte> bytes = test::EncodeExchangeFile(SceneSettings{}, test::NumberedParts(31));
   std::ofstream(dir / "design.kwc", std::ios::binary)
