@@ -1,10 +1,8 @@
 #include "writer/ProjectWriter.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <set>
-#include <string_view>
 
 #include "exchange/Windows1252.h"
 #include "files/Journal.h"
