@@ -13,7 +13,11 @@
 #include "cli/Commands.h"
 #include "cli/CreateFolders.h"
 #include "cli/LoadDesign.h"
-#include "exchange/Windows1252.h"
+#include "conversion/Conversion.h"
+#include "conversion/PlannedDesign.h"
+#include "conversion/SettingsError.h"
+#include "conversion/TypedOutput.h"
+#include "exchange/ExchangeError.h"
 #include "files/FileSystem.h"
 #include "files/StopRequest.h"
 #include "files/StopSignals.h"
@@ -21,7 +25,6 @@
 #include "preview/GlbExport.h"
 #include "preview/PreviewSvg.h"
 #include "shell/TextProgressBar.h"
-#include "writer/ProjectName.h"
 #include "writer/ProjectPlan.h"
 #include "writer/ProjectWriter.h"
 
@@ -42,33 +45,42 @@ struct ConvertOptions {
   bool glb = false;
 };
 
-// A text of the command line as the project files hold texts: Windows-1252. Linux hands it over in the
-// locale's UTF-8; Windows in its own code page, which is that one for the programs our users run.
-std::string ProjectText(const std::string& given, const char* option) {
-#ifdef _WIN32
-  (void)option;
-  return given;
-#else
-  std::string text, problem;
-  if (!Utf8ToWindows1252(given, text, problem)) throw UsageError(std::string(option) + ": " + problem);
-  return text;
-#endif
+// A text of the command line that the settings cannot take, named by its option.
+UsageError SettingsUsageError(const SettingsError& e) {
+  if (e.WhatKind() == SettingsError::Kind::kNotAFileName) return UsageError(e.what());
+  const char* option = "--output-dir";
+  switch (e.WhichField()) {
+    case SettingsError::Field::kProjectName:
+      option = "--project";
+      break;
+    case SettingsError::Field::kAircraftName:
+      option = "--aircraft";
+      break;
+    case SettingsError::Field::kHangarixDirectory:
+      option = "--hangarix-dir";
+      break;
+    case SettingsError::Field::kOutputDirectory:
+      break;
+  }
+  return UsageError(std::string(option) + ": " + e.what());
 }
 
-// The directory for line 1 of the project file, ending in a separator as Hangarix expects one.
-std::string HangarixDirectoryText(std::string text) {
-  if (!text.ends_with('\\') && !text.ends_with('/')) text += '\\';
-  return text;
-}
-
-// DIR made absolute, as the project file's line 1 and every file path begin with it; on Windows in its
-// own form, with '\\' between the folders.
-std::string OutputDirectoryText(const std::string& dir) {
-  std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(dir));
-  std::string text = path.make_preferred().string();
-  constexpr char kSeparator = std::filesystem::path::preferred_separator;
-  if (!text.ends_with(kSeparator)) text += kSeparator;
-  return text;
+// The picture and the model beside the project, as --preview and --glb ask for them: written in the same
+// transaction as the project, all of them or none, from the plan the project is written from.
+std::vector<FileBeside> FilesBeside(const ConvertOptions& options, const OutputSettings& settings,
+                                    const ProjectPlan& plan) {
+  std::vector<FileBeside> beside;
+  if (options.preview) {
+    const std::string title = std::filesystem::path(options.exchangePath).filename().string();
+    beside.push_back({settings.projectName + ".svg", [&plan, title](FileSink& sink, const std::string& path) {
+                        WritePreviewSvg(plan, kPreviewWidthPx, path, sink, title);
+                      }});
+  }
+  if (options.glb) {
+    beside.push_back({settings.projectName + ".glb",
+                      [&plan](FileSink& sink, const std::string& path) { WriteGlb(plan, 1.0, path, sink); }});
+  }
+  return beside;
 }
 
 // Off a terminal no bar is drawn, but a wait for another run is said on stderr all the same.
@@ -84,22 +96,26 @@ class NoticesOnly : public ProgressDisplay {
 };
 
 void RunConvert(const ConvertOptions& options) {
+  SceneSettings scene;
   // What the command line asks for is checked first, then the whole design is read before anything is
   // created, so that a bad input leaves no trace.
   OutputSettings settings;
-  settings.projectName = ProjectText(options.projectName, "--project");
-  if (const std::optional<std::string> problem = ProjectNameProblem(settings.projectName))
-    throw UsageError(*problem);
-  settings.aircraftName = ProjectText(options.aircraftName, "--aircraft");
-  settings.outputDirectory = OutputDirectoryText(options.outputDir);
-  settings.hangarixDirectory =
-      options.hangarixDir.empty() ? ProjectText(settings.outputDirectory, "--output-dir")
-                                  : HangarixDirectoryText(ProjectText(options.hangarixDir, "--hangarix-dir"));
+  try {
+    settings = OutputSettingsFrom(TypedOutput{.outputDirectory = options.outputDir,
+                                              .projectName = options.projectName,
+                                              .aircraftName = options.aircraftName,
+                                              .hangarixDirectory = options.hangarixDir});
+  } catch (const SettingsError& e) {
+    throw SettingsUsageError(e);
+  }
 
-  DesignDocument document;
-  SceneSettings scene;
-  LoadDesign(options.exchangePath, document, scene, kMaxProjectParts);
-  const ProjectPlan plan(document);
+  std::optional<PlannedDesign> design;
+  try {
+    design.emplace(LoadPlan(options.exchangePath, scene));
+  } catch (const ExchangeError& e) {
+    throw CommandError(options.exchangePath + ": " + e.what());
+  }
+  ThrowUnlessLoaded(options.exchangePath, design->Loaded());
   // From here on Ctrl-C stops the run where the directory is whole.
   const StopSignals stopSignals;
   if (StopRequested())
@@ -121,32 +137,23 @@ void RunConvert(const ConvertOptions& options) {
     progress = std::make_unique<NoticesOnly>(options.quiet);
   }
 
-  // The picture and the model go into the same transaction as the project: all of them or none.
-  std::vector<FileBeside> beside;
   std::string previewPath;
   std::string glbPath;
-  if (options.preview) {
+  if (options.preview)
     previewPath = settings.outputDirectory + files->FileName(settings.projectName + ".svg");
-    const std::string title = std::filesystem::path(options.exchangePath).filename().string();
-    beside.push_back({settings.projectName + ".svg", [&plan, title](FileSink& sink, const std::string& path) {
-                        WritePreviewSvg(plan, kPreviewWidthPx, path, sink, title);
-                      }});
-  }
-  if (options.glb) {
-    glbPath = settings.outputDirectory + files->FileName(settings.projectName + ".glb");
-    beside.push_back({settings.projectName + ".glb",
-                      [&plan](FileSink& sink, const std::string& path) { WriteGlb(plan, 1.0, path, sink); }});
-  }
+  if (options.glb) glbPath = settings.outputDirectory + files->FileName(settings.projectName + ".glb");
 
-  std::vector<std::string> warnings;
-  WriteSummary summary;
+  ConversionResult result;
   try {
-    summary = WriteProject(settings, plan, *files, *progress, warnings, beside);
+    result = Convert({settings, *design, *files, *progress,
+                      [&](const ProjectPlan& plan) { return FilesBeside(options, settings, plan); }});
   } catch (const WriteError& e) {
     throw CommandError(e.what());
   } catch (const Interrupted&) {
     throw StoppedError("interrupted; nothing in " + settings.outputDirectory + " was changed");
   }
+  const std::vector<std::string>& warnings = result.warnings;
+  const WriteSummary& summary = result.summary;
   for (const std::string& warning : warnings) std::fprintf(stderr, "kwc2hx: warning: %s\n", warning.c_str());
 
   // A stop asked for after the commit point lets the run finish: the project is whole, and the exit
@@ -160,9 +167,9 @@ void RunConvert(const ConvertOptions& options) {
     stoppedAfterCommit();
     return;
   }
-  const std::size_t parts = plan.Parts().size();
-  const std::size_t polygons = plan.PolygonCount();
-  const std::size_t fileCount = plan.FileCount();
+  const int parts = summary.partsWritten;
+  const int polygons = summary.polygonsWritten;
+  const int fileCount = summary.filesWritten;
   std::cout << "converted " << parts << (parts == 1 ? " part, " : " parts, ") << polygons
             << (polygons == 1 ? " polygon: " : " polygons: ") << fileCount
             << (fileCount == 1 ? " file" : " files") << " written, project " << summary.projectPath;

@@ -13,6 +13,10 @@ void LoadDesign(const std::string& path, DesignDocument& document, SceneSettings
   } catch (const ExchangeError& e) {
     throw CommandError(path + ": " + e.what());
   }
+  ThrowUnlessLoaded(path, result);
+}
+
+void ThrowUnlessLoaded(const std::string& path, const LoadResult& result) {
   switch (result.status) {
     case LoadStatus::kLoaded:
       return;

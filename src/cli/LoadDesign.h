@@ -5,6 +5,7 @@
 
 #include "cli/CommandError.h"
 #include "design/DesignDocument.h"
+#include "design/ExchangeLoader.h"
 #include "design/SceneSettings.h"
 
 namespace kwc2hx {
@@ -13,5 +14,8 @@ namespace kwc2hx {
 // CommandError naming the file. Parts after the first `partsHeldWhole` keep no points or polygons.
 void LoadDesign(const std::string& path, DesignDocument& document, SceneSettings& scene,
                 std::size_t partsHeldWhole = DesignDocument::kAllParts);
+
+// A file that is missing or not an exchange file as a CommandError naming it; nothing for one read.
+void ThrowUnlessLoaded(const std::string& path, const LoadResult& result);
 
 }  // namespace kwc2hx

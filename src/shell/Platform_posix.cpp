@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "exchange/Windows1252.h"
 #include "shell/TerminalPlatform.h"
 
 namespace kwc2hx {
@@ -19,13 +18,6 @@ constexpr char kApplicationPathVariable[] = "KWFORGE_APPLICATIONPATH";
 std::string Lowered(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
-}
-
-// A name typed on the terminal, in the locale's UTF-8, as the project files hold texts: Windows-1252.
-// A text the code page cannot hold stays as typed.
-std::string ProjectText(const std::string& typed) {
-  std::string text, problem;
-  return Utf8ToWindows1252(typed, text, problem) ? text : typed;
 }
 
 }  // namespace
@@ -71,8 +63,8 @@ std::optional<DialogTexts> TerminalPlatform::AskOutputSettings() {
     if (choice.empty() || choice == "ok" || choice == "o") break;
     if (choice == "cancel" || choice == "c") return std::nullopt;
   }
-  texts.projectName = ProjectText(*project);
-  texts.aircraftName = ProjectText(*aircraft);
+  texts.projectName = *project;
+  texts.aircraftName = *aircraft;
   texts.outputDirectory = *directory;
   return texts;
 }

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "design/DesignDocument.h"
-#include "design/ExchangeLoader.h"
+#include "conversion/Conversion.h"
+#include "conversion/PlannedDesign.h"
+#include "conversion/SettingsError.h"
+#include "conversion/TypedOutput.h"
 #include "exchange/ExchangeError.h"
 #include "files/FileSystem.h"
 #include "files/StopRequest.h"
@@ -16,8 +18,7 @@
 #include "shell/ReadErrorText.h"
 #include "writer/OutputSettings.h"
 #include "writer/PartNames.h"
-#include "writer/ProjectName.h"
-#include "writer/ProjectWriter.h"
+#include "writer/ProjectLayout.h"
 
 namespace kwc2hx {
 
@@ -35,26 +36,12 @@ std::string WithoutSurroundings(const std::string& typed) {
   return directory;
 }
 
-// The output directory the run tests, creates and names in the project: absolute, so that the files
-// land where line 1 of the project file says, whatever the host's current directory becomes later.
-std::string OutputDirectory(Platform& platform, const std::string& typed) {
-  const std::string directory = WithoutSurroundings(typed);
-  return directory.empty() ? directory : platform.AbsolutePath(directory);
-}
-
 // A name on one line: a pasted line break would split the project file's lines.
 std::string OnOneLine(std::string name) {
   for (char& c : name) {
     if (c == '\r' || c == '\n') c = ' ';
   }
   return name;
-}
-
-// The typed directory with one separator at its end, so that a file name can follow it directly;
-// an empty field becomes the separator alone, as the dialog has always done.
-std::string WithClosingSeparator(std::string directory, char separator) {
-  if (directory.empty() || directory.back() != separator) directory += separator;
-  return directory;
 }
 
 // Makes sure the output directory is there, asking before creating it. False ends the run.
@@ -78,7 +65,7 @@ std::string WarningsMessage(const std::vector<std::string>& warnings) {
 // spells it, when there is one. Names are compared as Windows compares them, on every system, so that
 // "MUSTANG.HXA" is found for "Mustang" on Linux too.
 std::optional<std::string> ExistingProjectFile(FileSystem& files, const OutputSettings& settings) {
-  const std::string wanted = FoldWindowsCase(settings.projectName + ".hxa");
+  const std::string wanted = FoldWindowsCase(ProjectLayout::ProjectFileName(settings.projectName));
   for (const std::string& entry : files.List(settings.outputDirectory)) {
     const std::optional<std::string> text = files.NameText(entry);
     if (text && FoldWindowsCase(*text) == wanted) return settings.outputDirectory + entry;
@@ -94,28 +81,49 @@ void Report(Platform& platform, const std::string& text) noexcept {
   }
 }
 
-void Convert(Platform& platform, ModuleState& state) {
+// The dialog's field a text the settings cannot take came from, for its message.
+std::string FieldName(SettingsError::Field field) {
+  switch (field) {
+    case SettingsError::Field::kProjectName:
+      return "project filename";
+    case SettingsError::Field::kAircraftName:
+      return "aircraft name";
+    case SettingsError::Field::kOutputDirectory:
+    case SettingsError::Field::kHangarixDirectory:
+      break;
+  }
+  return "output directory";
+}
+
+void RunOnce(Platform& platform, ModuleState& state) {
   const std::optional<DialogTexts> texts = platform.AskOutputSettings();
   if (!texts) return;
-  state.output.outputDirectory =
-      WithClosingSeparator(OutputDirectory(platform, texts->outputDirectory), platform.PathSeparator());
-  state.output.projectName = OnOneLine(texts->projectName);
-  state.output.aircraftName = OnOneLine(texts->aircraftName);
-  // A name that is no plain file name would write somewhere else than meant, or nowhere.
-  if (const std::optional<std::string> problem = ProjectNameProblem(state.output.projectName)) {
-    Report(platform, *problem + ".");
+  TypedOutput typed;
+  typed.outputDirectory = WithoutSurroundings(texts->outputDirectory);
+  typed.projectName = OnOneLine(texts->projectName);
+  typed.aircraftName = OnOneLine(texts->aircraftName);
+  try {
+    state.output = OutputSettingsFrom(
+        typed, [&platform](const std::string& path) { return platform.AbsolutePath(path); },
+        platform.PathSeparator());
+  } catch (const SettingsError& e) {
+    // A name that is no plain file name would write somewhere else than meant, or nowhere.
+    if (e.WhatKind() == SettingsError::Kind::kNotAFileName) {
+      Report(platform, std::string(e.what()) + ".");
+    } else {
+      Report(platform, "The " + FieldName(e.WhichField()) + " cannot go into the project: " + e.what() + ".");
+    }
     return;
   }
 
   if (!EnsureOutputDirectory(platform, state.output.outputDirectory)) return;
 
-  DesignDocument document;
   const std::string exchangePath =
       platform.GetApplicationPath() + "PlugIns" + platform.PathSeparator() + kExchangeFileName;
   // A missing exchange file is the host's way of handing over no design. One that is there but cannot
   // be opened (locked, no permission) holds a design all the same, which the run cannot convert.
-  // Parts after the 30th go into no project: they are read in their place, their geometry is not held.
-  const LoadResult loaded = ExchangeLoader(exchangePath, document, state.scene, kMaxProjectParts);
+  PlannedDesign design = LoadPlan(exchangePath, state.scene);
+  const LoadResult& loaded = design.Loaded();
   if (loaded.status == LoadStatus::kCannotOpen && platform.FileExists(exchangePath)) {
     Report(platform, "The design could not be read: cannot open " + exchangePath + ": " + loaded.reason +
                          ". No project was written.");
@@ -133,9 +141,8 @@ void Convert(Platform& platform, ModuleState& state) {
     }
   }
 
-  std::vector<std::string> warnings;
-  WriteProject(state.output, document, platform.Files(), platform.Progress(), warnings);
-  if (!warnings.empty()) platform.ShowMessage(WarningsMessage(warnings), MessageKind::kWarning);
+  const ConversionResult result = Convert({state.output, design, platform.Files(), platform.Progress()});
+  if (!result.warnings.empty()) platform.ShowMessage(WarningsMessage(result.warnings), MessageKind::kWarning);
 }
 
 }  // namespace
@@ -147,7 +154,7 @@ int RunConversion(Platform& platform, ModuleState& state) {
     ClearStopRequest();
     const StopSignals stopSignals;
     try {
-      Convert(platform, state);
+      RunOnce(platform, state);
     } catch (const Interrupted&) {
       Report(platform,
              "The conversion was stopped: nothing in " + state.output.outputDirectory + " was changed.");

@@ -9,14 +9,11 @@
 
 namespace kwc2hx {
 
-// Writes the part file `outputDirectory` + the part's stem + ".hxc" and one polygon file per polygon.
-// Returns the number of polygon files written. A file that cannot be written throws WriteError; the
-// files of this part that are open are closed.
-int WritePartFiles(const PlannedPart& part, const std::string& outputDirectory, FileSink& files);
-// The same with the files named after `stem` instead of the part's own, and a step of `progress` after
-// each file.
-int WritePartFiles(const PlannedPart& part, const std::string& stem, const std::string& outputDirectory,
-                   FileSink& files, ProgressDisplay& progress);
+// Writes the part file `outputDirectory` + the part's stem + ".hxc" and one polygon file per polygon, with
+// a step of `progress` after each file. Returns the number of polygon files written. A file that cannot
+// be written throws WriteError; the files of this part that are open are closed.
+int WritePartFiles(const PlannedPart& part, const std::string& outputDirectory, FileSink& files,
+                   ProgressDisplay& progress);
 
 // Writes the polygon file `outputDirectory` + `polygonStem` + ".hxp": the vertices the polygon keeps,
 // in vertex order, coordinates as x, z, y.

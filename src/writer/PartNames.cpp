@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+
+#include "writer/ProjectLayout.h"
 
 namespace kwc2hx {
 
@@ -88,28 +91,14 @@ void UniqueStems::Reserve(const std::string& stem) {
 
 void UniqueStems::ReserveFile(const std::string& name) {
   const std::string folded = FoldWindowsCase(name);
-  if (folded.ends_with(".hxc")) {
-    partFiles_.insert(folded.substr(0, folded.size() - 4));
+  if (std::optional<std::string> stem = ProjectLayout::PartFileStem(folded)) {
+    partFiles_.insert(std::move(*stem));
     return;
   }
-  if (!folded.ends_with(".hxp")) return;
-  // A polygon file is the part's stem, '_' and the polygon's number in decimal without leading zeros;
-  // the number holds no '_', so the last one ends the stem.
-  const std::string_view polygonStem(folded.data(), folded.size() - 4);
-  const std::size_t underscore = polygonStem.rfind('_');
-  if (underscore == std::string_view::npos) return;
-  const std::string_view digits = polygonStem.substr(underscore + 1);
-  // More digits than these: a number of polygons no part reaches.
-  constexpr std::size_t kMaxDigits = 18;
-  if (digits.empty() || digits.size() > kMaxDigits || (digits[0] == '0' && digits.size() > 1)) return;
-  std::uint64_t number = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return;
-    number = number * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  const auto [found, added] =
-      firstPolygonFile_.try_emplace(std::string(polygonStem.substr(0, underscore)), number);
-  if (!added && number < found->second) found->second = number;
+  const std::optional<ProjectLayout::PolygonFile> polygon = ProjectLayout::PolygonFileOf(folded);
+  if (!polygon) return;
+  const auto [found, added] = firstPolygonFile_.try_emplace(polygon->stem, polygon->number);
+  if (!added && polygon->number < found->second) found->second = polygon->number;
 }
 
 bool UniqueStems::Taken(const std::string& stem, std::size_t polygons) const {

@@ -34,10 +34,6 @@ PlannedPart::PlannedPart(const DesignPart& design, int number, std::string stem)
   }
 }
 
-std::string PlannedPart::PolygonStemOf(const std::string& stem, std::size_t j) {
-  return stem + "_" + std::to_string(j);
-}
-
 PlannedPart::Polygon PlannedPart::PolygonAt(std::size_t j) const {
   const DesignPolygon& polygon = design_->polygons[j];
   const std::vector<std::uint32_t>& indices = polygon.vertexIndices;

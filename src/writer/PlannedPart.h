@@ -32,11 +32,8 @@ class PlannedPart {
 
   const DesignPart& Design() const { return *design_; }
   int Number() const { return number_; }
-  // The part file is the stem + ".hxc"; polygon j's file is PolygonStem(j) + ".hxp".
+  // The stem of the part's files (ProjectLayout names them), as the plan decided it.
   const std::string& Stem() const { return stem_; }
-  std::string PolygonStem(std::size_t j) const { return PolygonStemOf(stem_, j); }
-  // Polygon j's stem for a part whose files have the stem `stem`.
-  static std::string PolygonStemOf(const std::string& stem, std::size_t j);
   std::size_t PolygonCount() const { return design_->polygons.size(); }
   Polygon PolygonAt(std::size_t j) const;
 
@@ -60,6 +57,9 @@ class PlannedPart {
   };
 
   const VertexLoss* LossOf(std::size_t j) const;
+
+  // The plan settles the stems once the output directory is known.
+  friend class ProjectPlan;
 
   const DesignPart* design_;
   int number_;

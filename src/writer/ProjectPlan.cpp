@@ -4,16 +4,28 @@
 
 namespace kwc2hx {
 
-ProjectPlan::ProjectPlan(const DesignDocument& document, UniqueStems stems)
-    : partsInDesign_(document.parts.size()) {
+ProjectPlan::ProjectPlan(const DesignDocument& document) : partsInDesign_(document.parts.size()) {
   const std::size_t kept = std::min<std::size_t>(partsInDesign_, kMaxProjectParts);
   parts_.reserve(kept);
   for (std::size_t i = 0; i < kept; ++i) {
     const DesignPart& part = document.parts[i];
-    parts_.emplace_back(part, static_cast<int>(i + 1),
-                        stems.Claim(SanitizePartName(part.name), part.polygons.size()));
+    parts_.emplace_back(part, static_cast<int>(i + 1), std::string());
     polygonCount_ += part.polygons.size();
   }
+  SettleStems({});
+}
+
+void ProjectPlan::SettleStems(UniqueStems taken) {
+  taken_ = std::move(taken);
+  UniqueStems stems = taken_;
+  for (PlannedPart& part : parts_)
+    part.stem_ = stems.Claim(SanitizePartName(part.Design().name), part.PolygonCount());
+}
+
+void ProjectPlan::RefuseStem(std::size_t i) {
+  UniqueStems taken = std::move(taken_);
+  taken.Reserve(parts_[i].Stem());
+  SettleStems(std::move(taken));
 }
 
 std::string ProjectPlan::PartsLeftOutWarning() const {

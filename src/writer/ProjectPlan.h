@@ -13,16 +13,26 @@ namespace kwc2hx {
 // A Hangarix project holds at most this many parts; the rest are left out, with a warning.
 inline constexpr int kMaxProjectParts = 30;
 
-// What the Hangarix project made from a design holds, decided once before anything is written: the parts
-// kept (the first 30), their numbers and file stems, for each polygon the vertices kept, and what the user
-// is told of what was left out. The writer, the picture and the command line's summary all read it. It
-// refers to the document, which must outlive it unchanged.
+// What the Hangarix project made from a design holds: the parts kept (the first 30), their numbers and
+// file stems, for each polygon the vertices kept, and what the user is told of what was left out. The
+// writer, the picture and the command line's summary all read it. It refers to the document, which must
+// outlive it unchanged.
+//
+// The stems are the one thing that depends on where the project goes: the writer settles them once it has
+// read the output directory (SettleStems), and again for a part whose name the file system takes for one
+// staged before (RefuseStem). Until then every part has the stem it takes in an empty directory.
 class ProjectPlan {
  public:
-  // The parts' stems are claimed from `stems` in part order, so that stems it already holds (files the
-  // project must not replace) are not given out again.
-  explicit ProjectPlan(const DesignDocument& document, UniqueStems stems = {});
-  explicit ProjectPlan(DesignDocument&&, UniqueStems = {}) = delete;  // the document must outlive the plan
+  explicit ProjectPlan(const DesignDocument& document);
+  explicit ProjectPlan(DesignDocument&&) = delete;  // the document must outlive the plan
+
+  // Gives the parts, in part order, the first free stem of their names: the sanitized name, then the
+  // name + "_2", "_3", ...; a stem is free when `taken` does not hold it and no earlier part has it.
+  void SettleStems(UniqueStems taken);
+  // The stem of part `i` (from 0) cannot be written: the file system takes one of its names for a name
+  // staged before. The stem is taken from then on, and the stems are settled again by the same rule;
+  // the parts before `i` keep theirs.
+  void RefuseStem(std::size_t i);
 
   const std::vector<PlannedPart>& Parts() const { return parts_; }
   std::size_t PartsInDesign() const { return partsInDesign_; }
@@ -42,6 +52,7 @@ class ProjectPlan {
 
  private:
   std::vector<PlannedPart> parts_;
+  UniqueStems taken_;  // what the directory and the file system keep from the parts
   std::size_t partsInDesign_ = 0;
   std::size_t polygonCount_ = 0;
 };

@@ -16,7 +16,7 @@ struct WriteSummary {
   std::string projectPath;
   int partsWritten = 0;
   int polygonsWritten = 0;
-  int filesWritten = 0;
+  int filesWritten = 0;  // the project's files and those beside it
 };
 
 // A file written beside the project in the same transaction (the picture, the model): its Windows-1252
@@ -31,18 +31,19 @@ struct FileBeside {
 // lock (waiting for another run, and saying so through `progress`), finishes or undoes what an interrupted
 // run left, then stages every file in a hidden folder there and commits them (StagingFolder) to replace
 // the project of that name. Other projects in the
-// directory are never touched: a stem their files use is not given out again (such a part's files take
-// the name's next free "_k"), and the files the replaced project referenced that nothing references now
-// are removed. The plan's warnings, and what could not be tidied up afterwards, are appended to
-// `warnings` once the project is in place; the writer shows nothing itself. A file that cannot be
-// written or put in place throws WriteError, whose message says that nothing in the directory was
-// changed (or, after the commit point, that the next run finishes the work); a stop the user asked for
-// throws Interrupted with nothing changed. No file stays open and the progress display is closed.
-WriteSummary WriteProject(const OutputSettings& settings, const ProjectPlan& plan, FileSystem& files,
+// directory are never touched: the plan's stems are settled once the directory is read, so that a stem
+// their files use is not given out again (such a part's files take the name's next free "_k"), and the files
+// the replaced project referenced that nothing references now are removed. The plan's warnings, and what
+// could not be tidied up afterwards, are appended to `warnings` once the project is in place; the writer
+// shows nothing itself. A file that cannot be written or put in place throws WriteError, whose message says
+// that nothing in the directory was changed (or, after the commit point, that the next run finishes the
+// work); a stop the user asked for throws Interrupted with nothing changed. No file stays open and the
+// progress display is closed.
+WriteSummary WriteProject(const OutputSettings& settings, ProjectPlan& plan, FileSystem& files,
                           ProgressDisplay& progress, std::vector<std::string>& warnings,
                           const std::vector<FileBeside>& beside = {});
 
-// Plans `document`, keeping clear of the stems the directory's other projects use, and writes it.
+// Plans `document` and writes it.
 WriteSummary WriteProject(const OutputSettings& settings, const DesignDocument& document, FileSystem& files,
                           ProgressDisplay& progress, std::vector<std::string>& warnings,
                           const std::vector<FileBeside>& beside = {});

@@ -301,6 +301,76 @@ TEST_F(ConvertCommand, ProjectsInOneFolderStayWholeAndAReplacedOneLeavesNothingB
                                    "Tail.hxc", "Tail_0.hxp", "Tail_1.hxp"}));
 }
 
+// The stems the project file lists, in its order.
+std::vector<std::string> StemsListed(const std::string& project) {
+  std::vector<std::string> stems;
+  std::istringstream lines(project);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    if (number > 52 && (number - 53) % 10 == 0 && line.starts_with('"'))
+      stems.push_back(line.substr(1, line.find('"', 1) - 1));
+  }
+  return stems;
+}
+
+// Each part takes the first free stem of its name in part order, beside what the folder holds already,
+// and the files written are the ones the project lists.
+TEST_F(ConvertCommand, PartsTakeTheFirstFreeStemsInPartOrder) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> neighbour;  // the parts of a project "other" in the folder first; none if empty
+    std::vector<const char*> parts;
+    std::vector<std::string> stems;
+  };
+  const Case cases[] = {
+      {"three parts without names", {}, {"", "", ""}, {"", "_2", "_3"}},
+      {"a neighbour holding A", {"A"}, {"A", "A"}, {"A_2", "A_3"}},
+      {"a neighbour holding the empty stem", {""}, {"", "B", ""}, {"_2", "B", "_3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string out = std::string("out-") + std::to_string(&c - cases);
+    const auto convert = [&](const std::vector<const char*>& names, const char* project) {
+      DesignDocument document;
+      for (const char* name : names) document.parts.push_back(PartsNamed({name}).parts[0]);
+      return Kwc2hx({"convert", Exchange(document), "--output-dir", out, "--project", project, "--quiet"});
+    };
+    if (!c.neighbour.empty()) {
+      ASSERT_EQ(convert(c.neighbour, "other").exitCode, 0);
+    }
+    const std::set<std::string> before =
+        fs::exists(dir_ / out) ? FilesIn(dir_ / out) : std::set<std::string>{};
+    const Result result = convert(c.parts, "p");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(StemsListed(test::ReadWholeFile(dir_ / out / "p.hxa")), c.stems);
+    std::set<std::string> expected = before;
+    expected.insert("p.hxa");
+    for (const std::string& stem : c.stems) {
+      for (const char* suffix : {".hxc", "_0.hxp", "_1.hxp"}) expected.insert(stem + suffix);
+    }
+    EXPECT_EQ(FilesIn(dir_ / out), expected);
+  }
+}
+
+// The summary counts every file written, the picture and the model beside the project too.
+TEST_F(ConvertCommand, TheSummaryCountsEveryFileWritten) {
+  struct Case {
+    std::vector<std::string> flags;
+    const char* count;
+  };
+  const Case cases[] = {
+      {{}, "304 files"}, {{"--preview"}, "305 files"}, {{"--preview", "--glb"}, "306 files"}};
+  for (const Case& c : cases) {
+    const std::string out = "out-" + std::to_string(c.flags.size());
+    std::vector<std::string> arguments = {"convert", kSample, "--output-dir", out, "--project", "p"};
+    arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+    const Result result = Kwc2hx(arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr(std::string(": ") + c.count + " written"));
+    EXPECT_EQ(FilesIn(dir_ / out).size(), std::stoul(c.count));
+  }
+}
+
 // A disk that fills up in the middle of the writing: the folder holds exactly what it held before.
 TEST_F(ConvertCommand, ADiskThatFillsUpChangesNothing) {
   const fs::path disk = dir_ / "disk";

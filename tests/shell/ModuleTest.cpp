@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 
+#include "exchange/Windows1252.h"
 #include "shell/Run.h"
 #include "shell/ShellFixture.h"
 #include "support/ScriptedPlatform.h"
@@ -91,6 +92,53 @@ TEST(ModuleTest, ATypicalRunWritesWhatTheRunWritesInProcess) {
   ModuleState state;
   RunConversion(user, state);
   EXPECT_EQ(written, FilesIn(folder.Output()));
+}
+
+// The plug-in on a terminal and kwc2hx convert take the same typed texts to the same files, byte for
+// byte: line 1 in Windows-1252 as the rest, the directory absolute with its closing separator.
+TEST(ModuleTest, TheTerminalFaceWritesWhatConvertWrites) {
+  struct Case {
+    const char* directory;  // under the test's folder
+    const char* project;
+    const char* aircraft;
+  };
+  const Case cases[] = {
+      {"été", "Élève", "Élève"},
+      {"plain", "Plane", "P51 \"Mustang\""},
+      {"Flügel/über", "Straße", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.directory);
+    HostFolder folder;
+    folder.PutExchangeFile(ExchangeFileOf(SquaresDesign(2)));
+    const std::filesystem::path out = folder.Root() / c.directory;
+    std::filesystem::create_directories(out);
+    const HostRun run =
+        RunHost(folder, std::string(c.project) + "\n" + c.aircraft + "\n" + out.string() + "\n\n", 1);
+    ASSERT_EQ(run.status, 0) << run.screen;
+    const auto plugin = FilesIn(out);
+    ASSERT_EQ(plugin.size(), 5u) << run.screen;
+
+    std::filesystem::remove_all(out);
+    std::string command = "'" KWC2HX_PROGRAM "' convert '";
+    command += (folder.Root() / "host/PlugIns/kwplugin.kwc").string();
+    command += "' --output-dir '" + out.string();
+    command += "' --project '" + std::string(c.project);
+    command += "' --aircraft '" + std::string(c.aircraft) + "' --quiet";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const auto converted = FilesIn(out);
+    EXPECT_EQ(plugin, converted);
+    std::string typedLine = "\"";
+    typedLine += out.string();
+    typedLine += '/';
+    typedLine += c.project;
+    typedLine += ".hxa\",\"";
+    typedLine += c.aircraft;
+    typedLine += "\", \"99.0\"\r\n";
+    std::string lineOne, problem;
+    ASSERT_TRUE(Utf8ToWindows1252(typedLine, lineOne, problem)) << problem;
+    EXPECT_TRUE(converted.at(std::string(c.project) + ".hxa").starts_with(lineOne));
+  }
 }
 
 TEST(ModuleTest, TwoCallsInOneLoadEachAskAgain) {

@@ -101,6 +101,40 @@ TEST_F(RunTest, LineBreaksInTheNamesBecomeBlanks) {
   EXPECT_EQ(std::count(project.begin(), project.end(), '\r'), 53 + 10 * 2);
 }
 
+// Texts the project cannot take end the run before the directory is looked at, each told in the dialog's
+// words; the last settings stay.
+TEST_F(RunTest, TextsTheProjectCannotTakeAreRefusedBeforeAnyFile) {
+  struct Case {
+    DialogTexts typed;
+    const char* shown;
+  };
+  const std::string missing = Out() + "/missing";
+  const Case cases[] = {
+      {{"a/b", "P", missing}, "error: \"a/b\" cannot be a project's file name: it holds '/'."},
+      {{"中", "P", missing},
+       "error: The project filename cannot go into the project: '中' (U+4E2D) is not a Windows-1252 "
+       "character."},
+      {{"Plane", "飛", missing},
+       "error: The aircraft name cannot go into the project: '飛' (U+98DB) is not a Windows-1252 "
+       "character."},
+      {{"Plane", "P", missing + "/中"},
+       "error: The output directory cannot go into the project: '中' (U+4E2D) is not a Windows-1252 "
+       "character."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ScriptedPlatform user;
+    user.applicationPath = host.ApplicationPath();
+    ModuleState kept;
+    kept.output.projectName = "last";
+    user.Confirm(c.typed);
+    EXPECT_EQ(RunConversion(user, kept), 2);
+    EXPECT_THAT(user.transcript, ElementsAre("dialog", c.shown));
+    EXPECT_EQ(kept.output.projectName, "last");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(host.Output()));
+}
+
 TEST_F(RunTest, CancelShowsNothingAndKeepsTheLastSettings) {
   state.output = {"/earlier/", "Earlier", "Earlier plane"};
   platform.Cancel();

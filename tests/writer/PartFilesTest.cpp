@@ -18,11 +18,12 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 const std::string kDir = "/out/";
+ProgressDisplay noProgress;
 
 TEST(PartFiles, ThreePolygonPartFileListsItsPolygonStemsInOrder) {
   const DesignPart part = MakePart("Fin", {Point(1, 2, 3)}, {{0}, {0}, {0}});
   MemoryFileSystem sink;
-  EXPECT_EQ(WritePartFiles(PlannedPart(part, 1, "Fin"), kDir, sink), 3);
+  EXPECT_EQ(WritePartFiles(PlannedPart(part, 1, "Fin"), kDir, sink, noProgress), 3);
 
   const std::vector<std::string> lines = SplitLines(sink.Bytes("/out/Fin.hxc"));
   ASSERT_EQ(lines.size(), 29u);
@@ -43,7 +44,7 @@ TEST(PartFiles, PolygonFileWritesTheFirstVertexThenEveryVertexAsXZY) {
   const DesignPart part =
       MakePart("P", {Point(9, 9, 9), Point(1, 2, 3), Point(-1.5, 0.125, 1000)}, {{1, 2, 1, 0}});
   MemoryFileSystem sink;
-  WritePartFiles(PlannedPart(part, 1, "P"), kDir, sink);
+  WritePartFiles(PlannedPart(part, 1, "P"), kDir, sink, noProgress);
   EXPECT_THAT(SplitLines(sink.Bytes("/out/P_0.hxp")),
               ElementsAre("\"\",\"P_0\"", "\" 40\",0", "\" 3\",0", "\" 1.00\",\"F\"", "\" 2.00\",4",
                           "\"\", 1.00, 3.00, 2.00", "\"\",-1.50,1000.00, 0.12", "\"\", 1.00, 3.00, 2.00",
@@ -53,7 +54,7 @@ TEST(PartFiles, PolygonFileWritesTheFirstVertexThenEveryVertexAsXZY) {
 TEST(PartFiles, PartWithoutPolygonsHasATwoLinePartFileOnly) {
   MemoryFileSystem sink;
   const DesignPart part = MakePart("Empty", {Point(1, 1, 1)});
-  EXPECT_EQ(WritePartFiles(PlannedPart(part, 1, "Empty"), kDir, sink), 0);
+  EXPECT_EQ(WritePartFiles(PlannedPart(part, 1, "Empty"), kDir, sink, noProgress), 0);
   EXPECT_THAT(SplitLines(sink.Bytes("/out/Empty.hxc")), ElementsAre("\"\",\"Empty\",\"\"", "\"\",0"));
   EXPECT_EQ(sink.files.size(), 1u);
 }
@@ -61,7 +62,7 @@ TEST(PartFiles, PartWithoutPolygonsHasATwoLinePartFileOnly) {
 TEST(PartFiles, EmptyStemNamesFilesByExtensionAndNumberOnly) {
   MemoryFileSystem sink;
   const DesignPart part = MakePart("", {Point(1, 1, 1)}, {{0}, {0}});
-  WritePartFiles(PlannedPart(part, 1, ""), kDir, sink);
+  WritePartFiles(PlannedPart(part, 1, ""), kDir, sink, noProgress);
   EXPECT_THAT(sink.created, ElementsAre("/out/.hxc", "/out/_0.hxp", "/out/_1.hxp"));
 }
 
@@ -69,7 +70,7 @@ TEST(PartFiles, IndicesBeyondThePointsAreLeftOutWithOneWarningPerPart) {
   const DesignPart part =
       MakePart("Wing", {Point(1, 2, 3), Point(4, 5, 6)}, {{7, 1, 0, 2, 9}, {}, {5, 6}, {0, 1}});
   MemoryFileSystem sink;
-  WritePartFiles(PlannedPart(part, 3, "Wing"), kDir, sink);
+  WritePartFiles(PlannedPart(part, 3, "Wing"), kDir, sink, noProgress);
 
   // The first vertex written gives lines 4 and 5; line 5 counts the vertices written.
   EXPECT_THAT(SplitLines(sink.Bytes("/out/Wing_0.hxp")),

@@ -39,6 +39,25 @@ UniqueStems Taken(const std::vector<std::string>& stems) {
   return taken;
 }
 
+// A stem the file system refuses for a name it takes for an earlier one moves its part on by the plan's
+// own rule, and the parts after it follow; the parts before keep theirs.
+TEST(ProjectPlan, ARefusedStemIsSettledAgainInPartOrder) {
+  const DesignDocument document =
+      MakeDocument({MakePart("Fin"), MakePart("Wing"), MakePart("Wing_2"), MakePart("Wing")});
+  ProjectPlan plan(document);
+  plan.SettleStems(Taken({"fin"}));
+  const auto stems = [&plan] {
+    std::vector<std::string> stems;
+    for (const PlannedPart& part : plan.Parts()) stems.push_back(part.Stem());
+    return stems;
+  };
+  EXPECT_EQ(stems(), (std::vector<std::string>{"Fin_2", "Wing", "Wing_2", "Wing_3"}));
+  plan.RefuseStem(1);
+  EXPECT_EQ(stems(), (std::vector<std::string>{"Fin_2", "Wing_2", "Wing_2_2", "Wing_3"}));
+  plan.RefuseStem(3);
+  EXPECT_EQ(stems(), (std::vector<std::string>{"Fin_2", "Wing_2", "Wing_2_2", "Wing_4"}));
+}
+
 TEST(ProjectPlan, SaysWhichPartsStemsAndVerticesTheProjectHolds) {
   struct Case {
     const char* what;
@@ -81,6 +100,27 @@ TEST(ProjectPlan, SaysWhichPartsStemsAndVerticesTheProjectHolds) {
        0,
        {},
        {}},
+      {"three parts without names",
+       MakeDocument({MakePart(""), MakePart(""), MakePart("")}),
+       {},
+       {"", "_2", "_3"},
+       0,
+       {},
+       {}},
+      {"a name a neighbour holds, twice: the parts keep their order",
+       MakeDocument({MakePart("A"), MakePart("A")}),
+       {"A"},
+       {"A_2", "A_3"},
+       0,
+       {},
+       {}},
+      {"an empty stem a neighbour holds",
+       MakeDocument({MakePart(""), MakePart("B")}),
+       {""},
+       {"_2", "B"},
+       0,
+       {},
+       {}},
       {"indices beyond the points and empty polygons",
        MakeDocument(
            {MakePart("Wing", {Point(1, 2, 3), Point(4, 5, 6)}, {{7, 1, 0, 2, 9}, {}, {5, 6}, {0, 1, 1}})}),
@@ -120,7 +160,8 @@ TEST(ProjectPlan, SaysWhichPartsStemsAndVerticesTheProjectHolds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const ProjectPlan plan(c.document, Taken(c.taken));
+    ProjectPlan plan(c.document);
+    plan.SettleStems(Taken(c.taken));
     std::vector<std::string> stems;
     for (const PlannedPart& part : plan.Parts()) stems.push_back(part.Stem());
     EXPECT_EQ(stems, c.stems);
@@ -152,7 +193,6 @@ TEST(ProjectPlan, SaysWhichPartsStemsAndVerticesTheProjectHolds) {
         EXPECT_EQ(polygon.verticesLeftOut, polygon.design.vertexIndices.size() - kept.size());
         const DesignPoint* first = kept.empty() ? nullptr : &part.Design().points[kept[0]];
         EXPECT_EQ(polygon.firstKept, first);
-        EXPECT_EQ(part.PolygonStem(j), part.Stem() + "_" + std::to_string(j));
       }
     }
   }

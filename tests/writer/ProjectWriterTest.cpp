@@ -256,6 +256,27 @@ TEST(ProjectWriter, ANameTheSystemTakesForAnEarlierOneMovesThePartOn) {
   EXPECT_EQ(SplitLines(files.at("Elf_2.hxc"))[2], "\"\",\"Elf_2_0\",\"\"");
 }
 
+// The part moved on takes the first free stem of its name at its place in part order, as the plan gives
+// stems; a later part whose own name is that stem moves on after it, and the summary counts the files.
+TEST(ProjectWriter, APartMovedOnByTheSystemKeepsThePartOrderOfStems) {
+  Conversion run;
+  run.sink.sameName = [](const std::string& path) {
+    std::string key = path;
+    if (key.ends_with("Elf.hxc")) key.replace(key.size() - 7, 3, "elf");
+    return key;
+  };
+  const DesignDocument document = test::MakeDocument(
+      {MakePart("elf", {}, {{0}}), MakePart("Elf", {}, {{0}}), MakePart("Elf_2", {}, {{0}})});
+  Convert(run, document);
+  const std::vector<std::string> lines = SplitLines(run.sink.Bytes("C:\\out\\glider.hxa"));
+  EXPECT_EQ(lines[52], "\"elf\",\"\"");
+  EXPECT_EQ(lines[62], "\"Elf_2\",\"\"");
+  EXPECT_EQ(lines[72], "\"Elf_2_2\",\"\"");
+  EXPECT_THAT(Names(FilesIn(run.sink)), ElementsAre("Elf_2.hxc", "Elf_2_0.hxp", "Elf_2_2.hxc",
+                                                    "Elf_2_2_0.hxp", "elf.hxc", "elf_0.hxp", "glider.hxa"));
+  EXPECT_EQ(run.summary.filesWritten, 7);
+}
+
 // Every single operation that fails, with an old project and another one in the folder, ends the run
 // with that file's error and the folder exactly as it was; or, for a failure that only tidies up after
 // the project is in place or reads another project, the run succeeds; or, after the commit point, the
