@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 
 // Lowest first.
 const std::map<std::string, int> kLayers = {
-    {"exchange", 0}, {"design", 1}, {"files", 2}, {"writer", 3}, {"preview", 4}, {"shell", 5}, {"cli", 6},
+    {"exchange", 0}, {"design", 1}, {"files", 2}, {"writer", 3},
+    {"preview", 4},  {"export", 4}, {"shell", 5}, {"cli", 6},
 };
 
 TEST(Layers, NoFileIncludesFromAHigherFolder) {

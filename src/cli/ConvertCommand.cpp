@@ -14,11 +14,11 @@
 #include "cli/CreateFolders.h"
 #include "cli/LoadDesign.h"
 #include "exchange/Windows1252.h"
+#include "export/ModelFormat.h"
 #include "files/FileSystem.h"
 #include "files/StopRequest.h"
 #include "files/StopSignals.h"
 #include "files/WriteError.h"
-#include "preview/GlbExport.h"
 #include "preview/PreviewSvg.h"
 #include "shell/TextProgressBar.h"
 #include "writer/ProjectName.h"
@@ -133,9 +133,12 @@ void RunConvert(const ConvertOptions& options) {
                       }});
   }
   if (options.glb) {
-    glbPath = settings.outputDirectory + files->FileName(settings.projectName + ".glb");
-    beside.push_back({settings.projectName + ".glb",
-                      [&plan](FileSink& sink, const std::string& path) { WriteGlb(plan, 1.0, path, sink); }});
+    const ModelFormat& glb = ModelFormatNamed("glb");
+    const std::string name = settings.projectName + glb.extension;
+    glbPath = settings.outputDirectory + files->FileName(name);
+    beside.push_back({name, [&plan, format = &glb](FileSink& sink, const std::string& path) {
+                        WriteModel(*format, plan, 1.0, path, sink);
+                      }});
   }
 
   std::vector<std::string> warnings;

@@ -12,6 +12,7 @@
 #include "files/StagingFolder.h"
 #include "files/StopRequest.h"
 #include "files/WriteError.h"
+#include "files/WriteWholeFile.h"
 #include "writer/LineFormat.h"
 #include "writer/PartFiles.h"
 #include "writer/PartNames.h"
@@ -170,12 +171,6 @@ void StageProject(const OutputSettings& settings, const ProjectPlan& plan, Uniqu
   }
 
   // The project file comes last, when every part's stem is settled.
-  std::unique_ptr<OutputFile> project;
-  try {
-    project = staging.Create(settings.projectName + ".hxa");
-  } catch (const NameTaken&) {
-    throw WriteError(summary.projectPath, "a file of the project's parts has a name the system takes for it");
-  }
   const std::string& lineDirectory =
       settings.hangarixDirectory.empty() ? settings.outputDirectory : settings.hangarixDirectory;
   std::string lines = ProjectHeader(lineDirectory + settings.projectName + ".hxa", settings.aircraftName);
@@ -187,8 +182,11 @@ void StageProject(const OutputSettings& settings, const ProjectPlan& plan, Uniqu
     sequenceNumber += 10;
   }
   AppendLine(lines, "0,\"\"");
-  project->Write(lines);
-  project->Close();
+  try {
+    WriteWholeFile(staging, settings.projectName + ".hxa", lines);
+  } catch (const NameTaken&) {
+    throw WriteError(summary.projectPath, "a file of the project's parts has a name the system takes for it");
+  }
   summary.filesWritten += 1;
   progress.Step();
   written.insert(FoldWindowsCase(settings.projectName + ".hxa"));
