@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ struct PlanMesh {
   };
   struct Part {
     std::string name;           // UTF-8
-    Vec3 translation{};         // zero for a part whose position is not finite
+    Vec3 translation{};         // in the frame's units; zero for a position with no finite place
     std::vector<Group> groups;  // in the order of their colours in `colors`
   };
 
