@@ -31,7 +31,8 @@ class FolderFiles : public FileSystem {
   }
 
   std::unique_ptr<OutputFile> Create(const std::string& path) override { Changed(path); }
-  std::unique_ptr<OutputFile> CreateNew(const std::string& path) override { Changed(path); }
+  std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool) override { Changed(path); }
+  std::unique_ptr<OutputFile> OpenToWriteOver(const std::string& path) override { Changed(path); }
   std::vector<std::string> List(const std::string& directory) override {
     if (directory != FolderInput::kDirectory) Breach("another directory listed", directory);
     std::vector<std::string> names;
@@ -48,10 +49,17 @@ class FolderFiles : public FileSystem {
     return found->second.bytes;
   }
   EntryKind Kind(const std::string& path) override { Changed(path); }
-  void Move(const std::string& from, const std::string&) override { Changed(from); }
+  void Replace(const std::string& from, const std::string&) override { Changed(from); }
   void Remove(const std::string& path) override { Changed(path); }
   bool MakeHiddenDirectory(const std::string& path) override { Changed(path); }
   void RemoveEmptyDirectory(const std::string& path) override { Changed(path); }
+  void CopyOwnerAndMode(const std::string& from, const std::string&) override { Changed(from); }
+  void SyncFolder(const std::string& folder) override { Changed(folder); }
+  void SyncDirectory(const std::string& directory) override { Changed(directory); }
+  std::unique_ptr<DirectoryLock> Lock(const std::string& path, std::chrono::milliseconds,
+                                      const std::function<void()>&, const std::function<void()>&) override {
+    Changed(path);
+  }
   std::string FileName(std::string_view windows1252) const override { return std::string(windows1252); }
   std::optional<std::string> NameText(std::string_view fileName) const override {
     if (fileName.find(FolderInput::kNoText) != std::string_view::npos) return std::nullopt;

@@ -1,8 +1,9 @@
 // Writes the fuzzers' seed corpus into a directory: exchange files from the fixture encoder for every
 // header version, the sample aircraft, and small designs at the edges the reader and the writer must
 // survive; and, into a second directory when one is given, output directories for the folder fuzzer
-// (FolderInput) holding projects the writer wrote. Run by fuzz/run; the corpus is rebuilt, not kept in
-// the repository.
+// (FolderInput) holding projects the writer wrote; and, into a third, designs for the picture and model
+// fuzzers (DesignInput). Run by fuzz/run; the corpus is rebuilt, not kept in the repository.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "CheckingFileSystem.h"
+#include "DesignInput.h"
 #include "FolderInput.h"
 #include "support/DesignBuilder.h"
 #include "support/ExchangeEncoder.h"
@@ -236,24 +238,95 @@ void WriteFolderSeeds(SeedWriter& seeds) {
   seeds.Write("sample-aircraft", sample.Input());
 }
 
+// A polygon of `points`, taken in order, with a part of its own at the origin.
+DesignPart Outline(std::string name, const std::vector<std::array<double, 3>>& points) {
+  std::vector<std::uint32_t> indices;
+  for (std::uint32_t i = 0; i < points.size(); ++i) indices.push_back(i);
+  return PartFromCoordinates(std::move(name), points, {indices}, 0x3366CC);
+}
+
+void WriteDesignSeeds(SeedWriter& seeds) {
+  const auto write = [&](const std::string& name, const DesignDocument& document, std::uint8_t option) {
+    fuzz::DesignInput input;
+    input.option = option;
+    input.document = document;
+    seeds.Write(name, input.Encode());
+  };
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kMax = std::numeric_limits<double>::max();
+
+  write("sample-aircraft", SampleAircraft(), 1);
+  write("sample-aircraft-mm", SampleAircraft(), 5);
+  write("no-parts", DesignDocument{}, 0);
+  write("small", MakeDocument({SmallPart("Wing"), SmallPart("Tail")}), 2);
+  std::vector<DesignPart> many;
+  for (int i = 0; i < 31; ++i) many.push_back(SmallPart("Rib " + std::to_string(i)));
+  write("31-parts", MakeDocument(many), 3);
+  // Parts that keep no polygon: no name, no place, nothing to draw.
+  write("nothing-to-show",
+        MakeDocument({PartFromCoordinates("", {}, {}, 0), Outline("", {{0, 0, 0}, {1, 1, 1}})}), 0);
+
+  // Polygons the triangulator must survive: crossing themselves, of no area, bent, repeated.
+  write("degenerate",
+        MakeDocument(
+            {Outline("bow tie", {{0, 0, 0}, {4, 2, 0}, {4, 0, 0}, {0, 4, 0}}),
+             Outline("star", {{0, 3, 0}, {1.8, -2.4, 0}, {-2.9, 0.9, 0}, {2.9, 0.9, 0}, {-1.8, -2.4, 0}}),
+             Outline("line", {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}}),
+             Outline("spike", {{0, 0, 0}, {3, 1, 0}, {0, 0, 0}, {3, 1, 0}}),
+             Outline("point", {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}),
+             Outline("bent", {{0, 0, 0}, {4, 0, 0.2}, {4, 1, 0}, {1, 1, 0.3}, {1, 3, 0}, {0, 3, -0.1}}),
+             Outline("visited twice", {{0, 0, 0}, {4, 0, 0}, {2, 2, 0}, {4, 4, 0}, {0, 4, 0}, {2, 2, 0}})}),
+        1);
+  // Coordinates at the edges: not numbers, infinite, beyond a float, huge, tiny and subnormal.
+  DesignPart far = Outline("far", {{kMax, 0, 0}, {-kMax, kMax, 0}, {0, -kMax, kMax}});
+  far.placement.position = Point(kMax, -kMax, 1);
+  write("edges",
+        MakeDocument({Outline("nan", {{0, 0, 0}, {kNaN, 1, 0}, {1, 1, 0}, {1, 0, kNaN}}),
+                      Outline("inf", {{0, 0, 0}, {kInf, 1, 0}, {1, -kInf, 0}, {1, 0, 0}}),
+                      Outline("beyond float", {{0, 0, 0}, {3.5e38, 0, 0}, {0, 3.5e38, 0}}), far,
+                      Outline("huge", {{1e300, 0, 0}, {1e300, 1e300, 0}, {0, 1e300, 1e300}}),
+                      Outline("tiny", {{1e-300, 0, 0}, {0, 1e-300, 0}, {0, 0, 1e-300}}),
+                      Outline("subnormal", {{5e-324, 0, 0}, {0, 1e-320, 0}, {0, 0, 0}}),
+                      Outline("mixed", {{1e-300, 0, 0}, {1e300, 1, 0}, {0, 1e-300, 1e300}})}),
+        4);
+  DesignPart lost = SmallPart("lost");
+  lost.placement.position = Point(kNaN, kInf, 0);
+  lost.polygons[0].vertexIndices = {0, 1, 9, 2};
+  write("lost", MakeDocument({lost}), 19);
+
+  for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+    RandomDesignLimits limits;
+    limits.validIndices = seed % 2 == 0;
+    RandomDesign random(seed, limits);
+    write("random-" + std::to_string(seed), random.Document(), static_cast<std::uint8_t>(seed * 5));
+  }
+}
+
 }  // namespace
 }  // namespace kwc2hx::test
 
 int main(int argc, char** argv) {
   try {
-    if (argc != 2 && argc != 3) {
-      std::fprintf(stderr, "usage: %s DIRECTORY [FOLDER_DIRECTORY]\n", argv[0]);
+    if (argc < 2 || argc > 4) {
+      std::fprintf(stderr, "usage: %s DIRECTORY [FOLDER_DIRECTORY [DESIGN_DIRECTORY]]\n", argv[0]);
       return 2;
     }
     std::filesystem::create_directories(argv[1]);
     kwc2hx::test::SeedWriter seeds(argv[1]);
     kwc2hx::test::WriteSeeds(seeds);
     std::printf("%s: %d seed files\n", argv[1], seeds.Count());
-    if (argc == 3) {
+    if (argc >= 3) {
       std::filesystem::create_directories(argv[2]);
       kwc2hx::test::SeedWriter folders(argv[2], ".folder");
       kwc2hx::test::WriteFolderSeeds(folders);
       std::printf("%s: %d seed files\n", argv[2], folders.Count());
+    }
+    if (argc == 4) {
+      std::filesystem::create_directories(argv[3]);
+      kwc2hx::test::SeedWriter designs(argv[3], ".design");
+      kwc2hx::test::WriteDesignSeeds(designs);
+      std::printf("%s: %d seed files\n", argv[3], designs.Count());
     }
     return 0;
   } catch (const std::exception& e) {

@@ -18,11 +18,11 @@
 #include "conversion/SettingsError.h"
 #include "conversion/TypedOutput.h"
 #include "exchange/ExchangeError.h"
+#include "export/ModelFormat.h"
 #include "files/FileSystem.h"
 #include "files/StopRequest.h"
 #include "files/StopSignals.h"
 #include "files/WriteError.h"
-#include "preview/GlbExport.h"
 #include "preview/PreviewSvg.h"
 #include "shell/TextProgressBar.h"
 #include "writer/ProjectPlan.h"
@@ -77,8 +77,11 @@ std::vector<FileBeside> FilesBeside(const ConvertOptions& options, const OutputS
                       }});
   }
   if (options.glb) {
-    beside.push_back({settings.projectName + ".glb",
-                      [&plan](FileSink& sink, const std::string& path) { WriteGlb(plan, 1.0, path, sink); }});
+    const ModelFormat& glb = ModelFormatNamed("glb");
+    beside.push_back({settings.projectName + glb.extension,
+                      [&plan, format = &glb](FileSink& sink, const std::string& path) {
+                        WriteModel(*format, plan, 1.0, path, sink);
+                      }});
   }
   return beside;
 }

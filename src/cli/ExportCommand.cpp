@@ -9,12 +9,12 @@
 #include "cli/Commands.h"
 #include "cli/CreateFolders.h"
 #include "cli/LoadDesign.h"
+#include "export/ModelFormat.h"
 #include "files/FileSystem.h"
 #include "files/ReplaceFile.h"
 #include "files/StopRequest.h"
 #include "files/StopSignals.h"
 #include "files/WriteError.h"
-#include "preview/GlbExport.h"
 #include "writer/ProjectPlan.h"
 
 namespace kwc2hx {
@@ -30,22 +30,23 @@ std::string Count(std::size_t count, const char* singular, const char* plural) {
   return std::to_string(count) + " " + (count == 1 ? singular : plural);
 }
 
-}  // namespace
-
-std::string GlbSummaryText(const GlbExport& glb) {
-  std::string text = Count(glb.parts, "part", "parts") + ", " + Count(glb.polygons, "polygon", "polygons") +
-                     " as " + Count(glb.triangles, "triangle", "triangles") + ", " +
-                     Count(glb.materials, "colour", "colours");
-  if (glb.polygonsSkipped > 0) {
-    text += "; " + Count(glb.polygonsSkipped, "polygon", "polygons") +
+// "3 parts, 40 polygons as 96 triangles, 4 colours", and what was left out: the line after "wrote FILE".
+std::string ModelSummaryText(const MeshCounts& counts) {
+  std::string text =
+      Count(counts.parts, "part", "parts") + ", " + Count(counts.polygons, "polygon", "polygons") + " as " +
+      Count(counts.triangles, "triangle", "triangles") + ", " + Count(counts.colors, "colour", "colours");
+  if (counts.polygonsSkipped > 0) {
+    text += "; " + Count(counts.polygonsSkipped, "polygon", "polygons") +
             " left out (fewer than three usable vertices, or no area)";
   }
-  if (glb.partsUnplaced > 0) {
+  if (counts.partsUnplaced > 0) {
     text +=
-        "; " + Count(glb.partsUnplaced, "part", "parts") + " at the origin (position not a finite number)";
+        "; " + Count(counts.partsUnplaced, "part", "parts") + " at the origin (position not a finite number)";
   }
   return text;
 }
+
+}  // namespace
 
 void AddExportCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<ExportOptions>();
@@ -73,11 +74,12 @@ void AddExportCommand(CLI::App& app, int& exitCode) {
     CreateFoldersFor(options->outputPath);
     const std::unique_ptr<FileSystem> files = MakePlatformFileSystem();
     const StopSignals stopSignals;
-    GlbExport glb;
+    const ModelFormat& format = ModelFormatForPath(options->outputPath);
+    MeshCounts counts;
     try {
       // The model replaces an old one whole, or leaves it.
       ReplaceFile(options->outputPath, *files, [&](FileSink& sink, const std::string& path) {
-        glb = WriteGlb(plan, options->scale, path, sink);
+        counts = WriteModel(format, plan, options->scale, path, sink);
       });
     } catch (const WriteError& e) {
       throw CommandError(e.what());
@@ -87,7 +89,7 @@ void AddExportCommand(CLI::App& app, int& exitCode) {
     if (!plan.PartsLeftOutWarning().empty()) {
       std::cerr << "kwc2hx: warning: " << plan.PartsLeftOutWarning() << '\n';
     }
-    std::cout << "wrote " << options->outputPath << ": " << GlbSummaryText(glb) << '\n';
+    std::cout << "wrote " << options->outputPath << ": " << ModelSummaryText(counts) << '\n';
     std::cout.flush();
     if (!std::cout) throw CommandError("cannot write the summary to standard output");
     exitCode = 0;

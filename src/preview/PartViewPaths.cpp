@@ -7,9 +7,9 @@
 namespace kwc2hx {
 namespace {
 
-using Point = PreviewPath::Point;
+using Point = SvgPathData::Point;
 
-constexpr std::int64_t kTenthsPerPixel = PreviewPath::kTenthsPerPixel;
+constexpr std::int64_t kTenthsPerPixel = SvgPathData::kTenthsPerPixel;
 
 std::int32_t FloorDivide(std::int64_t value, std::int64_t divisor) {
   std::int64_t quotient = value / divisor;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "preview/PreviewPath.h"
+#include "preview/SvgPathData.h"
 
 namespace kwc2hx {
 
@@ -20,18 +20,18 @@ namespace kwc2hx {
 //     drawn one by one are.
 class PartViewPaths {
  public:
-  // `outlineBudget` as PreviewPath takes it.
+  // `outlineBudget` as SvgPathData takes it.
   explicit PartViewPaths(std::int64_t outlineBudget)
-      : paths_{PreviewPath(outlineBudget), PreviewPath(outlineBudget)} {}
+      : paths_{SvgPathData(outlineBudget), SvgPathData(outlineBudget)} {}
 
   // `vertices` are a polygon's vertices in the view, at least one; they are changed.
-  void AddPolygon(std::vector<PreviewPath::Point>& vertices);
+  void AddPolygon(std::vector<SvgPathData::Point>& vertices);
 
   // The clockwise polygons with the dots and lines, then the others; either may be empty.
-  std::array<PreviewPath, 2>& Paths() { return paths_; }
+  std::array<SvgPathData, 2>& Paths() { return paths_; }
 
  private:
-  std::array<PreviewPath, 2> paths_;
+  std::array<SvgPathData, 2> paths_;
 };
 
 }  // namespace kwc2hx

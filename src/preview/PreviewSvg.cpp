@@ -5,11 +5,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "design/DesignColor.h"
+#include "design/FinitePoint.h"
 #include "exchange/Windows1252.h"
+#include "files/WriteWholeFile.h"
 #include "preview/PartViewPaths.h"
 #include "preview/PreviewBounds.h"
 #include "preview/PreviewLayout.h"
@@ -41,8 +43,7 @@ constexpr std::array<ViewAxes, 3> kViews = {
 void DrawableVertices(const PlannedPart::Polygon& polygon, std::vector<WrittenPoint>& vertices) {
   vertices.clear();
   for (const DesignPoint& point : polygon.vertices) {
-    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) continue;
-    vertices.push_back({point.x, point.y, point.z});
+    if (IsFinitePoint(point)) vertices.push_back({point.x, point.y, point.z});
   }
 }
 
@@ -52,25 +53,15 @@ std::string Number(double value) {
   return std::string(text, result.ptr);
 }
 
-std::string Colour(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text = "#";
-  for (const std::uint32_t channel : {red, green, blue}) {
-    text += kHex[(channel >> 4) & 0xF];
-    text += kHex[channel & 0xF];
-  }
-  return text;
-}
-
-// 0x00BBGGRR: red in the low byte.
-std::string FillColour(std::uint32_t color) {
-  return Colour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+std::string FillColor(std::uint32_t stored) {
+  return DesignColor::Decode(stored).Hex();
 }
 
 // The outline is a darker shade, so that pale parts stay visible on the white page.
-std::string OutlineColour(std::uint32_t color) {
-  const auto darken = [](std::uint32_t channel) { return channel * 3 / 5; };
-  return Colour(darken(color & 0xFF), darken((color >> 8) & 0xFF), darken((color >> 16) & 0xFF));
+std::string OutlineColor(std::uint32_t stored) {
+  const DesignColor color = DesignColor::Decode(stored);
+  const auto darken = [](std::uint8_t channel) { return static_cast<std::uint8_t>(channel * 3 / 5); };
+  return DesignColor{darken(color.red), darken(color.green), darken(color.blue)}.Hex();
 }
 
 std::string Count(std::size_t count, const char* singular, const char* plural) {
@@ -130,10 +121,10 @@ class SvgPicture {
  private:
   // `fontShare` is the font size as a share of the picture's width.
   // `name` is an id="..." or class="..." attribute.
-  void Text(const std::string& name, double x, double y, double fontShare, const char* colour,
+  void Text(const std::string& name, double x, double y, double fontShare, const char* color,
             const std::string& utf8, const char* anchor = "start") {
     out_ += "<text " + name + " x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" font-size=\"" +
-            Number(layout_.Width() * fontShare) + "\" fill=\"" + colour + "\" text-anchor=\"" + anchor +
+            Number(layout_.Width() * fontShare) + "\" fill=\"" + color + "\" text-anchor=\"" + anchor +
             "\">" + EscapeXmlText(utf8) + "</text>\n";
   }
 
@@ -184,25 +175,25 @@ class SvgPicture {
     // of a few hundred polygons seen whole takes one, and no element holds so many long edges that their
     // crossings cost a renderer much.
     const auto outlineBudget =
-        static_cast<std::int64_t>(32 * layout_.ViewSize() * PreviewPath::kTenthsPerPixel);
+        static_cast<std::int64_t>(32 * layout_.ViewSize() * SvgPathData::kTenthsPerPixel);
     std::vector<WrittenPoint> vertices;
-    std::vector<PreviewPath::Point> projected;
+    std::vector<SvgPathData::Point> projected;
     for (std::size_t i = 0; i < parts.size(); ++i) {
       const PlannedPart& part = parts[i];
       out_ += "<g class=\"part\" id=\"part-" + std::to_string(i + 1) + "\"><title>" +
               EscapeXmlText(Windows1252ToUtf8(part.Design().name)) + "</title>\n";
       // The part's colours in the order its polygons first use them, each with its paths per view.
-      std::vector<std::uint32_t> colours;
+      std::vector<std::uint32_t> colors;
       std::vector<std::array<PartViewPaths, 3>> paths;
-      std::unordered_map<std::uint32_t, std::size_t> colourIndex;
+      std::unordered_map<std::uint32_t, std::size_t> colorIndex;
       for (std::size_t j = 0; j < part.PolygonCount(); ++j) {
         const PlannedPart::Polygon polygon = part.PolygonAt(j);
         DrawableVertices(polygon, vertices);
         if (vertices.size() < 2) continue;
-        const std::uint32_t colour = polygon.design.color & 0xFFFFFF;
-        const auto [slot, added] = colourIndex.try_emplace(colour, colours.size());
+        const std::uint32_t color = DesignColor::Decode(polygon.design.color).Key();
+        const auto [slot, added] = colorIndex.try_emplace(color, colors.size());
         if (added) {
-          colours.push_back(colour);
+          colors.push_back(color);
           paths.push_back(
               {PartViewPaths(outlineBudget), PartViewPaths(outlineBudget), PartViewPaths(outlineBudget)});
         }
@@ -212,11 +203,11 @@ class SvgPicture {
         }
       }
       for (int view = 0; view < 3; ++view) {
-        for (std::size_t c = 0; c < colours.size(); ++c) {
+        for (std::size_t c = 0; c < colors.size(); ++c) {
           const std::string attributes = "class=\"" + std::string(kViews[view].name) + "\" fill=\"" +
-                                         FillColour(colours[c]) + "\" stroke=\"" + OutlineColour(colours[c]) +
+                                         FillColor(colors[c]) + "\" stroke=\"" + OutlineColor(colors[c]) +
                                          "\"";
-          for (PreviewPath& path : paths[c][view].Paths()) path.AppendElements(out_, attributes);
+          for (SvgPathData& path : paths[c][view].Paths()) path.AppendElements(out_, attributes);
         }
       }
       out_ += "</g>\n";
@@ -226,12 +217,12 @@ class SvgPicture {
 
   // Where `vertices` land in `view`, in tenths of a pixel.
   void Project(int view, const std::vector<WrittenPoint>& vertices,
-               std::vector<PreviewPath::Point>& projected) {
+               std::vector<SvgPathData::Point>& projected) {
     const ViewAxes axes = kViews[view];
     const double centreX = layout_.ViewLeft(view) + layout_.ViewSize() / 2;
     const double centreY = layout_.ViewTop() + layout_.ViewSize() / 2;
     const auto tenths = [](double px) {
-      return static_cast<std::int32_t>(std::floor(px * PreviewPath::kTenthsPerPixel + 0.5));
+      return static_cast<std::int32_t>(std::floor(px * SvgPathData::kTenthsPerPixel + 0.5));
     };
     projected.clear();
     for (const WrittenPoint& vertex : vertices) {
@@ -263,10 +254,10 @@ class SvgPicture {
           layout_.Margin() + static_cast<double>(i % PreviewLayout::kLegendColumns) * layout_.LegendColumn();
       const double y =
           layout_.LegendTop() + static_cast<double>(i / PreviewLayout::kLegendColumns) * layout_.LegendRow();
-      const std::uint32_t colour = parts[i].Design().color;
+      const std::uint32_t color = parts[i].Design().color;
       out_ += "<rect class=\"swatch\" x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" width=\"" +
-              Number(swatch) + "\" height=\"" + Number(swatch) + "\" fill=\"" + FillColour(colour) +
-              "\" stroke=\"" + OutlineColour(colour) + "\"/>\n";
+              Number(swatch) + "\" height=\"" + Number(swatch) + "\" fill=\"" + FillColor(color) +
+              "\" stroke=\"" + OutlineColor(color) + "\"/>\n";
       Text("class=\"legend\"", x + swatch * 1.5, y + swatch * 0.85, 0.013, "#222222",
            Windows1252ToUtf8(parts[i].Design().name));
     }
@@ -300,10 +291,7 @@ std::string RenderPreviewSvg(const DesignDocument& document, int sizePx, const s
 
 void WritePreviewSvg(const ProjectPlan& plan, int sizePx, const std::string& path, FileSink& files,
                      const std::string& title) {
-  const std::string svg = RenderPreviewSvg(plan, sizePx, title);
-  std::unique_ptr<OutputFile> file = files.Create(path);
-  file->Write(svg);
-  file->Close();
+  WriteWholeFile(files, path, RenderPreviewSvg(plan, sizePx, title));
 }
 
 }  // namespace kwc2hx

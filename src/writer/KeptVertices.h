@@ -7,6 +7,7 @@
 
 #include "design/ChunkedList.h"
 #include "design/DesignPoint.h"
+#include "design/UsableVertexIndex.h"
 
 namespace kwc2hx {
 
@@ -45,7 +46,7 @@ class KeptVertices {
 
    private:
     void SkipLeftOut() {
-      while (index_ != end_ && *index_ >= pointCount_) ++index_;
+      while (index_ != end_ && !IsUsableVertexIndex(*index_, pointCount_)) ++index_;
     }
 
     const std::uint32_t* index_ = nullptr;

@@ -1,8 +1,9 @@
 #include "writer/PlannedPart.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "design/FinitePoint.h"
+#include "design/UsableVertexIndex.h"
 #include "exchange/RecordLabel.h"
 
 namespace kwc2hx {
@@ -10,21 +11,20 @@ namespace kwc2hx {
 PlannedPart::PlannedPart(const DesignPart& design, int number, std::string stem)
     : design_(&design), number_(number), stem_(std::move(stem)) {
   const std::size_t pointCount = design.points.size();
-  const auto notNumber = [](const DesignPoint& point) {
-    return !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z);
-  };
+  const auto notNumber = [](const DesignPoint& point) { return !IsFinitePoint(point); };
   positionNotNumber_ = notNumber(design.placement.position);
   for (std::size_t j = 0; j < design.polygons.size(); ++j) {
     const std::vector<std::uint32_t>& indices = design.polygons[j].vertexIndices;
     for (const DesignPoint& vertex : KeptVertices(design.points, indices))
       verticesNotNumbers_ += notNumber(vertex);
     // Nearly every polygon keeps all its vertices: one pass that only compares finds them.
-    const auto firstOut = std::find_if(indices.begin(), indices.end(),
-                                       [&](std::uint32_t index) { return index >= pointCount; });
+    const auto firstOut = std::find_if(indices.begin(), indices.end(), [&](std::uint32_t index) {
+      return !IsUsableVertexIndex(index, pointCount);
+    });
     if (firstOut == indices.end()) continue;
     VertexLoss loss{j, 0, *firstOut, indices.size()};
     for (std::size_t k = 0; k < indices.size(); ++k) {
-      if (indices[k] >= pointCount) {
+      if (!IsUsableVertexIndex(indices[k], pointCount)) {
         ++loss.count;
       } else if (loss.firstKept == indices.size()) {
         loss.firstKept = k;

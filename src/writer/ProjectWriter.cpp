@@ -10,6 +10,7 @@
 #include "files/StagingFolder.h"
 #include "files/StopRequest.h"
 #include "files/WriteError.h"
+#include "files/WriteWholeFile.h"
 #include "writer/PartFiles.h"
 #include "writer/PartNames.h"
 #include "writer/ProjectFolder.h"
@@ -79,12 +80,6 @@ void StageProject(const OutputSettings& settings, ProjectPlan& plan, StagingFold
 
   // The project file comes last, when every part's stem is settled.
   const std::string projectFile = ProjectLayout::ProjectFileName(settings.projectName);
-  std::unique_ptr<OutputFile> project;
-  try {
-    project = staging.Create(projectFile);
-  } catch (const NameTaken&) {
-    throw WriteError(summary.projectPath, "a file of the project's parts has a name the system takes for it");
-  }
   const std::string& lineDirectory =
       settings.hangarixDirectory.empty() ? settings.outputDirectory : settings.hangarixDirectory;
   std::string lines = ProjectLayout::ProjectHeader(lineDirectory + projectFile, settings.aircraftName);
@@ -95,8 +90,11 @@ void StageProject(const OutputSettings& settings, ProjectPlan& plan, StagingFold
     sequenceNumber += ProjectLayout::kSequenceStep;
   }
   lines += ProjectLayout::ClosingLine();
-  project->Write(lines);
-  project->Close();
+  try {
+    WriteWholeFile(staging, projectFile, lines);
+  } catch (const NameTaken&) {
+    throw WriteError(summary.projectPath, "a file of the project's parts has a name the system takes for it");
+  }
   summary.filesWritten += 1;
   progress.Step();
   written.insert(FoldWindowsCase(projectFile));

@@ -1,13 +1,17 @@
-#include "preview/PolygonTriangulator.h"
+#include "export/PolygonTriangulator.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace kwc2hx::test {
 namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 Vec3 Minus(const Vec3& a, const Vec3& b) {
   return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
@@ -137,6 +141,8 @@ TEST(PolygonTriangulator, CutsPolygonsIntoTrianglesThatCoverThem) {
       {"a spike that goes out and back", InPlane(2, {{0, 0}, {3, 1}, {0, 0}, {3, 1}}), false, 0},
       {"all points the same", {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, false, 0},
       {"two points", {{0, 0, 0}, {1, 0, 0}}, false, 0},
+      {"a coordinate not a number", {{0, 0, 0}, {1, 0, 0}, {1, kNaN, 0}, {0, 1, 0}}, false, 0},
+      {"an infinite coordinate", {{0, 0, 0}, {kInf, 0, 0}, {0, 1, 0}}, false, 0},
       {"no points", {}, false, 0},
   };
   PolygonTriangulator triangulator;

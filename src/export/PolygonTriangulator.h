@@ -1,19 +1,19 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "export/Vec3.h"
 
 struct GLUtesselator;
 
 namespace kwc2hx {
 
-using Vec3 = std::array<double, 3>;
-
 // The normal of a polygon by Newell's method: the sum over its edges, so that every vertex counts and a
 // polygon that is not quite planar still gets the normal of its best plane. Unit length; zero when the
-// polygon has no area in any direction.
+// polygon has no area in any direction, or a coordinate that is not finite. The triangulator turns its
+// triangles around this normal.
 Vec3 NewellNormal(std::span<const Vec3> points);
 
 // Cuts polygons into triangles with the GLU tessellator. The polygon's inside is where its outline winds
@@ -35,7 +35,7 @@ class PolygonTriangulator {
   PolygonTriangulator& operator=(const PolygonTriangulator&) = delete;
 
   // False when the polygon has fewer than three points, or no area: all its points on a line, or an
-  // outline that cancels itself out. The points must be finite.
+  // outline that cancels itself out; false too when a coordinate is not finite.
   bool Triangulate(std::span<const Vec3> points, Triangles& triangles);
 
  private:

@@ -1,5 +1,6 @@
-// Writes the .glb files the glTF validator checks: the sample, an empty design and random hostile designs
-// (every special double, indices anywhere). Usage: kwc2hx_write_validator_glbs DIR COUNT
+// Writes the .glb files the glTF validator checks: the sample, an empty design, parts without polygons and
+// random hostile designs (every special double, indices anywhere). Usage: kwc2hx_write_validator_glbs DIR
+// COUNT
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -7,7 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "preview/GlbExport.h"
+#include "export/GlbWriter.h"
+#include "support/DesignBuilder.h"
 #include "support/RandomDesign.h"
 #include "support/SampleAircraft.h"
 #include "writer/ProjectPlan.h"
@@ -35,6 +37,12 @@ int main(int argc, char** argv) {
     Write(dir / "sample.glb", kwc2hx::test::SampleAircraft());
     Write(dir / "sample-mm.glb", kwc2hx::test::SampleAircraft(), 0.001);
     Write(dir / "empty.glb", kwc2hx::DesignDocument{});
+    // Parts that keep no polygon: nodes without a mesh, one of them without a name or a place either.
+    Write(
+        dir / "no-polygons.glb",
+        kwc2hx::test::MakeDocument({kwc2hx::test::PartFromCoordinates("", {}, {}, 0x808080),
+                                    kwc2hx::test::PartFromCoordinates(
+                                        "Line", {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}, {{0, 1, 2}}, 0x808080)}));
     const int count = std::atoi(argv[2]);
     for (int seed = 1; seed <= count; ++seed) {
       kwc2hx::test::RandomDesignLimits limits;

@@ -1,4 +1,4 @@
-#include "preview/PreviewPath.h"
+#include "preview/SvgPathData.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,7 @@
 namespace kwc2hx {
 namespace {
 
-constexpr std::int64_t kTenthsPerPixel = PreviewPath::kTenthsPerPixel;
+constexpr std::int64_t kTenthsPerPixel = SvgPathData::kTenthsPerPixel;
 
 // Path data as short as its grammar allows: numbers in pixels with at most one decimal, no leading zero
 // and no separator where a minus sign or a second decimal point ends the number before ("m12.3-4.5.5.2z").
@@ -66,7 +66,7 @@ class PathText {
 // Starts a subpath at `to` with the pen at `from`: "m dx dy", or "M x y" where that is shorter. When
 // `relativePairsFollow`, the pairs after it are relative lines, which after "M" takes an "l". A relative
 // move that begins a path is taken from the origin, where the pen starts.
-void Move(PathText& text, PreviewPath::Point from, PreviewPath::Point to, bool relativePairsFollow) {
+void Move(PathText& text, SvgPathData::Point from, SvgPathData::Point to, bool relativePairsFollow) {
   PathText relative;
   relative.Command('m');
   relative.Pair(std::int64_t{to.x} - from.x, std::int64_t{to.y} - from.y);
@@ -79,22 +79,22 @@ void Move(PathText& text, PreviewPath::Point from, PreviewPath::Point to, bool r
 
 }  // namespace
 
-void PreviewPath::AddClosed(const std::vector<Point>& vertices) {
+void SvgPathData::AddClosed(const std::vector<Point>& vertices) {
   Add(Kind::kClosed, vertices.data(), vertices.size());
 }
 
-void PreviewPath::AddLine(const Point& from, const Point& to) {
+void SvgPathData::AddLine(const Point& from, const Point& to) {
   const Point ends[] = {from, to};
   Add(Kind::kLine, ends, 2);
 }
 
-void PreviewPath::AddDot(std::int32_t column, std::int32_t row) {
+void SvgPathData::AddDot(std::int32_t column, std::int32_t row) {
   const Point centre{static_cast<std::int32_t>(column * kTenthsPerPixel + kTenthsPerPixel / 2),
                      static_cast<std::int32_t>(row * kTenthsPerPixel + kTenthsPerPixel / 2)};
   Add(Kind::kDot, &centre, 1);
 }
 
-void PreviewPath::Add(Kind kind, const Point* vertices, std::size_t count) {
+void SvgPathData::Add(Kind kind, const Point* vertices, std::size_t count) {
   std::int64_t outline = 0;
   for (std::size_t i = 1; i <= count; ++i) {
     if (i == count && kind != Kind::kClosed) break;
@@ -107,7 +107,7 @@ void PreviewPath::Add(Kind kind, const Point* vertices, std::size_t count) {
   vertices_.insert(vertices_.end(), vertices, vertices + count);
 }
 
-void PreviewPath::AppendElements(std::string& out, const std::string& attributes) {
+void SvgPathData::AppendElements(std::string& out, const std::string& attributes) {
   std::sort(subpaths_.begin(), subpaths_.end(), [&](const Subpath& a, const Subpath& b) {
     if (a.row != b.row) return a.row < b.row;
     if (a.x != b.x) return a.x < b.x;

@@ -2,4 +2,4 @@
 #include <fstream>
 
 #define TINYGLTF_IMPLEMENTATION
-#include "preview/TinyGltf.h"
+#include "export/TinyGltf.h"

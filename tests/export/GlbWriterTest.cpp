@@ -1,6 +1,8 @@
-#include "preview/GlbExport.h"
+#include "export/GlbWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdint>
@@ -9,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "preview/TinyGltf.h"
+#include "export/TinyGltf.h"
 #include "support/DesignBuilder.h"
-#include "support/MemoryFileSystem.h"
 #include "support/SampleAircraft.h"
 #include "writer/ProjectPlan.h"
 
@@ -55,17 +56,17 @@ std::vector<std::array<float, 3>> Positions(const tinygltf::Model& model, const 
   return all;
 }
 
-TEST(GlbExport, TheSampleReadsBackPartByPartWithItsColours) {
+TEST(GlbWriter, TheSampleReadsBackPartByPartWithItsColors) {
   const DesignDocument document = SampleAircraft();
   const ProjectPlan plan(document);
-  const GlbExport glb = ExportGlb(plan);
+  const ExportedModel glb = ExportGlb(plan);
   const tinygltf::Model model = Load(glb.bytes);
 
   ASSERT_EQ(model.nodes.size(), document.parts.size());
   ASSERT_EQ(model.scenes.size(), 1u);
   EXPECT_EQ(model.scenes[0].nodes.size(), document.parts.size());
-  EXPECT_EQ(glb.parts, document.parts.size());
-  EXPECT_EQ(glb.polygonsSkipped, 0u);
+  EXPECT_EQ(glb.counts.parts, document.parts.size());
+  EXPECT_EQ(glb.counts.polygonsSkipped, 0u);
   std::size_t polygons = 0;
   for (std::size_t i = 0; i < document.parts.size(); ++i) {
     const DesignPart& part = document.parts[i];
@@ -95,10 +96,10 @@ TEST(GlbExport, TheSampleReadsBackPartByPartWithItsColours) {
     EXPECT_DOUBLE_EQ(factor[2], linear((part.color >> 16) & 0xFF));
     EXPECT_EQ(factor[3], 1.0);
   }
-  EXPECT_EQ(glb.polygons, polygons);
+  EXPECT_EQ(glb.counts.polygons, polygons);
 }
 
-TEST(GlbExport, TurnsTheDesignsAxesIntoGltfsAndPlacesVerticesRelativeToTheirPart) {
+TEST(GlbWriter, TurnsTheDesignsAxesIntoGltfsAndPlacesVerticesRelativeToTheirPart) {
   // glTF (X, Y, Z) = design (-x, z, y): the nose (+y) faces +Z, up (+z) is +Y, the right wing (+x) is -X.
   DesignPart part = PartFromCoordinates("Fin", {{10, 20, 30}, {11, 20, 30}, {10, 22, 33}}, {{0, 1, 2}}, kRed);
   part.placement.position.Set(10, 20, 30);
@@ -126,7 +127,7 @@ TEST(GlbExport, TurnsTheDesignsAxesIntoGltfsAndPlacesVerticesRelativeToTheirPart
             (std::vector<std::array<float, 3>>{{0, 0, 0}, {-0.5, 0, 0}, {0, 1.5, 1}}));
 }
 
-TEST(GlbExport, LeavesOutWhatHasNoPlaceAndCountsThePolygonsItSkips) {
+TEST(GlbWriter, LeavesOutWhatHasNoPlaceAndCountsThePolygonsItSkips) {
   DesignPart part = PartFromCoordinates(
       "Wing \xe9t\xe9",  // Windows-1252 é
       {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {kNaN, 0, 0}, {0, 1, 0}, {0, kInf, 0}, {2, 2, 2}, {1e300, 0, 0}},
@@ -142,12 +143,12 @@ TEST(GlbExport, LeavesOutWhatHasNoPlaceAndCountsThePolygonsItSkips) {
   DesignPart lost = PartFromCoordinates("Lost", {{1, 2, 3}, {2, 2, 3}, {1, 3, 3}}, {{0, 1, 2}}, kRed);
   lost.placement.position.Set(kNaN, 0, 0);
   const DesignDocument document = MakeDocument({part, lost, PartFromCoordinates("Empty", {}, {}, kRed)});
-  const GlbExport glb = ExportGlb(ProjectPlan(document));
-  EXPECT_EQ(glb.parts, 3u);
-  EXPECT_EQ(glb.polygons, 3u);
-  EXPECT_EQ(glb.polygonsSkipped, 5u);
-  EXPECT_EQ(glb.partsUnplaced, 1u);
-  EXPECT_EQ(glb.materials, 2u);
+  const ExportedModel glb = ExportGlb(ProjectPlan(document));
+  EXPECT_EQ(glb.counts.parts, 3u);
+  EXPECT_EQ(glb.counts.polygons, 3u);
+  EXPECT_EQ(glb.counts.polygonsSkipped, 5u);
+  EXPECT_EQ(glb.counts.partsUnplaced, 1u);
+  EXPECT_EQ(glb.counts.colors, 2u);
 
   const tinygltf::Model model = Load(glb.bytes);
   ASSERT_EQ(model.nodes.size(), 3u);
@@ -168,7 +169,7 @@ TEST(GlbExport, LeavesOutWhatHasNoPlaceAndCountsThePolygonsItSkips) {
   EXPECT_EQ(model.nodes[2].mesh, -1);
 }
 
-TEST(GlbExport, HoldsTheProjectsPartsOnlyAndWritesThroughTheFileSink) {
+TEST(GlbWriter, HoldsTheProjectsPartsOnly) {
   std::vector<DesignPart> parts;
   for (int i = 0; i < kMaxProjectParts + 3; ++i) {
     std::string name = "P";  // appended, which GCC 12's overlap warning does not misread
@@ -176,18 +177,40 @@ TEST(GlbExport, HoldsTheProjectsPartsOnlyAndWritesThroughTheFileSink) {
     parts.push_back(PartFromCoordinates(name, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, kRed));
   }
   const DesignDocument document = MakeDocument(parts);
-  MemoryFileSystem files;
-  const GlbExport glb = WriteGlb(ProjectPlan(document), 1.0, "/out/design.glb", files);
-  EXPECT_EQ(files.Bytes("/out/design.glb"), glb.bytes);
+  const ExportedModel glb = ExportGlb(ProjectPlan(document));
   EXPECT_EQ(glb.bytes.substr(0, 4), "glTF");
   EXPECT_EQ(Load(glb.bytes).nodes.size(), static_cast<std::size_t>(kMaxProjectParts));
-
-  MemoryFileSystem full;
-  full.failAt = 2;
-  EXPECT_THROW(WriteGlb(ProjectPlan(document), 1.0, "/out/design.glb", full), WriteError);
 }
 
-TEST(GlbExport, AnEmptyDesignIsAFileWithoutScene) {
+// The JSON chunk of a .glb file.
+nlohmann::json GltfJson(const std::string& bytes) {
+  std::uint32_t length = 0;
+  std::memcpy(&length, bytes.data() + 12, 4);
+  return nlohmann::json::parse(bytes.substr(20, length));
+}
+
+TEST(GlbWriter, APartWithNothingToShowIsStillANode) {
+  // Unnamed, at the origin and without a polygon that keeps an area, a part's node has no property of
+  // its own, which must not make it null.
+  const DesignDocument document = MakeDocument({
+      PartFromCoordinates("", {}, {}, kRed),
+      PartFromCoordinates("", {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}, {{0, 1, 2}, {0, 5}}, kRed),
+      PartFromCoordinates("Named", {}, {}, kRed),
+  });
+  const ExportedModel glb = ExportGlb(ProjectPlan(document));
+  EXPECT_EQ(glb.counts.parts, 3u);
+  EXPECT_EQ(glb.counts.polygonsSkipped, 2u);
+  const nlohmann::json json = GltfJson(glb.bytes);
+  ASSERT_EQ(json.at("nodes").size(), 3u);
+  for (const nlohmann::json& node : json.at("nodes")) EXPECT_TRUE(node.is_object()) << node;
+  EXPECT_EQ(json.at("scenes").at(0).at("nodes"), (nlohmann::json{0, 1, 2}));
+  const tinygltf::Model model = Load(glb.bytes);
+  ASSERT_EQ(model.nodes.size(), 3u);
+  for (const tinygltf::Node& node : model.nodes) EXPECT_EQ(node.mesh, -1);
+  EXPECT_EQ(model.nodes[2].name, "Named");
+}
+
+TEST(GlbWriter, AnEmptyDesignIsAFileWithoutScene) {
   const DesignDocument document;
   const tinygltf::Model model = Load(ExportGlb(ProjectPlan(document)).bytes);
   EXPECT_TRUE(model.scenes.empty());

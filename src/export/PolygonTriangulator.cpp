@@ -1,4 +1,4 @@
-#include "preview/PolygonTriangulator.h"
+#include "export/PolygonTriangulator.h"
 
 // The GLU headers need the platform's calling conventions (APIENTRY) declared first on Windows.
 #ifdef _WIN32
@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -167,24 +168,42 @@ void APIENTRY OnError(GLenum error, void* sessionData) {
   if (session.error == 0) session.error = error;
 }
 
-using GluCallback = void(APIENTRY*)();
+// Polygons are worked at a scale near one, so that neither tiny nor huge coordinates overflow or
+// underflow: the points times 2^-exponent, with the exponent of the largest coordinate. kNoScale when
+// every coordinate is zero or one is not finite.
+constexpr int kNoScale = std::numeric_limits<int>::min();
 
-}  // namespace
-
-Vec3 NewellNormal(std::span<const Vec3> points) {
+int ScaleExponent(std::span<const Vec3> points) {
   double largest = 0;
   for (const Vec3& point : points) {
-    for (const double value : point) largest = std::max(largest, std::fabs(value));
+    for (const double value : point) {
+      if (!std::isfinite(value)) return kNoScale;
+      largest = std::max(largest, std::fabs(value));
+    }
   }
-  if (points.size() < 3 || !(largest > 0) || !std::isfinite(largest)) return {};
-  // Worked at a scale near one, so that neither tiny nor huge coordinates overflow or underflow.
-  const int exponent = std::ilogb(largest);
-  std::vector<Vec3> scaled;
+  if (!(largest > 0)) return kNoScale;
+  return std::ilogb(largest);
+}
+
+void ScaleDown(std::span<const Vec3> points, int exponent, std::vector<Vec3>& scaled) {
+  scaled.clear();
   scaled.reserve(points.size());
   for (const Vec3& point : points) {
     scaled.push_back(
         {std::ldexp(point[0], -exponent), std::ldexp(point[1], -exponent), std::ldexp(point[2], -exponent)});
   }
+}
+
+using GluCallback = void(APIENTRY*)();
+
+}  // namespace
+
+Vec3 NewellNormal(std::span<const Vec3> points) {
+  if (points.size() < 3) return {};
+  const int exponent = ScaleExponent(points);
+  if (exponent == kNoScale) return {};
+  std::vector<Vec3> scaled;
+  ScaleDown(points, exponent, scaled);
   return Unit(RawNewell(scaled), kNoArea);
 }
 
@@ -208,21 +227,13 @@ bool PolygonTriangulator::Triangulate(std::span<const Vec3> points, Triangles& t
   triangles.normal = {};
   if (points.size() < 3) return false;
 
-  double largest = 0;
-  for (const Vec3& point : points) {
-    for (const double value : point) largest = std::max(largest, std::fabs(value));
-  }
-  if (!(largest > 0)) return false;
+  const int exponent = ScaleExponent(points);
+  if (exponent == kNoScale) return false;
   Session session;
   session.out = &triangles;
-  session.exponent = std::ilogb(largest);
-  session.scaled.reserve(points.size());
-  for (const Vec3& point : points) {
-    session.scaled.push_back({std::ldexp(point[0], -session.exponent),
-                              std::ldexp(point[1], -session.exponent),
-                              std::ldexp(point[2], -session.exponent)});
-  }
-  Vec3 normal = Unit(RawNewell(session.scaled), kNoArea);
+  session.exponent = exponent;
+  ScaleDown(points, exponent, session.scaled);
+  Vec3 normal = NewellNormal(points);
   if (IsZero(normal)) normal = SpanningNormal(session.scaled);
   if (IsZero(normal)) return false;
 

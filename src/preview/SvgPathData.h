@@ -16,7 +16,7 @@ namespace kwc2hx {
 // of its edges: a path of thousands of long crossing edges takes minutes where the same edges as
 // separate paths take seconds. So a path element ends once its outlines reach a length, and the next
 // one takes over.
-class PreviewPath {
+class SvgPathData {
  public:
   // The finest step of the picture's coordinates.
   static constexpr std::int32_t kTenthsPerPixel = 10;
@@ -29,7 +29,7 @@ class PreviewPath {
 
   // `outlineBudget` is the outline's length, in tenths of a pixel, that a path element reaches before the
   // next one begins (lengths measured along x and y).
-  explicit PreviewPath(std::int64_t outlineBudget) : outlineBudget_(outlineBudget) {}
+  explicit SvgPathData(std::int64_t outlineBudget) : outlineBudget_(outlineBudget) {}
 
   // At least three vertices.
   void AddClosed(const std::vector<Point>& vertices);

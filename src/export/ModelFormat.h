@@ -1,0 +1,35 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "export/ExportedModel.h"
+#include "files/FileSink.h"
+#include "writer/ProjectPlan.h"
+
+namespace kwc2hx {
+
+// A format of 3-D model the program writes. A new format is one file with its export function and one
+// line in the table of ModelFormats().
+struct ModelFormat {
+  const char* name;       // "glb"
+  const char* extension;  // ".glb"
+  // The plan's parts as the format's bytes; one design unit is `scale` metres (finite, above zero).
+  ExportedModel (*exportModel)(const ProjectPlan& plan, double scale);
+};
+
+// Every format, the default first.
+std::span<const ModelFormat> ModelFormats();
+
+// The format of that name; throws std::invalid_argument for a name no format has.
+const ModelFormat& ModelFormatNamed(std::string_view name);
+
+// The format whose extension ends `path` (letters of any case); the default format for any other path.
+const ModelFormat& ModelFormatForPath(std::string_view path);
+
+// Writes the plan's model to `path` through `files`; a file that cannot be written throws WriteError.
+MeshCounts WriteModel(const ModelFormat& format, const ProjectPlan& plan, double scale,
+                      const std::string& path, FileSink& files);
+
+}  // namespace kwc2hx

@@ -1,0 +1,42 @@
+#include "export/ModelFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "export/GlbWriter.h"
+#include "files/WriteError.h"
+#include "support/MemoryFileSystem.h"
+#include "support/SampleAircraft.h"
+#include "writer/ProjectPlan.h"
+
+namespace kwc2hx::test {
+namespace {
+
+TEST(ModelFormat, IsFoundByNameAndByTheOutputsExtension) {
+  EXPECT_EQ(ModelFormats().front().name, std::string("glb"));
+  EXPECT_EQ(ModelFormatNamed("glb").extension, std::string(".glb"));
+  EXPECT_THROW(ModelFormatNamed("stl"), std::invalid_argument);
+  // Any other path gets the default format, as the export wrote GLB whatever the name.
+  for (const char* path : {"out/plane.glb", "PLANE.GLB", "plane.model", "plane", "glb"}) {
+    EXPECT_EQ(&ModelFormatForPath(path), &ModelFormats().front()) << path;
+  }
+}
+
+TEST(ModelFormat, WritesTheModelThroughTheFileSink) {
+  const DesignDocument document = SampleAircraft();
+  const ProjectPlan plan(document);
+  MemoryFileSystem files;
+  const MeshCounts counts = WriteModel(ModelFormatNamed("glb"), plan, 1.0, "/out/design.glb", files);
+  const ExportedModel expected = ExportGlb(plan, 1.0);
+  EXPECT_EQ(files.Bytes("/out/design.glb"), expected.bytes);
+  EXPECT_EQ(counts.polygons, expected.counts.polygons);
+
+  MemoryFileSystem full;
+  full.failAt = 2;
+  EXPECT_THROW(WriteModel(ModelFormatNamed("glb"), plan, 1.0, "/out/design.glb", full), WriteError);
+}
+
+}  // namespace
+}  // namespace kwc2hx::test
