@@ -91,6 +91,8 @@ struct DesignPart {
 
   void AddPoint(DesignPoint point) { points.push_back(point); }
   void AddPolygon(DesignPolygon polygon) { polygons.push_back(std::move(polygon)); }
+  // The part file's polygon count and the writer's loop over the polygons both go by it.
+  std::int32_t GetPolygonCount() const { return static_cast<std::int32_t>(polygons.size()); }
 
   // `number` counts the parts of the document from 1; it only names the part in error messages. Without
   // `holdGeometry` the points and polygons are read and checked in their place but not kept: a part that

@@ -111,7 +111,7 @@ bool Utf8ToWindows1252(std::string_view utf8, std::string& text, std::string& pr
   return true;
 }
 
-std::string Windows1252ToDisplay(std::string_view text) {
+std::string Windows1252Printable(std::string_view text) {
   // Control characters would end a C string early, break a message's line or steer a terminal.
   std::string shown;
   shown.reserve(text.size());
@@ -121,11 +121,7 @@ std::string Windows1252ToDisplay(std::string_view text) {
                          byte == 0x90 || byte == 0x9D;
     shown.push_back(control ? '?' : c);
   }
-#ifdef _WIN32
   return shown;
-#else
-  return Windows1252ToUtf8(shown);
-#endif
 }
 
 }  // namespace kwc2hx

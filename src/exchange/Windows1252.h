@@ -22,6 +22,10 @@ bool Utf8ToWindows1252(std::string_view utf8, std::string& text, std::string& pr
 
 // A design's text as the user's messages show it: UTF-8 on Linux; the bytes as they are on Windows,
 // whose narrow texts are in the code page the host wrote them in. Control characters become '?'.
+// One implementation per platform.
 std::string Windows1252ToDisplay(std::string_view text);
+
+// `text` with its control characters as '?', still Windows-1252.
+std::string Windows1252Printable(std::string_view text);
 
 }  // namespace kwc2hx

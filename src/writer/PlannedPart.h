@@ -34,7 +34,7 @@ class PlannedPart {
   int Number() const { return number_; }
   // The stem of the part's files (ProjectLayout names them), as the plan decided it.
   const std::string& Stem() const { return stem_; }
-  std::size_t PolygonCount() const { return design_->polygons.size(); }
+  std::size_t PolygonCount() const { return static_cast<std::size_t>(design_->GetPolygonCount()); }
   Polygon PolygonAt(std::size_t j) const;
 
   // What the user is told of the part's polygons that lose vertices, in one line: "part 3 "Wing": 12
