@@ -13,4 +13,11 @@ void AddPreviewCommand(CLI::App& app, int& exitCode);
 void AddExportCommand(CLI::App& app, int& exitCode);
 void AddRecoverCommand(CLI::App& app, int& exitCode);
 
+using AddCommand = void (*)(CLI::App& app, int& exitCode);
+
+// Every command, in the order the help lists them: a new command is its file and one line here.
+constexpr AddCommand kCommands[] = {
+    AddDumpCommand, AddConvertCommand, AddPreviewCommand, AddExportCommand, AddRecoverCommand,
+};
+
 }  // namespace kwc2hx

@@ -34,11 +34,7 @@ int main(int argc, char** argv) {
     CLI::App app{"kwc2hx: converts a design from the exchange file into a Hangarix project.", "kwc2hx"};
     app.set_version_flag("--version", "kwc2hx " KWC2HX_VERSION " (commit " KWC2HX_COMMIT ")");
     app.require_subcommand(1);
-    kwc2hx::AddDumpCommand(app, exitCode);
-    kwc2hx::AddConvertCommand(app, exitCode);
-    kwc2hx::AddPreviewCommand(app, exitCode);
-    kwc2hx::AddExportCommand(app, exitCode);
-    kwc2hx::AddRecoverCommand(app, exitCode);
+    for (const kwc2hx::AddCommand add : kwc2hx::kCommands) add(app, exitCode);
     try {
       app.parse(Arguments(argc, argv));
     } catch (const CLI::Success& e) {
