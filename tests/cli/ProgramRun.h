@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -24,7 +25,7 @@ class ProgramTest : public ::testing::Test {
   explicit ProgramTest(const char* kind) : kind_(kind) {}
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           (std::string("kwc2hx-") + kind_ + "-" +
+           (std::string("kwc2hx-") + kind_ + "-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
