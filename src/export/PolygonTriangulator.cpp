@@ -21,18 +21,6 @@ namespace {
 // Below this share of the polygon's squared extent an area is rounding noise: the points are on a line.
 constexpr double kNoArea = 1e-14;
 
-Vec3 Minus(const Vec3& a, const Vec3& b) {
-  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
-Vec3 Cross(const Vec3& a, const Vec3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-double Dot(const Vec3& a, const Vec3& b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 Vec3 RawNewell(std::span<const Vec3> points) {
   Vec3 sum{};
   for (std::size_t i = 0; i < points.size(); ++i) {
