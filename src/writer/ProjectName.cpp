@@ -27,7 +27,11 @@ std::optional<std::string> Reason(std::string_view name) {
   }
   if (name.back() == '.') return "it ends in a dot";
   if (name.back() == ' ') return "it ends in a blank";
-  if (IsDeviceName(name)) return "Windows keeps that name for a device";
+  // Windows takes a name for a device when the part before its first dot is one, blanks at its end
+  // aside: "con.txt" and "NUL .backup" are CON and NUL, and so would the project file be.
+  std::string_view base = name.substr(0, name.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  if (IsDeviceName(base)) return "Windows keeps that name for a device";
   return std::nullopt;
 }
 

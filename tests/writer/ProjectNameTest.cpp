@@ -37,6 +37,13 @@ TEST(ProjectName, RefusesWhatIsNotAPlainFileName) {
       {"x ", "\"x \" cannot be a project's file name: it ends in a blank"},
       {"NUL", "\"NUL\" cannot be a project's file name: Windows keeps that name for a device"},
       {"conout$", "\"conout$\" cannot be a project's file name: Windows keeps that name for a device"},
+      // What comes before the first dot decides, as Windows reads the name.
+      {"con.txt", "\"con.txt\" cannot be a project's file name: Windows keeps that name for a device"},
+      {"NUL.backup", "\"NUL.backup\" cannot be a project's file name: Windows keeps that name for a device"},
+      {"Aux .old", "\"Aux .old\" cannot be a project's file name: Windows keeps that name for a device"},
+      {"com1.a.b", "\"com1.a.b\" cannot be a project's file name: Windows keeps that name for a device"},
+      {"CONSOLE.txt", nullptr},
+      {"my.con", nullptr},
   };
   for (const Case& c : cases) {
     const std::optional<std::string> problem = ProjectNameProblem(c.name);
