@@ -1,7 +1,6 @@
 #include "export/ModelFormat.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <stdexcept>
 #include <string>
@@ -12,9 +11,10 @@
 namespace kwc2hx {
 namespace {
 
-constexpr std::array<ModelFormat, 1> kFormats = {{
+// The default first; a format is one line here.
+constexpr ModelFormat kFormats[] = {
     {"glb", ".glb", &ExportGlb},
-}};
+};
 
 bool EndsWithFolded(std::string_view text, std::string_view suffix) {
   if (text.size() < suffix.size()) return false;
@@ -42,7 +42,7 @@ const ModelFormat& ModelFormatForPath(std::string_view path) {
   for (const ModelFormat& format : kFormats) {
     if (EndsWithFolded(path, format.extension)) return format;
   }
-  return kFormats.front();
+  return kFormats[0];
 }
 
 MeshCounts WriteModel(const ModelFormat& format, const ProjectPlan& plan, double scale,
