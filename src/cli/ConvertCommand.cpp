@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -124,8 +123,7 @@ void RunConvert(const ConvertOptions& options) {
     throw SettingsUsageError(e);
   }
 
-  std::optional<PlannedDesign> design;
-  design.emplace(LoadPlannedDesign(options.exchangePath, scene));
+  PlannedDesign design = LoadPlannedDesign(options.exchangePath, scene);
   // From here on Ctrl-C stops the run where the directory is whole.
   const StopSignals stopSignals;
   if (StopRequested())
@@ -155,7 +153,7 @@ void RunConvert(const ConvertOptions& options) {
 
   ConversionResult result;
   try {
-    result = Convert({settings, *design, *files, *progress,
+    result = Convert({settings, design, *files, *progress,
                       [&](const ProjectPlan& plan) { return FilesBeside(options, settings, plan); }});
   } catch (const WriteError& e) {
     throw CommandError(e.what());
