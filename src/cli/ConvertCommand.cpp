@@ -1,11 +1,12 @@
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -17,7 +18,6 @@
 #include "conversion/PlannedDesign.h"
 #include "conversion/SettingsError.h"
 #include "conversion/TypedOutput.h"
-#include "exchange/ExchangeError.h"
 #include "export/ModelFormat.h"
 #include "files/FileSystem.h"
 #include "files/StopRequest.h"
@@ -71,7 +71,7 @@ std::vector<FileBeside> FilesBeside(const ConvertOptions& options, const OutputS
                                     const ProjectPlan& plan) {
   std::vector<FileBeside> beside;
   if (options.preview) {
-    const std::string title = std::filesystem::path(options.exchangePath).filename().string();
+    const std::string title = ExchangeTitle(options.exchangePath);
     beside.push_back({settings.projectName + ".svg", [&plan, title](FileSink& sink, const std::string& path) {
                         WritePreviewSvg(plan, kPreviewWidthPx, path, sink, title);
                       }});
@@ -84,6 +84,17 @@ std::vector<FileBeside> FilesBeside(const ConvertOptions& options, const OutputS
                       }});
   }
   return beside;
+}
+
+// "NAME.hxa" (any letter case) names the project NAME, as the file it becomes; other dots stay.
+std::string ProjectNameFrom(const std::string& typed) {
+  constexpr std::string_view kExtension = ".hxa";
+  if (typed.size() < kExtension.size()) return typed;
+  const std::string_view end = std::string_view(typed).substr(typed.size() - kExtension.size());
+  for (std::size_t i = 0; i < kExtension.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(end[i])) != kExtension[i]) return typed;
+  }
+  return typed.substr(0, typed.size() - kExtension.size());
 }
 
 // Off a terminal no bar is drawn, but a wait for another run is said on stderr all the same.
@@ -112,13 +123,7 @@ void RunConvert(const ConvertOptions& options) {
     throw SettingsUsageError(e);
   }
 
-  std::optional<PlannedDesign> design;
-  try {
-    design.emplace(LoadPlan(options.exchangePath, scene));
-  } catch (const ExchangeError& e) {
-    throw CommandError(options.exchangePath + ": " + e.what());
-  }
-  ThrowUnlessLoaded(options.exchangePath, design->Loaded());
+  PlannedDesign design = LoadPlannedDesign(options.exchangePath, scene);
   // From here on Ctrl-C stops the run where the directory is whole.
   const StopSignals stopSignals;
   if (StopRequested())
@@ -148,7 +153,7 @@ void RunConvert(const ConvertOptions& options) {
 
   ConversionResult result;
   try {
-    result = Convert({settings, *design, *files, *progress,
+    result = Convert({settings, design, *files, *progress,
                       [&](const ProjectPlan& plan) { return FilesBeside(options, settings, plan); }});
   } catch (const WriteError& e) {
     throw CommandError(e.what());
@@ -190,15 +195,20 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<ConvertOptions>();
   CLI::App* convert =
       app.add_subcommand("convert", "Convert the design of an exchange file into a Hangarix project.");
-  convert->add_option("EXCHANGE", options->exchangePath, "the exchange file (kwplugin.kwc)")->required();
   convert
-      ->add_option("--output-dir", options->outputDir,
+      ->add_option("EXCHANGE", options->exchangePath,
+                   "the exchange file (kwplugin.kwc; - for standard input)")
+      ->required();
+  convert
+      ->add_option("-o,--output-dir", options->outputDir,
                    "the directory that receives the project; created with its parents when missing")
       ->required()
       ->check([](const std::string& dir) {
         return dir.empty() ? std::string("must not be empty") : std::string();
       });
-  convert->add_option("--project", options->projectName, "the project's file name, without .hxa")->required();
+  convert
+      ->add_option("--project", options->projectName, "the project's file name (NAME.hxa is taken as NAME)")
+      ->required();
   CLI::Option* aircraft = convert->add_option("--aircraft", options->aircraftName,
                                               "the aircraft's name (default: the project name)");
   convert->add_option("--hangarix-dir", options->hangarixDir,
@@ -214,6 +224,7 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
       "\"Glider "
       "Mk 2\"");
   convert->callback([options, aircraft, &exitCode] {
+    options->projectName = ProjectNameFrom(options->projectName);
     if (aircraft->count() == 0) options->aircraftName = options->projectName;
     RunConvert(*options);
     exitCode = 0;

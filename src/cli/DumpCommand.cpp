@@ -10,7 +10,7 @@ namespace kwc2hx {
 void AddDumpCommand(CLI::App& app, int& exitCode) {
   auto path = std::make_shared<std::string>();
   CLI::App* dump = app.add_subcommand("dump", "Print the whole design of an exchange file as JSON.");
-  dump->add_option("EXCHANGE", *path, "the exchange file (kwplugin.kwc)")->required();
+  dump->add_option("EXCHANGE", *path, "the exchange file (kwplugin.kwc; - for standard input)")->required();
   dump->footer("Example: kwc2hx dump PlugIns/kwplugin.kwc > design.json");
   dump->callback([path, &exitCode] {
     DesignDocument document;

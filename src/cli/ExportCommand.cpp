@@ -1,14 +1,16 @@
-#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
 #include "cli/CreateFolders.h"
 #include "cli/LoadDesign.h"
+#include "cli/OptionChecks.h"
+#include "cli/StandardOutput.h"
 #include "export/ModelFormat.h"
 #include "files/FileSystem.h"
 #include "files/ReplaceFile.h"
@@ -52,29 +54,41 @@ void AddExportCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<ExportOptions>();
   CLI::App* command = app.add_subcommand(
       "export", "Write the parts that go into the project as a 3-D model (binary glTF, FILE.glb).");
-  command->add_option("EXCHANGE", options->exchangePath, "the exchange file (kwplugin.kwc)")->required();
-  command->add_option("-o,--output", options->outputPath, "the model to write (FILE.glb)")->required();
+  command
+      ->add_option("EXCHANGE", options->exchangePath,
+                   "the exchange file (kwplugin.kwc; - for standard input)")
+      ->required();
+  std::vector<std::string> extensions;
+  for (const ModelFormat& format : ModelFormats()) extensions.emplace_back(format.extension);
+  command
+      ->add_option("-o,--output", options->outputPath,
+                   "the model to write: FILE.glb, a name without an extension (a binary glTF file all the "
+                   "same), or - for standard output")
+      ->required()
+      ->check(OutputFileEndingIn(extensions));
   command->add_option("--scale", options->scale, "metres per design unit")
       ->capture_default_str()
-      ->check([](const std::string& text) {
-        double value = 0;
-        try {
-          value = std::stod(text);
-        } catch (const std::exception&) {
-          return std::string("must be a number");
-        }
-        return value > 0 && std::isfinite(value) ? std::string() : std::string("must be a number above 0");
-      });
+      ->check(NumberAboveZero());
   command->footer("Example: kwc2hx export PlugIns/kwplugin.kwc -o design.glb --scale 0.001");
   command->callback([options, &exitCode] {
     DesignDocument document;
     SceneSettings scene;
     LoadDesign(options->exchangePath, document, scene, kMaxProjectParts);
     const ProjectPlan plan(document);
+    const ModelFormat& format = ModelFormatForPath(options->outputPath);
+    if (options->outputPath == kStandardStream) {
+      const ExportedModel model = format.exportModel(plan, options->scale);
+      WriteStandardOutput(model.bytes, "the model");
+      if (!plan.PartsLeftOutWarning().empty()) {
+        std::cerr << "kwc2hx: warning: " << plan.PartsLeftOutWarning() << '\n';
+      }
+      std::cerr << "wrote the model to standard output: " << ModelSummaryText(model.counts) << '\n';
+      exitCode = 0;
+      return;
+    }
     CreateFoldersFor(options->outputPath);
     const std::unique_ptr<FileSystem> files = MakePlatformFileSystem();
     const StopSignals stopSignals;
-    const ModelFormat& format = ModelFormatForPath(options->outputPath);
     MeshCounts counts;
     try {
       // The model replaces an old one whole, or leaves it.
@@ -89,9 +103,8 @@ void AddExportCommand(CLI::App& app, int& exitCode) {
     if (!plan.PartsLeftOutWarning().empty()) {
       std::cerr << "kwc2hx: warning: " << plan.PartsLeftOutWarning() << '\n';
     }
-    std::cout << "wrote " << options->outputPath << ": " << ModelSummaryText(counts) << '\n';
-    std::cout.flush();
-    if (!std::cout) throw CommandError("cannot write the summary to standard output");
+    // A note, not a result: standard output stays free for what is asked for ("-o -").
+    std::cerr << "wrote " << options->outputPath << ": " << ModelSummaryText(counts) << '\n';
     exitCode = 0;
   });
 }

@@ -1,21 +1,27 @@
 #include "cli/LoadDesign.h"
 
+#include <filesystem>
+#include <memory>
+
+#include "cli/StandardInputSource.h"
 #include "design/ExchangeLoader.h"
 #include "exchange/ExchangeError.h"
 
 namespace kwc2hx {
+namespace {
 
-void LoadDesign(const std::string& path, DesignDocument& document, SceneSettings& scene,
+LoadResult Load(const std::string& path, DesignDocument& document, SceneSettings& scene,
                 std::size_t partsHeldWhole) {
-  LoadResult result;
   try {
-    result = ExchangeLoader(path, document, scene, partsHeldWhole);
+    if (path != kStandardStream) return ExchangeLoader(path, document, scene, partsHeldWhole);
+    StandardInputSource input;
+    return ExchangeLoader(input, document, scene, partsHeldWhole);
   } catch (const ExchangeError& e) {
-    throw CommandError(path + ": " + e.what());
+    throw CommandError(ExchangeName(path) + ": " + e.what());
   }
-  ThrowUnlessLoaded(path, result);
 }
 
+// A file that is missing or not an exchange file as a CommandError naming it; nothing for one read.
 void ThrowUnlessLoaded(const std::string& path, const LoadResult& result) {
   switch (result.status) {
     case LoadStatus::kLoaded:
@@ -23,9 +29,31 @@ void ThrowUnlessLoaded(const std::string& path, const LoadResult& result) {
     case LoadStatus::kCannotOpen:
       throw CommandError("cannot open " + path + ": " + result.reason);
     case LoadStatus::kWrongMagic:
-      throw CommandError(path + " is not an exchange file: it does not begin with \"" +
+      throw CommandError(ExchangeName(path) + " is not an exchange file: it does not begin with \"" +
                          std::string(kExchangeMagic) + "\"");
   }
+}
+
+}  // namespace
+
+std::string ExchangeName(const std::string& path) {
+  return path == kStandardStream ? "standard input" : path;
+}
+
+std::string ExchangeTitle(const std::string& path) {
+  return path == kStandardStream ? std::string() : std::filesystem::path(path).filename().string();
+}
+
+void LoadDesign(const std::string& path, DesignDocument& document, SceneSettings& scene,
+                std::size_t partsHeldWhole) {
+  ThrowUnlessLoaded(path, Load(path, document, scene, partsHeldWhole));
+}
+
+PlannedDesign LoadPlannedDesign(const std::string& path, SceneSettings& scene) {
+  auto document = std::make_unique<DesignDocument>();
+  LoadResult loaded = Load(path, *document, scene, kMaxProjectParts);
+  ThrowUnlessLoaded(path, loaded);
+  return PlannedDesign(std::move(document), std::move(loaded));
 }
 
 }  // namespace kwc2hx

@@ -4,18 +4,30 @@
 #include <string>
 
 #include "cli/CommandError.h"
+#include "conversion/PlannedDesign.h"
 #include "design/DesignDocument.h"
 #include "design/ExchangeLoader.h"
 #include "design/SceneSettings.h"
 
 namespace kwc2hx {
 
-// Reads the whole exchange file; a file that is missing, not an exchange file or ends early is a
-// CommandError naming the file. Parts after the first `partsHeldWhole` keep no points or polygons.
+// The name that stands for standard input where a file is read and for standard output where one is
+// written, as POSIX programs take it.
+inline constexpr char kStandardStream[] = "-";
+
+// How messages name the exchange file `path`: the path, or "standard input" for "-".
+std::string ExchangeName(const std::string& path);
+
+// A picture's title when none is given: the exchange file's name; none for standard input.
+std::string ExchangeTitle(const std::string& path);
+
+// Reads the whole exchange file, or standard input for "-"; a file that is missing, not an exchange
+// file or ends early is a CommandError naming the file. Parts after the first `partsHeldWhole` keep no
+// points or polygons.
 void LoadDesign(const std::string& path, DesignDocument& document, SceneSettings& scene,
                 std::size_t partsHeldWhole = DesignDocument::kAllParts);
 
-// A file that is missing or not an exchange file as a CommandError naming it; nothing for one read.
-void ThrowUnlessLoaded(const std::string& path, const LoadResult& result);
+// The same, for a conversion: the design with the plan of its project.
+PlannedDesign LoadPlannedDesign(const std::string& path, SceneSettings& scene);
 
 }  // namespace kwc2hx

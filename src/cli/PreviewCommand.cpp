@@ -8,6 +8,8 @@
 #include "cli/Commands.h"
 #include "cli/CreateFolders.h"
 #include "cli/LoadDesign.h"
+#include "cli/OptionChecks.h"
+#include "cli/StandardOutput.h"
 #include "files/FileSystem.h"
 #include "files/ReplaceFile.h"
 #include "files/StopRequest.h"
@@ -32,14 +34,22 @@ void AddPreviewCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<PreviewOptions>();
   CLI::App* preview = app.add_subcommand(
       "preview", "Draw the parts that go into the project as an SVG picture, from three sides.");
-  preview->add_option("EXCHANGE", options->exchangePath, "the exchange file (kwplugin.kwc)")->required();
+  preview
+      ->add_option("EXCHANGE", options->exchangePath,
+                   "the exchange file (kwplugin.kwc; - for standard input)")
+      ->required();
   preview
       ->add_option("-o,--output", options->outputPath,
-                   "the picture to write (FILE.svg; - for standard output)")
-      ->required();
-  preview->add_option("--size", options->sizePx, "the picture's width in pixels")
+                   "the picture to write: FILE.svg, a name without an extension (taken as it is), or - for "
+                   "standard output")
+      ->required()
+      ->check(OutputFileEndingIn({".svg"}));
+  preview
+      ->add_option("--size", options->sizePx,
+                   "the picture's width in pixels, " + std::to_string(kMinPreviewSize) + " to " +
+                       std::to_string(kMaxPreviewSize))
       ->capture_default_str()
-      ->check(CLI::Range(kMinPreviewSize, kMaxPreviewSize));
+      ->transform(WholeNumberFrom(kMinPreviewSize, kMaxPreviewSize, "pixels"));
   CLI::Option* title = preview->add_option("--title", options->title,
                                            "the picture's title (default: the exchange file's name)");
   preview->footer("Example: kwc2hx preview PlugIns/kwplugin.kwc -o design.svg");
@@ -48,13 +58,9 @@ void AddPreviewCommand(CLI::App& app, int& exitCode) {
     SceneSettings scene;
     LoadDesign(options->exchangePath, document, scene, kMaxProjectParts);
     const ProjectPlan plan(document);
-    const std::string heading = title->count() > 0
-                                    ? options->title
-                                    : std::filesystem::path(options->exchangePath).filename().string();
-    if (options->outputPath == "-") {
-      std::cout << RenderPreviewSvg(plan, options->sizePx, heading);
-      std::cout.flush();
-      if (!std::cout) throw CommandError("cannot write the picture to standard output");
+    const std::string heading = title->count() > 0 ? options->title : ExchangeTitle(options->exchangePath);
+    if (options->outputPath == kStandardStream) {
+      WriteStandardOutput(RenderPreviewSvg(plan, options->sizePx, heading), "the picture");
       if (plan.PartsLeftOut() > 0) std::cerr << "kwc2hx: warning: " << plan.PartsLeftOutWarning() << '\n';
       exitCode = 0;
       return;
@@ -73,11 +79,12 @@ void AddPreviewCommand(CLI::App& app, int& exitCode) {
     } catch (const Interrupted&) {
       throw StoppedError("interrupted; " + options->outputPath + " was not changed");
     }
-    std::cout << "wrote " << options->outputPath;
+    // A note, not a result: standard output stays free for what is asked for ("-o -").
+    std::cerr << "wrote " << options->outputPath;
     if (plan.PartsLeftOut() > 0) {
-      std::cout << " (the first " << plan.Parts().size() << " of " << plan.PartsInDesign() << " parts)";
+      std::cerr << " (the first " << plan.Parts().size() << " of " << plan.PartsInDesign() << " parts)";
     }
-    std::cout << '\n';
+    std::cerr << '\n';
     exitCode = 0;
   });
 }

@@ -158,9 +158,14 @@ TEST_F(ConvertCommand, OutputDirectoryAndNamesGoIntoLineOneAsGiven) {
       {{"--output-dir=g", "--project=p", "--aircraft="},
        abs + "/g/p.hxa",
        "\"" + abs + "/g/p.hxa\",\"\", \"99.0\""},
+      // A project named by its file's name is that project; only the extension goes, in any letter case.
       {{"--output-dir", abs + "/e/../f", "--project", "x.hxa", "--aircraft", "Cub, \"yellow\""},
-       abs + "/e/../f/x.hxa.hxa",
-       "\"" + abs + "/e/../f/x.hxa.hxa\",\"Cub, \"yellow\"\", \"99.0\""},
+       abs + "/e/../f/x.hxa",
+       "\"" + abs + "/e/../f/x.hxa\",\"Cub, \"yellow\"\", \"99.0\""},
+      {{"-o", "j", "--project", "v1.2.HXA"},
+       abs + "/j/v1.2.hxa",
+       "\"" + abs + "/j/v1.2.hxa\",\"v1.2\", \"99.0\""},
+      {{"-o", "k", "--project", "hxa"}, abs + "/k/hxa.hxa", "\"" + abs + "/k/hxa.hxa\",\"hxa\", \"99.0\""},
       // Texts come in as UTF-8 and go into the file as Windows-1252; the file is named in UTF-8.
       {{"--output-dir", "\xc3\xa9t\xc3\xa9", "--project", "\xc3\x89l\xc3\xa8ve", "--aircraft",
         "Fl\xc3\xbcgel \xe2\x82\xac"},

@@ -27,9 +27,10 @@ class ExportCommand : public test::ProgramTest {
 TEST_F(ExportCommand, WritesTheModelIntoAFolderItCreates) {
   const test::ProgramResult result = Kwc2hx({"export", kSample, "-o", "models/new/trainer.glb"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_THAT(result.out, StartsWith("wrote models/new/trainer.glb: 9 parts, 294 polygons as "));
-  EXPECT_THAT(result.out, HasSubstr(" triangles, 9 colours\n"));
-  EXPECT_THAT(result.err, IsEmpty());
+  // The note goes to stderr: standard output is for what is asked for.
+  EXPECT_THAT(result.err, StartsWith("wrote models/new/trainer.glb: 9 parts, 294 polygons as "));
+  EXPECT_THAT(result.err, HasSubstr(" triangles, 9 colours\n"));
+  EXPECT_THAT(result.out, IsEmpty());
   EXPECT_THAT(test::ReadWholeFile(dir_ / "models/new/trainer.glb"), StartsWith("glTF"));
 
   // convert --glb writes the same model beside the project.
@@ -58,6 +59,12 @@ TEST_F(ExportCommand, TakesAScale) {
   const std::string metres = test::ReadWholeFile(dir_ / "m.glb");
   const std::string millimetres = test::ReadWholeFile(dir_ / "mm.glb");
   EXPECT_NE(metres, millimetres);  // what the scale does is checked in process, by reading the model back
+  // A number is taken in each of the forms people write it.
+  for (const char* scale : {"+0.001", "1e-3", ".001", "0.0010"}) {
+    SCOPED_TRACE(scale);
+    ASSERT_EQ(Kwc2hx({"export", kSample, "-o", "again.glb", "--scale", scale}).exitCode, 0);
+    EXPECT_EQ(test::ReadWholeFile(dir_ / "again.glb"), millimetres);
+  }
 }
 
 TEST_F(ExportCommand, WrongCommandLinesAndFailures) {
@@ -68,10 +75,13 @@ TEST_F(ExportCommand, WrongCommandLinesAndFailures) {
   };
   fs::create_directories(dir_ / "a-folder.glb");
   const Case cases[] = {
-      {{"export", kSample, "-o", "m.glb", "--scale", "0"}, 2, "--scale: must be a number above 0"},
-      {{"export", kSample, "-o", "m.glb", "--scale", "-1"}, 2, "--scale"},
-      {{"export", kSample, "-o", "m.glb", "--scale", "inf"}, 2, "--scale: must be a number above 0"},
-      {{"export", kSample, "-o", "m.glb", "--scale", "metres"}, 2, "--scale: must be a number"},
+      {{"export", kSample, "-o", "m.glb", "--scale", "0"}, 2, "--scale: \"0\" is not a number above 0"},
+      {{"export", kSample, "-o", "m.glb", "--scale", "-1"}, 2, "--scale: \"-1\" is not a number above 0"},
+      {{"export", kSample, "-o", "m.glb", "--scale", "inf"}, 2, "--scale: \"inf\" is not a number above 0"},
+      {{"export", kSample, "-o", "m.glb", "--scale", "nan"}, 2, "--scale: \"nan\" is not a number above 0"},
+      {{"export", kSample, "-o", "m.glb", "--scale", "metres"}, 2, "--scale: \"metres\" is not a number"},
+      {{"export", kSample, "-o", "m.glb", "--scale", "1m"}, 2, "--scale: \"1m\" is not a number"},
+      {{"export", kSample, "-o", "m.glb", "--scale", "0x1p-3"}, 2, "--scale: \"0x1p-3\" is not a number"},
       {{"export", kSample}, 2, "--output is required"},
       {{"export", "missing.kwc", "-o", "m.glb"}, 1, "kwc2hx: error: "},
       {{"export", kSample, "-o", "a-folder.glb"}, 1, "kwc2hx: error: cannot write"},

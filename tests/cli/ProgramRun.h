@@ -15,8 +15,10 @@ struct ProgramResult {
   std::string err;
 };
 
-// Runs the built kwc2hx program in `workDir` with `args`, no standard input, and what it printed captured.
-ProgramResult RunKwc2hx(const std::filesystem::path& workDir, const std::vector<std::string>& args);
+// Runs the built kwc2hx program in `workDir` with `args`, standard input read from `input` (nothing
+// unless told), and what it printed captured.
+ProgramResult RunKwc2hx(const std::filesystem::path& workDir, const std::vector<std::string>& args,
+                        const std::filesystem::path& input = "/dev/null");
 
 // A test that runs the program in a fresh directory of its own, removed afterwards; `kind` names the
 // directory ("kwc2hx-convert-<test>").
@@ -33,6 +35,10 @@ class ProgramTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   ProgramResult Kwc2hx(const std::vector<std::string>& args) const { return RunKwc2hx(dir_, args); }
+  ProgramResult Kwc2hxReading(const std::filesystem::path& input,
+                              const std::vector<std::string>& args) const {
+    return RunKwc2hx(dir_, args, input);
+  }
 
   std::filesystem::path dir_;
 

@@ -1,0 +1,7 @@
+#include "cli/BinaryMode.h"
+
+namespace kwc2hx {
+
+void SetBinaryMode(std::FILE*) {}
+
+}  // namespace kwc2hx

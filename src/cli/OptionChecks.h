@@ -1,0 +1,23 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+namespace kwc2hx {
+
+// Checks of what is typed for an option, each refusal naming the value; the parser puts the option's name
+// before it ("--size: ...").
+
+// A whole number from `min` to `max` in plain decimal digits, `unit` naming what it counts ("pixels").
+// The text is handed on as that number in decimal, so that "0500" is five hundred, not an octal number.
+CLI::Validator WholeNumberFrom(int min, int max, const std::string& unit);
+
+// A finite decimal number above zero.
+CLI::Validator NumberAboveZero();
+
+// A file to write: "-" for standard output, a name without an extension, or one ending in one of
+// `extensions` (".svg"; letters of any case).
+CLI::Validator OutputFileEndingIn(std::vector<std::string> extensions);
+
+}  // namespace kwc2hx
