@@ -43,6 +43,7 @@ struct ConvertOptions {
   bool quiet = false;
   bool preview = false;
   bool glb = false;
+  bool allParts = false;
 };
 
 // A text of the command line that the settings cannot take, named by its option.
@@ -114,7 +115,7 @@ void RunConvert(const ConvertOptions& options) {
 
   std::optional<PlannedDesign> design;
   try {
-    design.emplace(LoadPlan(options.exchangePath, scene));
+    design.emplace(LoadPlan(options.exchangePath, scene, options.allParts));
   } catch (const ExchangeError& e) {
     throw CommandError(options.exchangePath + ": " + e.what());
   }
@@ -149,7 +150,8 @@ void RunConvert(const ConvertOptions& options) {
   ConversionResult result;
   try {
     result = Convert({settings, *design, *files, *progress,
-                      [&](const ProjectPlan& plan) { return FilesBeside(options, settings, plan); }});
+                      [&](const ProjectPlan& plan) { return FilesBeside(options, settings, plan); },
+                      options.allParts});
   } catch (const WriteError& e) {
     throw CommandError(e.what());
   } catch (const Interrupted&) {
@@ -209,6 +211,9 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
                     "also write NAME.svg, a picture of the parts, beside the project");
   convert->add_flag("--glb", options->glb,
                     "also write NAME.glb, a 3-D model of the parts, beside the project");
+  convert->add_flag("--all-parts", options->allParts,
+                    "write every part: parts 31-60 go into the project NAME-2, 61-90 into NAME-3, ... "
+                    "(a Hangarix project holds 30), all in the one conversion");
   convert->footer(
       "Example: kwc2hx convert PlugIns/kwplugin.kwc --output-dir out/glider --project glider --aircraft "
       "\"Glider "
