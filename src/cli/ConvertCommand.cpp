@@ -43,6 +43,7 @@ struct ConvertOptions {
   bool quiet = false;
   bool preview = false;
   bool glb = false;
+  bool allParts = false;
 };
 
 // A text of the command line that the settings cannot take, named by its option.
@@ -123,7 +124,7 @@ void RunConvert(const ConvertOptions& options) {
     throw SettingsUsageError(e);
   }
 
-  PlannedDesign design = LoadPlannedDesign(options.exchangePath, scene);
+  PlannedDesign design = LoadPlannedDesign(options.exchangePath, scene, options.allParts);
   // From here on Ctrl-C stops the run where the directory is whole.
   const StopSignals stopSignals;
   if (StopRequested())
@@ -154,7 +155,8 @@ void RunConvert(const ConvertOptions& options) {
   ConversionResult result;
   try {
     result = Convert({settings, design, *files, *progress,
-                      [&](const ProjectPlan& plan) { return FilesBeside(options, settings, plan); }});
+                      [&](const ProjectPlan& plan) { return FilesBeside(options, settings, plan); },
+                      options.allParts});
   } catch (const WriteError& e) {
     throw CommandError(e.what());
   } catch (const Interrupted&) {
@@ -219,6 +221,9 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
                     "also write NAME.svg, a picture of the parts, beside the project");
   convert->add_flag("--glb", options->glb,
                     "also write NAME.glb, a 3-D model of the parts, beside the project");
+  convert->add_flag("--all-parts", options->allParts,
+                    "write every part: parts 31-60 go into the project NAME-2, 61-90 into NAME-3, ... "
+                    "(a Hangarix project holds 30), all in the one conversion");
   convert->footer(
       "Example: kwc2hx convert PlugIns/kwplugin.kwc --output-dir out/glider --project glider --aircraft "
       "\"Glider "

@@ -49,11 +49,12 @@ void LoadDesign(const std::string& path, DesignDocument& document, SceneSettings
   ThrowUnlessLoaded(path, Load(path, document, scene, partsHeldWhole));
 }
 
-PlannedDesign LoadPlannedDesign(const std::string& path, SceneSettings& scene) {
+PlannedDesign LoadPlannedDesign(const std::string& path, SceneSettings& scene, bool allParts) {
   auto document = std::make_unique<DesignDocument>();
-  LoadResult loaded = Load(path, *document, scene, kMaxProjectParts);
+  LoadResult loaded = Load(path, *document, scene, allParts ? DesignDocument::kAllParts : kMaxProjectParts);
   ThrowUnlessLoaded(path, loaded);
-  return PlannedDesign(std::move(document), std::move(loaded));
+  return PlannedDesign(std::move(document), std::move(loaded),
+                       allParts ? ProjectPlan::Keep::kAllParts : ProjectPlan::Keep::kFirstProject);
 }
 
 }  // namespace kwc2hx

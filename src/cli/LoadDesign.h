@@ -27,7 +27,8 @@ std::string ExchangeTitle(const std::string& path);
 void LoadDesign(const std::string& path, DesignDocument& document, SceneSettings& scene,
                 std::size_t partsHeldWhole = DesignDocument::kAllParts);
 
-// The same, for a conversion: the design with the plan of its project.
-PlannedDesign LoadPlannedDesign(const std::string& path, SceneSettings& scene);
+// The same, for a conversion: the design with the plan of its project, of its first 30 parts or, with
+// `allParts`, of all of them.
+PlannedDesign LoadPlannedDesign(const std::string& path, SceneSettings& scene, bool allParts = false);
 
 }  // namespace kwc2hx

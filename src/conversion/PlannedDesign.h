@@ -14,7 +14,8 @@ namespace kwc2hx {
 // two live and move together.
 class PlannedDesign {
  public:
-  PlannedDesign(std::unique_ptr<DesignDocument> document, LoadResult loaded);
+  PlannedDesign(std::unique_ptr<DesignDocument> document, LoadResult loaded,
+                ProjectPlan::Keep keep = ProjectPlan::Keep::kFirstProject);
 
   const DesignDocument& Document() const { return *document_; }
   ProjectPlan& Plan() { return *plan_; }
@@ -29,8 +30,9 @@ class PlannedDesign {
 };
 
 // Reads the exchange file at `path` and plans its project. Parts after the 30th go into no project: they
-// are read in their place, but their points and polygons are not held. A file that ends early or cannot
-// be read throws ExchangeError.
-PlannedDesign LoadPlan(const std::string& path, SceneSettings& scene);
+// are read in their place, but their points and polygons are not held. With `allParts` every part is held
+// whole and the plan keeps them all, for a design written whole. A file that ends early or cannot be read
+// throws ExchangeError.
+PlannedDesign LoadPlan(const std::string& path, SceneSettings& scene, bool allParts = false);
 
 }  // namespace kwc2hx

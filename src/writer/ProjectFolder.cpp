@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "writer/ProjectLayout.h"
+#include "writer/ProjectName.h"
 
 namespace kwc2hx {
 
@@ -53,14 +54,25 @@ PartFile ReadPartFile(const std::string& directory, const std::string& entry, Fi
 }  // namespace
 
 ProjectFolder ProjectFolder::Read(const std::string& directory, const std::string& projectName,
-                                  FileSystem& files) {
+                                  FileSystem& files, std::size_t seriesWritten) {
   ProjectFolder folder;
   const std::vector<std::string> listed = files.List(directory);
   for (const std::string& entry : listed) {
     if (std::optional<std::string> text = files.NameText(entry))
       folder.entries_[FoldWindowsCase(*text)] = entry;
   }
-  const std::optional<std::string> ownEntry = folder.EntryNamed(ProjectLayout::ProjectFileName(projectName));
+  std::unordered_set<std::string> ownEntries;
+  for (std::size_t k = 0;; ++k) {
+    const std::optional<std::string> entry =
+        folder.EntryNamed(ProjectLayout::ProjectFileName(SeriesProjectName(projectName, k)));
+    // Past what the run writes, a gap ends the series: "NAME-7" after a missing "NAME-6" is another's.
+    if (!entry && k >= seriesWritten) break;
+    if (entry) {
+      ownEntries.insert(*entry);
+      folder.replacedProjects_.push_back({*entry, k});
+    }
+    if (seriesWritten == 0) break;
+  }
 
   std::unordered_set<std::string> replacedNames;  // folded; two part files may name one polygon file
   const auto addReplaced = [&](const std::string& name) {
@@ -80,7 +92,7 @@ ProjectFolder ProjectFolder::Read(const std::string& directory, const std::strin
 
   for (const std::string& entry : listed) {
     if (!IsProjectFileName(entry)) continue;
-    const bool replaced = entry == ownEntry;
+    const bool replaced = ownEntries.contains(entry);
     std::string problem;
     std::vector<std::string> stems;
     if (const std::optional<std::string> bytes = files.Read(directory + entry)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <set>
@@ -20,16 +21,28 @@ namespace kwc2hx {
 class ProjectFolder {
  public:
   // Lists `directory` (ending in a separator) and reads its project files; `projectName` is the
-  // Windows-1252 name of the project being written. Throws WriteError when the directory cannot be listed.
-  static ProjectFolder Read(const std::string& directory, const std::string& projectName, FileSystem& files);
+  // Windows-1252 name of the project being written. A run that writes a design whole as a series of
+  // `seriesWritten` projects (SeriesProjectName) replaces them all, and the further projects of the
+  // series an earlier run left beyond them: NAME-K for each K from 2 on while the run writes it or the
+  // directory holds it. With 0 the run writes one project and NAME-2 is a project like any other. Throws
+  // WriteError when the directory cannot be listed.
+  static ProjectFolder Read(const std::string& directory, const std::string& projectName, FileSystem& files,
+                            std::size_t seriesWritten = 0);
 
   // The stems of the other projects' part and polygon files, given already, and the part and polygon
   // files in the directory that are not the replaced project's alone, kept from every part.
   UniqueStems StemsInUse() const;
   // True when another project references the file `name` (Windows-1252, any letter case).
   bool UsedByOthers(const std::string& name) const;
-  // The part and polygon files (Windows-1252 names) the project being replaced references.
+  // The part and polygon files (Windows-1252 names) the projects being replaced reference.
   const std::vector<std::string>& ReplacedFiles() const { return replacedFiles_; }
+  // The project files being replaced that the directory holds, as the directory names them, each with
+  // its place in the series (0 for the project of the run's own name).
+  struct ReplacedProject {
+    std::string entry;
+    std::size_t k = 0;
+  };
+  const std::vector<ReplacedProject>& ReplacedProjects() const { return replacedProjects_; }
   // The platform's name of the directory's entry that is `name` (Windows-1252, any letter case).
   std::optional<std::string> EntryNamed(const std::string& name) const;
   // Each project file, the replaced one too, that could not be read whole or does not read as a project:
@@ -41,6 +54,7 @@ class ProjectFolder {
   std::map<std::string, std::string> entries_;  // the folded Windows-1252 name -> the platform's name
   std::set<std::string> usedByOthers_;          // folded file names
   std::vector<std::string> replacedFiles_;
+  std::vector<ReplacedProject> replacedProjects_;
   std::vector<std::string> kept_;  // folded names of part and polygon files not the replaced project's alone
   std::vector<std::string> unread_;
 };

@@ -47,4 +47,24 @@ std::optional<std::string> ProjectNameProblem(std::string_view name) {
   return text;
 }
 
+std::string SeriesProjectName(std::string_view projectName, std::size_t k) {
+  std::string name(projectName);
+  // Appended piece by piece: GCC 12 misreads `"-" + std::to_string(...)` as an overlapping copy.
+  if (k > 0) {
+    name += '-';
+    name += std::to_string(k + 1);
+  }
+  return name;
+}
+
+std::string SeriesAircraftName(std::string_view aircraftName, std::size_t k) {
+  std::string name(aircraftName);
+  if (k > 0) {
+    name += " (";
+    name += std::to_string(k + 1);
+    name += ')';
+  }
+  return name;
+}
+
 }  // namespace kwc2hx

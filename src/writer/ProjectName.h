@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,5 +13,11 @@ namespace kwc2hx {
 // refuses in file names or a control character, ends in a dot or a blank (Windows drops them), or is
 // a device name would write somewhere else than the user meant, or nowhere.
 std::optional<std::string> ProjectNameProblem(std::string_view name);
+
+// A design written whole goes into a series of projects of 30 parts each. Project `k` (from 0) is named
+// `projectName` for the first, then NAME-2, NAME-3, ...; its aircraft is `aircraftName`, then
+// "NAME (2)", "NAME (3)", ..., so that Hangarix tells them apart.
+std::string SeriesProjectName(std::string_view projectName, std::size_t k);
+std::string SeriesAircraftName(std::string_view aircraftName, std::size_t k);
 
 }  // namespace kwc2hx

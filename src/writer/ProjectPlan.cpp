@@ -4,8 +4,10 @@
 
 namespace kwc2hx {
 
-ProjectPlan::ProjectPlan(const DesignDocument& document) : partsInDesign_(document.parts.size()) {
-  const std::size_t kept = std::min<std::size_t>(partsInDesign_, kMaxProjectParts);
+ProjectPlan::ProjectPlan(const DesignDocument& document, Keep keep)
+    : keep_(keep), partsInDesign_(document.parts.size()) {
+  const std::size_t kept =
+      keep == Keep::kAllParts ? partsInDesign_ : std::min<std::size_t>(partsInDesign_, kMaxProjectParts);
   parts_.reserve(kept);
   for (std::size_t i = 0; i < kept; ++i) {
     const DesignPart& part = document.parts[i];
@@ -13,6 +15,17 @@ ProjectPlan::ProjectPlan(const DesignDocument& document) : partsInDesign_(docume
     polygonCount_ += part.polygons.size();
   }
   SettleStems({});
+}
+
+std::size_t ProjectPlan::ProjectCount() const {
+  constexpr std::size_t kPerProject = kMaxProjectParts;
+  return parts_.empty() ? 1 : (parts_.size() + kPerProject - 1) / kPerProject;
+}
+
+std::span<const PlannedPart> ProjectPlan::ProjectParts(std::size_t k) const {
+  constexpr std::size_t kPerProject = kMaxProjectParts;
+  const std::size_t first = std::min(k * kPerProject, parts_.size());
+  return std::span<const PlannedPart>(parts_).subspan(first, std::min(kPerProject, parts_.size() - first));
 }
 
 void ProjectPlan::SettleStems(UniqueStems taken) {

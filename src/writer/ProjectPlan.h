@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@
 
 namespace kwc2hx {
 
-// A Hangarix project holds at most this many parts; the rest are left out, with a warning.
+// A Hangarix project holds at most this many parts; the rest are left out, with a warning, unless the
+// design is written whole into further projects.
 inline constexpr int kMaxProjectParts = 30;
 
 // What the Hangarix project made from a design holds: the parts kept (the first 30), their numbers and
@@ -18,13 +20,21 @@ inline constexpr int kMaxProjectParts = 30;
 // writer, the picture and the command line's summary all read it. It refers to the document, which must
 // outlive it unchanged.
 //
+// A plan of all parts keeps every part and splits them into projects of 30 in part order: the first
+// project holds parts 1 to 30, the second 31 to 60, and so on. Their stems are settled together, so that
+// no two parts of any of the projects share a file.
+//
 // The stems are the one thing that depends on where the project goes: the writer settles them once it has
 // read the output directory (SettleStems), and again for a part whose name the file system takes for one
 // staged before (RefuseStem). Until then every part has the stem it takes in an empty directory.
 class ProjectPlan {
  public:
-  explicit ProjectPlan(const DesignDocument& document);
-  explicit ProjectPlan(DesignDocument&&) = delete;  // the document must outlive the plan
+  // Which parts go into the plan: those the first project holds, or all of them.
+  enum class Keep { kFirstProject, kAllParts };
+
+  explicit ProjectPlan(const DesignDocument& document, Keep keep = Keep::kFirstProject);
+  explicit ProjectPlan(DesignDocument&&,
+                       Keep = Keep::kFirstProject) = delete;  // the document must outlive it
 
   // Gives the parts, in part order, the first free stem of their names: the sanitized name, then the
   // name + "_2", "_3", ...; a stem is free when `taken` does not hold it and no earlier part has it.
@@ -34,13 +44,19 @@ class ProjectPlan {
   // the parts before `i` keep theirs.
   void RefuseStem(std::size_t i);
 
+  // Every part kept, over all the projects.
   const std::vector<PlannedPart>& Parts() const { return parts_; }
+  bool KeepsAllParts() const { return keep_ == Keep::kAllParts; }
+  // The projects the parts go into: one at least, also for a design without parts.
+  std::size_t ProjectCount() const;
+  // The parts of project `k` (from 0), in part order.
+  std::span<const PlannedPart> ProjectParts(std::size_t k) const;
   std::size_t PartsInDesign() const { return partsInDesign_; }
   std::size_t PartsLeftOut() const { return partsInDesign_ - parts_.size(); }
   // The polygons of the parts kept, whatever vertices they keep: one polygon file each.
   std::size_t PolygonCount() const { return polygonCount_; }
-  // The project file, a part file per part and a polygon file per polygon.
-  std::size_t FileCount() const { return 1 + parts_.size() + polygonCount_; }
+  // A project file per project, a part file per part and a polygon file per polygon.
+  std::size_t FileCount() const { return ProjectCount() + parts_.size() + polygonCount_; }
 
   // "the design has 33 parts and a Hangarix project holds 30: the last 3 parts were left out"; empty when
   // no part is left out.
@@ -51,6 +67,7 @@ class ProjectPlan {
   std::vector<std::string> Warnings() const;
 
  private:
+  Keep keep_;
   std::vector<PlannedPart> parts_;
   UniqueStems taken_;  // what the directory and the file system keep from the parts
   std::size_t partsInDesign_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <span>
 
 #include "exchange/Windows1252.h"
 #include "files/Journal.h"
@@ -15,6 +16,7 @@
 #include "writer/PartNames.h"
 #include "writer/ProjectFolder.h"
 #include "writer/ProjectLayout.h"
+#include "writer/ProjectName.h"
 
 namespace kwc2hx {
 
@@ -42,11 +44,16 @@ class ProgressScope {
 // replace another: there are not this many of them in any real folder.
 constexpr int kStemAttempts = 1000;
 
-// Writes every file of the project into `staging`; the files' names go into `written`, folded as
+// The Windows-1252 file name of project `k` (from 0) of the run.
+std::string ProjectFileOf(const OutputSettings& settings, std::size_t k) {
+  return ProjectLayout::ProjectFileName(SeriesProjectName(settings.projectName, k));
+}
+
+// Writes every file of the projects into `staging`; the files' names go into `written`, folded as
 // Windows folds them. A part whose file the system takes for one staged before is staged again under the
 // stem the plan settles for it then.
-void StageProject(const OutputSettings& settings, ProjectPlan& plan, StagingFolder& staging,
-                  ProgressDisplay& progress, WriteSummary& summary, std::set<std::string>& written) {
+void StageProjects(const OutputSettings& settings, ProjectPlan& plan, StagingFolder& staging,
+                   ProgressDisplay& progress, WriteSummary& summary, std::set<std::string>& written) {
   const std::size_t n = plan.Parts().size();
   progress.SetRange(static_cast<int>(std::min<std::size_t>(plan.FileCount(), 0x7FFFFFFF)));
 
@@ -78,32 +85,53 @@ void StageProject(const OutputSettings& settings, ProjectPlan& plan, StagingFold
     summary.partsWritten += 1;
   }
 
-  // The project file comes last, when every part's stem is settled.
-  const std::string projectFile = ProjectLayout::ProjectFileName(settings.projectName);
+  // The project files come last, when every part's stem is settled; each numbers its own parts.
   const std::string& lineDirectory =
       settings.hangarixDirectory.empty() ? settings.outputDirectory : settings.hangarixDirectory;
-  std::string lines = ProjectLayout::ProjectHeader(lineDirectory + projectFile, settings.aircraftName);
-  lines += ProjectLayout::PartCountLine(n);
-  int sequenceNumber = ProjectLayout::kFirstSequenceNumber;
-  for (const PlannedPart& part : plan.Parts()) {
-    lines += ProjectLayout::PartEntry(part.Stem(), part.Design().placement.position, sequenceNumber);
-    sequenceNumber += ProjectLayout::kSequenceStep;
+  for (std::size_t k = 0; k < plan.ProjectCount(); ++k) {
+    const std::string projectFile = ProjectFileOf(settings, k);
+    const std::span<const PlannedPart> parts = plan.ProjectParts(k);
+    std::string lines = ProjectLayout::ProjectHeader(lineDirectory + projectFile,
+                                                     SeriesAircraftName(settings.aircraftName, k));
+    lines += ProjectLayout::PartCountLine(parts.size());
+    int sequenceNumber = ProjectLayout::kFirstSequenceNumber;
+    for (const PlannedPart& part : parts) {
+      lines += ProjectLayout::PartEntry(part.Stem(), part.Design().placement.position, sequenceNumber);
+      sequenceNumber += ProjectLayout::kSequenceStep;
+    }
+    lines += ProjectLayout::ClosingLine();
+    try {
+      WriteWholeFile(staging, projectFile, lines);
+    } catch (const NameTaken&) {
+      throw WriteError(k == 0 ? summary.projectPath : summary.furtherProjectPaths[k - 1],
+                       "a file of the project's parts has a name the system takes for it");
+    }
+    summary.filesWritten += 1;
+    progress.Step();
+    written.insert(FoldWindowsCase(projectFile));
   }
-  lines += ProjectLayout::ClosingLine();
-  try {
-    WriteWholeFile(staging, projectFile, lines);
-  } catch (const NameTaken&) {
-    throw WriteError(summary.projectPath, "a file of the project's parts has a name the system takes for it");
-  }
-  summary.filesWritten += 1;
-  progress.Step();
-  written.insert(FoldWindowsCase(projectFile));
+}
+
+// What the user hears of a design written whole into more than one project: which parts went where
+// beyond the first, since the summary names the first project only.
+std::string FurtherProjectsNote(const ProjectPlan& plan, const WriteSummary& summary) {
+  const std::vector<std::string>& further = summary.furtherProjectPaths;
+  std::string text = "parts " + std::to_string(kMaxProjectParts + 1) + " to " +
+                     std::to_string(plan.Parts().size()) + " went into ";
+  if (further.size() == 1) return text + "a further project, " + further.front();
+  return text + std::to_string(further.size()) + " further projects, " + further.front() +
+         (further.size() == 2 ? " and " : " to ") + further.back();
 }
 
 // The old project's files that nothing references now, as the directory names them; none while another
-// project file could not be read, as it may use them.
+// project file could not be read, as it may use them. The old further projects that the run no longer
+// writes go all the same: no other project names a project file.
 std::vector<std::string> StaleFiles(const ProjectFolder& folder, const std::set<std::string>& written,
-                                    std::vector<std::string>& warnings) {
+                                    std::size_t projectsWritten, std::vector<std::string>& warnings) {
+  std::vector<std::string> projects;
+  for (const ProjectFolder::ReplacedProject& project : folder.ReplacedProjects()) {
+    if (project.k >= projectsWritten) projects.push_back(project.entry);
+  }
   std::vector<std::string> stale;
   for (const std::string& name : folder.ReplacedFiles()) {
     if (written.contains(FoldWindowsCase(name)) || folder.UsedByOthers(name)) continue;
@@ -118,6 +146,7 @@ std::vector<std::string> StaleFiles(const ProjectFolder& folder, const std::set<
     warnings.push_back(text);
     stale.clear();
   }
+  stale.insert(stale.end(), projects.begin(), projects.end());
   return stale;
 }
 
@@ -160,22 +189,25 @@ WriteSummary WriteProject(const OutputSettings& settings, ProjectPlan& plan, Fil
   } catch (const WriteError& e) {
     throw unchanged(e);
   }
+  // A plan of all parts owns the series of projects of its name; a plan of one project only its own.
+  const std::size_t projects = plan.ProjectCount();
   ProjectFolder folder;
   try {
-    folder = ProjectFolder::Read(directory, settings.projectName, files);
+    folder = ProjectFolder::Read(directory, settings.projectName, files, plan.KeepsAllParts() ? projects : 0);
   } catch (const WriteError& e) {
     throw unchanged(e);
   }
   plan.SettleStems(folder.StemsInUse());
 
-  const std::string projectFile = ProjectLayout::ProjectFileName(settings.projectName);
   WriteSummary summary;
-  summary.projectPath = directory + files.FileName(projectFile);
+  summary.projectPath = directory + files.FileName(ProjectFileOf(settings, 0));
+  for (std::size_t k = 1; k < projects; ++k)
+    summary.furtherProjectPaths.push_back(directory + files.FileName(ProjectFileOf(settings, k)));
   std::optional<StagingFolder> staging;
   std::set<std::string> written;
   try {
     staging.emplace(directory, files);
-    StageProject(settings, plan, *staging, progress, summary, written);
+    StageProjects(settings, plan, *staging, progress, summary, written);
     for (const FileBeside& file : beside) {
       file.write(*staging, file.name);
       summary.filesWritten += 1;
@@ -184,12 +216,12 @@ WriteSummary WriteProject(const OutputSettings& settings, ProjectPlan& plan, Fil
     // A file the directory holds may be replaced when it is the project's own: its project file, the
     // files beside it, and the files only the replaced project references.
     std::set<std::string> own;
-    own.insert(FoldWindowsCase(projectFile));
+    for (std::size_t k = 0; k < projects; ++k) own.insert(FoldWindowsCase(ProjectFileOf(settings, k)));
     for (const FileBeside& file : beside) own.insert(FoldWindowsCase(file.name));
     for (const std::string& name : folder.ReplacedFiles()) {
       if (!folder.UsedByOthers(name)) own.insert(FoldWindowsCase(name));
     }
-    const std::vector<std::string> stale = StaleFiles(folder, written, given);
+    const std::vector<std::string> stale = StaleFiles(folder, written, projects, given);
     staging->Commit(
         [&](const std::string& name) -> std::optional<std::string> {
           const std::optional<std::string> entry = folder.EntryNamed(name);
@@ -215,7 +247,10 @@ WriteSummary WriteProject(const OutputSettings& settings, ProjectPlan& plan, Fil
   }
 
   // The project is in place: what the user must know of it, then of what could not be tidied away.
-  std::vector<std::string> all = plan.Warnings();
+  std::vector<std::string> all;
+  if (!summary.furtherProjectPaths.empty()) all.push_back(FurtherProjectsNote(plan, summary));
+  const std::vector<std::string> planned = plan.Warnings();
+  all.insert(all.end(), planned.begin(), planned.end());
   all.insert(all.end(), given.begin(), given.end());
   warnings.insert(warnings.end(), all.begin(), all.end());
   return summary;

@@ -14,6 +14,8 @@ namespace kwc2hx {
 
 struct WriteSummary {
   std::string projectPath;
+  // The projects after the first of a design written whole, in part order; empty for one project.
+  std::vector<std::string> furtherProjectPaths = {};
   int partsWritten = 0;
   int polygonsWritten = 0;
   int filesWritten = 0;  // the project's files and those beside it

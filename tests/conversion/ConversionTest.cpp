@@ -52,9 +52,9 @@ TEST(Conversion, FilesBesideTheProjectSeeTheStemsWrittenAndAreCounted) {
   EXPECT_THAT(stems, ElementsAre("A_2", "A_3"));
 }
 
-// The plan holds the parts a project holds: the 31st part is read in its place but holds nothing; a
-// missing file is a design without parts.
-TEST(Conversion, LoadPlanHoldsThePartsAProjectHolds) {
+// The plan holds the parts a project holds: the 31st part is read in its place but holds nothing, unless
+// the design is to be written whole; a missing file is a design without parts.
+TEST(Conversion, LoadPlanHoldsThePartsItsProjectsHold) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("kwc2hx-load-plan-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
@@ -62,17 +62,53 @@ TEST(Conversion, LoadPlanHoldsThePartsAProjectHolds) {
   std::ofstream(dir / "design.kwc", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 
-  SceneSettings scene;
-  const PlannedDesign design = LoadPlan((dir / "design.kwc").string(), scene);
-  EXPECT_EQ(design.Loaded().status, LoadStatus::kLoaded);
-  EXPECT_EQ(design.Plan().Parts().size(), 30u);
-  EXPECT_EQ(design.Plan().PartsLeftOut(), 1u);
-  EXPECT_TRUE(design.Document().parts[30].polygons.empty());
+  struct Case {
+    bool allParts;
+    std::size_t planned;
+    std::size_t leftOut;
+    std::size_t lastPartPolygons;
+  };
+  for (const Case& c : {Case{false, 30, 1, 0}, Case{true, 31, 0, 1}}) {
+    SCOPED_TRACE(c.allParts);
+    SceneSettings scene;
+    const PlannedDesign design = LoadPlan((dir / "design.kwc").string(), scene, c.allParts);
+    EXPECT_EQ(design.Loaded().status, LoadStatus::kLoaded);
+    EXPECT_EQ(design.Plan().Parts().size(), c.planned);
+    EXPECT_EQ(design.Plan().PartsLeftOut(), c.leftOut);
+    EXPECT_EQ(design.Document().parts[30].polygons.size(), c.lastPartPolygons);
 
-  const PlannedDesign missing = LoadPlan((dir / "missing.kwc").string(), scene);
-  EXPECT_EQ(missing.Loaded().status, LoadStatus::kCannotOpen);
-  EXPECT_TRUE(missing.Plan().Parts().empty());
+    const PlannedDesign missing = LoadPlan((dir / "missing.kwc").string(), scene, c.allParts);
+    EXPECT_EQ(missing.Loaded().status, LoadStatus::kCannotOpen);
+    EXPECT_TRUE(missing.Plan().Parts().empty());
+  }
   std::filesystem::remove_all(dir);
+}
+
+// Written whole, the files beside the projects are made from a plan of every part; a request whose flag
+// does not match how the design was read is refused before anything is written, as it would write the
+// parts beyond the 30th empty.
+TEST(Conversion, ADesignWrittenWholeShowsEveryPartBesideItsProjects) {
+  MemoryFileSystem files;
+  ProgressDisplay progress;
+  const OutputSettings settings{"/out/", "p", "P"};
+  PlannedDesign design(std::make_unique<DesignDocument>(test::NumberedParts(45)), LoadResult{},
+                       ProjectPlan::Keep::kAllParts);
+  std::size_t partsBeside = 0;
+  const auto beside = [&partsBeside](const ProjectPlan& plan) {
+    partsBeside = plan.Parts().size();
+    return std::vector<FileBeside>{};
+  };
+  EXPECT_THROW(Convert({settings, design, files, progress, beside}), std::logic_error);
+  PlannedDesign first = Planned(test::NumberedParts(45));
+  EXPECT_THROW(Convert({settings, first, files, progress, beside, true}), std::logic_error);
+  EXPECT_TRUE(files.files.empty());
+  EXPECT_EQ(partsBeside, 0u);
+
+  const ConversionResult result = Convert({settings, design, files, progress, beside, true});
+  EXPECT_EQ(partsBeside, 45u);
+  EXPECT_EQ(result.summary.partsWritten, 45);
+  EXPECT_THAT(result.summary.furtherProjectPaths, ElementsAre("/out/p-2.hxa"));
+  EXPECT_TRUE(files.Has("/out/p-2.hxa"));
 }
 
 }  // namespace

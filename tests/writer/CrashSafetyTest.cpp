@@ -38,6 +38,26 @@ void Write(MemoryFileSystem& sink, const DesignDocument& document,
   WriteProject(settings, document, sink, progress, warnings);
 }
 
+// The design written whole: every part, 30 to a project, in one transaction.
+void WriteWhole(MemoryFileSystem& sink, const DesignDocument& document) {
+  ProjectPlan plan(document, ProjectPlan::Keep::kAllParts);
+  ProgressDisplay progress;
+  std::vector<std::string> warnings;
+  WriteProject(kSettings, plan, sink, progress, warnings);
+}
+
+// `count` parts, a "Wing" of two polygons in each project so that its stem moves on from one to the next,
+// the rest without polygons to keep the runs short.
+DesignDocument ManyParts(int count, double x) {
+  std::vector<std::pair<std::string, int>> parts;
+  for (int i = 0; i < count; ++i) {
+    std::string name = i % 31 == 0 ? "Wing" : "P";
+    if (i % 31 != 0) name += std::to_string(i);
+    parts.emplace_back(name, i % 31 == 0 ? 2 : 0);
+  }
+  return Design(parts, x);
+}
+
 // Nothing of the writer's own is left: no staging folder, no journal.
 void ExpectNothingHidden(const MemoryFileSystem& sink, int step) {
   EXPECT_TRUE(sink.directories.empty()) << step;
@@ -52,14 +72,19 @@ struct Mode {
   bool heldOpen;           // Hangarix holds the old project file open: it is written over in place
 };
 
-TEST(CrashSafety, EveryStepStoppedDeadEndsInTheOldOrTheNewProject) {
-  // The new design drops a part and changes every coordinate: old and new differ in names and bytes.
+// Every step of writing `fresh` over `old`, beside another project, stopped dead in each mode.
+void EveryStepStoppedDead(const DesignDocument& old, const DesignDocument& fresh, bool whole) {
   const DesignDocument other = Design({{"Fuselage", 2}}, 9);
-  const DesignDocument old = Design({{"Wing", 3}, {"Tail", 2}, {"Gone", 2}}, 1);
-  const DesignDocument fresh = Design({{"Wing", 2}, {"Tail", 3}, {"New", 1}}, 5);
+  const auto write = [whole](MemoryFileSystem& sink, const DesignDocument& document) {
+    if (whole) {
+      WriteWhole(sink, document);
+    } else {
+      Write(sink, document);
+    }
+  };
   const auto prepared = [&](MemoryFileSystem& sink, bool held) {
     Write(sink, other, kOther);
-    Write(sink, old);
+    write(sink, old);
     sink.files["C:\\out\\glider.hxa"].held = held;
     sink.SyncEverything();
     sink.operations = 0;
@@ -74,10 +99,11 @@ TEST(CrashSafety, EveryStepStoppedDeadEndsInTheOldOrTheNewProject) {
   };
   for (const Mode& mode : modes) {
     SCOPED_TRACE(mode.name);
-    MemoryFileSystem clean;
-    prepared(clean, mode.heldOpen);
+    MemoryFileSystem start;
+    prepared(start, mode.heldOpen);
+    MemoryFileSystem clean = start;
     const MemoryFileSystem::Contents before = clean.Snapshot();
-    Write(clean, fresh);
+    write(clean, fresh);
     const MemoryFileSystem::Contents after = clean.Snapshot();
     const int steps = clean.operations;
     ASSERT_GT(steps, 40);
@@ -86,12 +112,11 @@ TEST(CrashSafety, EveryStepStoppedDeadEndsInTheOldOrTheNewProject) {
     int endedNew = 0;
     // One step beyond the last: the power goes right after the run said it was done.
     for (int step = 1; step <= steps + 1; ++step) {
-      MemoryFileSystem sink;
-      prepared(sink, mode.heldOpen);
+      MemoryFileSystem sink = start;
       sink.crashAt = step;
       bool finished = false;
       try {
-        Write(sink, fresh);
+        write(sink, fresh);
         finished = true;
       } catch (const SimulatedCrash&) {
       } catch (const WriteError&) {
@@ -112,6 +137,26 @@ TEST(CrashSafety, EveryStepStoppedDeadEndsInTheOldOrTheNewProject) {
     }
     EXPECT_GT(endedOld, 0);
     EXPECT_GT(endedNew, 0);
+  }
+}
+
+TEST(CrashSafety, EveryStepStoppedDeadEndsInTheOldOrTheNewProject) {
+  // The new design drops a part and changes every coordinate: old and new differ in names and bytes.
+  // Written whole, three projects shrink to two: the third goes with its files in the same transaction.
+  struct Scenario {
+    const char* name;
+    DesignDocument old;
+    DesignDocument fresh;
+    bool whole;
+  };
+  const Scenario scenarios[] = {
+      {"one project", Design({{"Wing", 3}, {"Tail", 2}, {"Gone", 2}}, 1),
+       Design({{"Wing", 2}, {"Tail", 3}, {"New", 1}}, 5), false},
+      {"a design written whole, three projects to two", ManyParts(61, 1), ManyParts(31, 5), true},
+  };
+  for (const Scenario& scenario : scenarios) {
+    SCOPED_TRACE(scenario.name);
+    EveryStepStoppedDead(scenario.old, scenario.fresh, scenario.whole);
   }
 }
 

@@ -16,6 +16,7 @@ using test::MemoryFileSystem;
 using test::NumberedParts;
 using test::Point;
 using test::SplitLines;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -393,6 +394,166 @@ TEST(ProjectWriter, AProjectFileHeldOpenIsWrittenOverInPlace) {
   Convert(fresh, TwoParts("A", "B"));
   EXPECT_TRUE(held.sink.Snapshot() == fresh.sink.Snapshot());
   EXPECT_TRUE(held.sink.files.at("C:\\out\\glider.hxa").held);
+}
+
+// A text of pieces, appended: GCC 12 takes some `"literal" + std::string` for an overlapping copy.
+template <typename... Pieces>
+std::string Cat(const Pieces&... pieces) {
+  std::string text;
+  (text.append(std::string_view(pieces)), ...);
+  return text;
+}
+
+// A design written whole: every part, 30 to a project, in one run.
+void ConvertWhole(Conversion& run, const DesignDocument& document,
+                  const OutputSettings& settings = kSettings) {
+  ProjectPlan plan(document, ProjectPlan::Keep::kAllParts);
+  run.summary = WriteProject(settings, plan, run.sink, run.progress, run.warnings);
+}
+
+// Each project of the series holds its own 30 parts with its own numbering, names itself on line 1 and
+// its aircraft by its place; the user hears where the parts beyond the 30th went instead of losing them.
+TEST(ProjectWriter, ADesignWrittenWholeGoesIntoProjectsOfThirtyParts) {
+  struct Case {
+    int parts;
+    std::vector<int> perProject;
+    const char* note;  // the one warning; none for a single project
+  };
+  const Case cases[] = {
+      {0, {0}, ""},
+      {30, {30}, ""},
+      {31, {30, 1}, "parts 31 to 31 went into a further project, C:\\out\\glider-2.hxa"},
+      {45, {30, 15}, "parts 31 to 45 went into a further project, C:\\out\\glider-2.hxa"},
+      {61,
+       {30, 30, 1},
+       "parts 31 to 61 went into 2 further projects, C:\\out\\glider-2.hxa and C:\\out\\glider-3.hxa"},
+      {91,
+       {30, 30, 30, 1},
+       "parts 31 to 91 went into 3 further projects, C:\\out\\glider-2.hxa to C:\\out\\glider-4.hxa"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parts);
+    Conversion run;
+    ConvertWhole(run, NumberedParts(c.parts));
+    const std::map<std::string, std::string> files = FilesIn(run.sink);
+    int part = 0;
+    for (std::size_t k = 0; k < c.perProject.size(); ++k) {
+      const std::string name = k == 0 ? "glider" : Cat("glider-", std::to_string(k + 1));
+      const std::string aircraft = k == 0 ? "Glider Mk 2" : Cat("Glider Mk 2 (", std::to_string(k + 1), ")");
+      ASSERT_TRUE(files.contains(name + ".hxa")) << name;
+      const std::vector<std::string> lines = SplitLines(files.at(name + ".hxa"));
+      const int count = c.perProject[k];
+      ASSERT_EQ(lines.size(), 53u + 10u * count) << name;
+      EXPECT_EQ(lines[0], "\"C:\\out\\" + name + ".hxa\",\"" + aircraft + "\", \"99.0\"");
+      EXPECT_EQ(lines[1], "\"" + aircraft + "\",\"\"");
+      EXPECT_EQ(lines[51], std::to_string(count) + ",\"\"");
+      for (int i = 0; i < count; ++i, ++part) {
+        EXPECT_EQ(lines[52 + 10 * i], Cat("\"P", std::to_string(part), "\",\"\"")) << name << " entry " << i;
+        EXPECT_EQ(lines[52 + 10 * i + 7], Cat("1,", std::to_string(10 * (i + 1)))) << name << " entry " << i;
+        EXPECT_TRUE(files.contains(Cat("P", std::to_string(part), "_0.hxp"))) << part;
+      }
+    }
+    EXPECT_EQ(part, c.parts);
+    EXPECT_FALSE(files.contains(Cat("glider-", std::to_string(c.perProject.size() + 1), ".hxa")));
+    // A project file per project, a part file and a polygon file per part.
+    EXPECT_EQ(files.size(), c.perProject.size() + 2u * c.parts);
+    EXPECT_EQ(run.summary.filesWritten, static_cast<int>(files.size()));
+    EXPECT_EQ(run.summary.partsWritten, c.parts);
+    EXPECT_EQ(run.summary.furtherProjectPaths.size(), c.perProject.size() - 1);
+    EXPECT_EQ(run.progress.calls[1], "range " + std::to_string(files.size()));
+    if (*c.note == '\0') {
+      EXPECT_THAT(run.warnings, IsEmpty());
+    } else {
+      EXPECT_THAT(run.warnings, ElementsAre(c.note));
+    }
+  }
+}
+
+// The stems are settled once over the whole series, beside the directory's other projects: two parts of
+// one name in different projects, or a part whose stem a neighbour uses, never share a file.
+TEST(ProjectWriter, StemsOfADesignWrittenWholeAreUniqueAcrossItsProjects) {
+  Conversion run;
+  Convert(run, TwoParts("Tail", "Other"), OutputSettings{"C:\\out\\", "other", "Other"});
+  DesignDocument document = NumberedParts(62);
+  document.parts[0].name = "Wing";
+  document.parts[30].name = "Wing";
+  document.parts[31].name = "Tail";
+  document.parts[60].name = "WING";
+  ConvertWhole(run, document);
+  EXPECT_THAT(run.warnings, ElementsAre(HasSubstr("parts 31 to 62 went into 2 further projects")));
+  const std::map<std::string, std::string> files = FilesIn(run.sink);
+  EXPECT_EQ(SplitLines(files.at("glider.hxa"))[52], "\"Wing\",\"\"");
+  EXPECT_EQ(SplitLines(files.at("glider-2.hxa"))[52], "\"Wing_2\",\"\"");
+  EXPECT_EQ(SplitLines(files.at("glider-2.hxa"))[62], "\"Tail_2\",\"\"");
+  EXPECT_EQ(SplitLines(files.at("glider-3.hxa"))[52], "\"WING_3\",\"\"");
+  for (const char* name : {"Wing.hxc", "Wing_2.hxc", "Tail_2.hxc", "WING_3.hxc", "Tail.hxc", "Tail_1.hxp"})
+    EXPECT_TRUE(files.contains(name)) << name;
+}
+
+// A run that writes a design whole owns the series of its name: projects it no longer needs go with their
+// files, and the folder ends as after a run into an empty one, beside the other projects. A run that
+// writes one project leaves NAME-2 and its files alone, as it would any other project; so does every
+// run for a project past a gap in the series.
+TEST(ProjectWriter, ADesignWrittenWholeReplacesTheWholeSeriesOfItsName) {
+  struct Case {
+    const char* name;
+    int oldParts;
+    int newParts;
+    bool whole;  // the new run writes the design whole; otherwise the old glider-2 and glider-3 stay
+  };
+  const Case cases[] = {
+      {"three projects shrink to two", 61, 45, true},
+      {"three projects shrink to one", 61, 10, true},
+      {"two projects grow to three", 45, 61, true},
+      {"one project of a design once written whole", 61, 10, false},
+  };
+
+  const auto prepared = [](Conversion& run, int parts) {
+    Convert(run, TwoParts("Tail", "Fin"), OutputSettings{"C:\\out\\", "other", "Other"});
+    // Past a gap in the series: another project of its own.
+    Convert(run, TwoParts("Rudder", "Fin"), OutputSettings{"C:\\out\\", "glider-5", "Glider 5"});
+    ConvertWhole(run, NumberedParts(parts));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Conversion run;
+    prepared(run, c.oldParts);
+    const std::map<std::string, std::string> before = FilesIn(run.sink);
+    DesignDocument document = NumberedParts(c.newParts);
+    for (DesignPart& part : document.parts) part.placement.position.x += 100;
+    run.warnings.clear();
+    if (c.whole) {
+      ConvertWhole(run, document);
+    } else {
+      Convert(run, document);
+    }
+    EXPECT_THAT(run.warnings, Each(Not(HasSubstr("kept"))));
+
+    Conversion fresh;
+    Convert(fresh, TwoParts("Tail", "Fin"), OutputSettings{"C:\\out\\", "other", "Other"});
+    Convert(fresh, TwoParts("Rudder", "Fin"), OutputSettings{"C:\\out\\", "glider-5", "Glider 5"});
+    if (!c.whole) {
+      std::vector<std::string> kept = {"glider-2.hxa", "glider-3.hxa"};
+      for (int part = 30; part < 61; ++part) {
+        kept.push_back(Cat("P", std::to_string(part), ".hxc"));
+        kept.push_back(Cat("P", std::to_string(part), "_0.hxp"));
+      }
+      for (const std::string& name : kept) fresh.sink.files[Cat("C:\\out\\", name)].bytes = before.at(name);
+    }
+    if (c.whole) {
+      ConvertWhole(fresh, document);
+    } else {
+      Convert(fresh, document);
+    }
+    const std::map<std::string, std::string> after = FilesIn(run.sink);
+    const std::map<std::string, std::string> expected = FilesIn(fresh.sink);
+    EXPECT_THAT(Names(after), ::testing::ContainerEq(Names(expected)));
+    for (const auto& [name, bytes] : expected) {
+      if (after.contains(name)) {
+        EXPECT_EQ(after.at(name), bytes) << name;
+      }
+    }
+  }
 }
 
 // A failed run writes nothing, so it warns of nothing; a run that succeeds warns of all.
