@@ -64,7 +64,8 @@ std::string PlannedPart::VerticesLeftOutWarning() const {
     if (loss.count > 1) text += " and " + std::to_string(loss.count - 1) + " more";
     const std::size_t points = design_->points.size();
     text += "; the part has " + std::to_string(points) + (points == 1 ? " point); " : " points); ");
-    return text + (loss.count == 1 ? "it was left out" : "they were left out");
+    return text + (loss.count == 1 ? "that vertex was left out of the polygon"
+                                   : "those vertices were left out of the polygon");
   }
   constexpr std::size_t kNamed = 3;
   text += std::to_string(losses_.size()) + " polygons name vertices the part does not have (polygons ";
@@ -74,7 +75,7 @@ std::string PlannedPart::VerticesLeftOutWarning() const {
     text += std::to_string(losses_[k].polygon);
   }
   if (named < losses_.size()) text += " and " + std::to_string(losses_.size() - named) + " more";
-  return text + "); they were left out";
+  return text + "); those vertices were left out of their polygons";
 }
 
 std::string PlannedPart::NotANumberWarning() const {

@@ -41,6 +41,8 @@ class PlannedPart {
   // polygons name vertices the part does not have (polygons 3, 7, 9 and 9 more); they were left out";
   // empty when none does.
   std::string VerticesLeftOutWarning() const;
+  // How many of its polygons name vertices the part does not have.
+  std::size_t PolygonsLosingVertices() const { return losses_.size(); }
   // What the user is told of coordinates that are not numbers (nan, inf) in the vertices written or in
   // the part's position, which are written as they are; empty when there are none.
   std::string NotANumberWarning() const;

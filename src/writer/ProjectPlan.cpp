@@ -72,29 +72,27 @@ std::vector<std::string> ProjectPlan::Warnings() const {
     warnings.push_back(text + "; they were written as they are");
   }
 
-  constexpr std::size_t kMaxLines = 12;
-  std::size_t partsNotShown = 0;
+  // Vertices left out: one part says which polygons; several are one line, each part with its count.
+  std::vector<const PlannedPart*> losing;
+  std::size_t polygonsLosing = 0;
   for (const PlannedPart& part : parts_) {
-    std::string line = part.VerticesLeftOutWarning();
-    if (line.empty()) continue;
-    if (warnings.size() < kMaxLines - 1) {
-      warnings.push_back(std::move(line));
-    } else {
-      ++partsNotShown;
-    }
+    if (part.PolygonsLosingVertices() == 0) continue;
+    losing.push_back(&part);
+    polygonsLosing += part.PolygonsLosingVertices();
   }
-  // The last line is a part's own when it is the only one left.
-  if (partsNotShown == 1) {
-    for (auto part = parts_.rbegin(); part != parts_.rend(); ++part) {
-      if (std::string line = part->VerticesLeftOutWarning(); !line.empty()) {
-        warnings.push_back(std::move(line));
-        break;
-      }
+  if (losing.size() == 1) {
+    warnings.push_back(losing.front()->VerticesLeftOutWarning());
+  } else if (!losing.empty()) {
+    constexpr std::size_t kNamed = 5;
+    std::string text = "vertices left out of " + std::to_string(polygonsLosing) +
+                       " polygons that name points their part does not have: ";
+    const std::size_t named = losing.size() <= kNamed + 1 ? losing.size() : kNamed;
+    for (std::size_t k = 0; k < named; ++k) {
+      if (k > 0) text += ", ";
+      text += losing[k]->Label() + " (" + std::to_string(losing[k]->PolygonsLosingVertices()) + ")";
     }
-  } else if (partsNotShown > 1) {
-    warnings.push_back("... and " + std::to_string(partsNotShown) +
-                       " more parts whose polygons name vertices "
-                       "they do not have; they were left out");
+    if (named < losing.size()) text += " and " + std::to_string(losing.size() - named) + " more parts";
+    warnings.push_back(text + "; the polygons were written with the rest of their vertices");
   }
   return warnings;
 }

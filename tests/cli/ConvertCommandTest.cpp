@@ -214,7 +214,7 @@ TEST_F(ConvertCommand, WarningsGoToStderrAndTheConversionSucceeds) {
         "were left "
         "out\n"
         "kwc2hx: warning: part 5 \"Wheel\": polygon 0 names a vertex the part does not have (index 3; the "
-        "part has 3 points); it was left out\n");
+        "part has 3 points); that vertex was left out of the polygon\n");
     EXPECT_EQ(result.out.empty(), quiet);
   }
   EXPECT_TRUE(fs::exists(dir_ / "out/Wheel_30.hxc"));

@@ -85,8 +85,8 @@ TEST(PartFiles, IndicesBeyondThePointsAreLeftOutWithOneWarningPerPart) {
   }
   // Polygon 1 has no index at all, which is no fault; polygon 3 is whole. One line for the part.
   EXPECT_EQ(PlannedPart(part, 3, "Wing").VerticesLeftOutWarning(),
-            "part 3 \"Wing\": 2 polygons name vertices the part does not have (polygons 0 and 2); they were "
-            "left out");
+            "part 3 \"Wing\": 2 polygons name vertices the part does not have (polygons 0 and 2); those "
+            "vertices were left out of their polygons");
 }
 
 TEST(PartFiles, WarningShowsControlCharactersOfTheNameAsQuestionMarks) {
@@ -95,7 +95,7 @@ TEST(PartFiles, WarningShowsControlCharactersOfTheNameAsQuestionMarks) {
   EXPECT_EQ(
       PlannedPart(part, 1, "ab_c_d").VerticesLeftOutWarning(),
       "part 1 \"ab?c?d\xC3\xA9\": polygon 0 names a vertex the part does not have (index 4; the part has "
-      "1 point); it was left out");
+      "1 point); that vertex was left out of the polygon");
 }
 
 }  // namespace

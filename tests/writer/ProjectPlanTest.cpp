@@ -127,20 +127,16 @@ TEST(ProjectPlan, SaysWhichPartsStemsAndVerticesTheProjectHolds) {
        {},
        {"Wing"},
        4,
-       {"part 1 \"Wing\": 2 polygons name vertices the part does not have (polygons 0 and 2); they were left "
-        "out"},
+       {"part 1 \"Wing\": 2 polygons name vertices the part does not have (polygons 0 and 2); those vertices "
+        "were left out of their polygons"},
        {{{1, 0}, {}, {}, {0, 1, 1}}}},
       {"a part without points",
        MakeDocument({MakePart("Fin", {}, {{0}}), MakePart("Rudder", {Point(1, 1, 1)}, {{0, 0xFFFFFFFF}})}),
        {},
        {"Fin", "Rudder"},
        2,
-       {"part 1 \"Fin\": polygon 0 names a vertex the part does not have (index 0; the part has 0 points); "
-        "it "
-        "was left out",
-        "part 2 \"Rudder\": polygon 0 names a vertex the part does not have (index 4294967295; the part has "
-        "1 "
-        "point); it was left out"},
+       {"vertices left out of 2 polygons that name points their part does not have: part 1 \"Fin\" (1), part "
+        "2 \"Rudder\" (1); the polygons were written with the rest of their vertices"},
        {{{}}, {{0}}}},
       {"parts left out come first, and their vertices are not looked at",
        [] {
@@ -153,9 +149,9 @@ TEST(ProjectPlan, SaysWhichPartsStemsAndVerticesTheProjectHolds) {
        NumberedStems(30),
        30,
        {"the design has 31 parts and a Hangarix project holds 30: the last 1 part was left out",
-        "part 2 \"P1\": polygon 0 names a vertex the part does not have (index 3; the part has 1 point); it "
-        "was "
-        "left out"},
+        "part 2 \"P1\": polygon 0 names a vertex the part does not have (index 3; the part has 1 point); "
+        "that "
+        "vertex was left out of the polygon"},
        {}},
   };
   for (const Case& c : cases) {
@@ -229,8 +225,8 @@ TEST(ProjectPlan, CoordinatesThatAreNoNumbersGiveOneWarningPerPart) {
   }
 }
 
-// However many polygons and parts lose vertices, the warnings fit on a screen: one line a part, the
-// first polygons named, and no more than twelve lines.
+// However many polygons and parts lose vertices, the warnings fit on a screen: a part alone names its
+// first polygons; several parts are one line, the first five named with their counts.
 TEST(ProjectPlan, WarningsFitOnAScreen) {
   const auto losing = [](const char* name, int polygons) {
     std::vector<std::vector<std::uint32_t>> faces(static_cast<std::size_t>(polygons), {0, 5});
@@ -238,14 +234,14 @@ TEST(ProjectPlan, WarningsFitOnAScreen) {
   };
   const DesignPart twelve = losing("Wing", 12);
   const DesignPart four = losing("Wing", 4);
-  EXPECT_EQ(
-      PlannedPart(twelve, 3, "Wing").VerticesLeftOutWarning(),
-      "part 3 \"Wing\": 12 polygons name vertices the part does not have (polygons 0, 1, 2 and 9 more); they "
-      "were left out");
+  EXPECT_EQ(PlannedPart(twelve, 3, "Wing").VerticesLeftOutWarning(),
+            "part 3 \"Wing\": 12 polygons name vertices the part does not have (polygons 0, 1, 2 and 9 "
+            "more); those "
+            "vertices were left out of their polygons");
   EXPECT_EQ(
       PlannedPart(four, 3, "Wing").VerticesLeftOutWarning(),
-      "part 3 \"Wing\": 4 polygons name vertices the part does not have (polygons 0, 1, 2 and 3); they were "
-      "left out");
+      "part 3 \"Wing\": 4 polygons name vertices the part does not have (polygons 0, 1, 2 and 3); those "
+      "vertices were left out of their polygons");
 
   struct Case {
     int parts;
@@ -253,11 +249,17 @@ TEST(ProjectPlan, WarningsFitOnAScreen) {
     const char* last;
   };
   const Case cases[] = {
-      {11, 12,
-       "part 11 \"P\": polygon 0 names a vertex the part does not have (index 5; the part has 1 point); it "
-       "was left out"},
-      {12, 12, "... and 2 more parts whose polygons name vertices they do not have; they were left out"},
-      {30, 12, "... and 20 more parts whose polygons name vertices they do not have; they were left out"},
+      {2, 2,
+       "vertices left out of 2 polygons that name points their part does not have: part 1 \"P\" (1), part 2 "
+       "\"P\" (1); the polygons were written with the rest of their vertices"},
+      {6, 2,
+       "vertices left out of 6 polygons that name points their part does not have: part 1 \"P\" (1), part 2 "
+       "\"P\" (1), part 3 \"P\" (1), part 4 \"P\" (1), part 5 \"P\" (1), part 6 \"P\" (1); the polygons were "
+       "written with the rest of their vertices"},
+      {30, 2,
+       "vertices left out of 30 polygons that name points their part does not have: part 1 \"P\" (1), part 2 "
+       "\"P\" (1), part 3 \"P\" (1), part 4 \"P\" (1), part 5 \"P\" (1) and 25 more parts; the polygons were "
+       "written with the rest of their vertices"},
   };
   for (const Case& c : cases) {
     std::vector<DesignPart> parts(static_cast<std::size_t>(c.parts), losing("P", 1));

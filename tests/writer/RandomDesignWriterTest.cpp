@@ -46,7 +46,8 @@ TEST(RandomDesignWriter, EveryPartKeepsItsOwnWellFormedFiles) {
     const std::vector<std::string> project = SplitLines(sink.Bytes("/out/p.hxa"));
     const std::size_t n = std::min<std::size_t>(document.parts.size(), 30);
     ASSERT_EQ(project.size(), 53 + 10 * n);
-    std::size_t expectedWarnings = document.parts.size() > 30 ? 1 : 0;
+    const bool partsLeftOut = document.parts.size() > 30;
+    bool anyLosesVertices = false;
     bool anyNotNumber = false;
     std::size_t expectedFiles = 1;
     std::set<std::string> stems;
@@ -84,12 +85,12 @@ TEST(RandomDesignWriter, EveryPartKeepsItsOwnWellFormedFiles) {
         EXPECT_TRUE(lines[4].ends_with("\"," + std::to_string(vertices.size())));
         EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end()), vertices);
       }
-      // One line for the parts with coordinates that are no numbers, one for each part that loses vertices.
+      // One line for the parts with coordinates that are no numbers, one for the parts that lose vertices.
       if (partHasNotNumber) anyNotNumber = true;
-      if (partLosesVertices) ++expectedWarnings;
+      if (partLosesVertices) anyLosesVertices = true;
     }
-    // No more lines than fit on a screen.
-    EXPECT_EQ(warnings.size(), std::min<std::size_t>(expectedWarnings + (anyNotNumber ? 1 : 0), 12));
+    EXPECT_EQ(warnings.size(),
+              (partsLeftOut ? 1u : 0u) + (anyLosesVertices ? 1u : 0u) + (anyNotNumber ? 1u : 0u));
     EXPECT_EQ(warnings, ProjectPlan(document).Warnings());
     EXPECT_EQ(sink.files.size(), expectedFiles);
     for (const auto& [path, file] : sink.files) EXPECT_EQ(file.creations, 1) << path;
