@@ -26,6 +26,9 @@
 //   focus                    notes the id of the dialog's control that has the keyboard focus
 //   stop                     waits for "Processing..." to show its first step and clicks its Cancel with
 //                            the mouse
+//   shot NAME                with KWC2HX_SHOTS set to a folder: after half a second, asks for a picture
+//                            of the screen (NAME.request in the folder, holding the host's windows'
+//                            bounds) and waits until it is taken (the request gone); nothing without it
 //   field                    notes the text of the dialog's directory field
 //   box Yes|No|OK            waits for a message box, notes its text, buttons, icon and owner, answers it
 //   wait                     waits until the call has returned
@@ -438,6 +441,35 @@ void Stop() {
   Note("stop: Cancel in \"Processing...\"");
 }
 
+BOOL CALLBACK AddBounds(HWND window, LPARAM data) {
+  if (!IsWindowVisible(window)) return TRUE;
+  RECT own = {};
+  GetWindowRect(window, &own);
+  auto* bounds = reinterpret_cast<RECT*>(data);
+  UnionRect(bounds, bounds, &own);
+  return TRUE;
+}
+
+void Shot(const std::string& name) {
+  char folder[MAX_PATH] = {};
+  if (GetEnvironmentVariableA("KWC2HX_SHOTS", folder, sizeof folder) == 0) return;
+  // Lets the window that just opened paint itself.
+  Sleep(500);
+  RECT bounds = {};
+  EnumThreadWindows(hostThread, AddBounds, reinterpret_cast<LPARAM>(&bounds));
+  const std::string request = std::string(folder) + "\\" + name + ".request";
+  std::FILE* file = std::fopen(request.c_str(), "w");
+  if (file == nullptr) Fail("writing " + request);
+  std::fprintf(file, "%ldx%ld+%ld+%ld\n", bounds.right - bounds.left, bounds.bottom - bounds.top, bounds.left,
+               bounds.top);
+  std::fclose(file);
+  for (DWORD waited = 0; GetFileAttributesA(request.c_str()) != INVALID_FILE_ATTRIBUTES; waited += 50) {
+    if (waited > kWaitMs) Fail("the picture " + name);
+    Sleep(50);
+  }
+  Note("shot " + name);
+}
+
 void Box(const std::string& answer) {
   const HWND box = WaitFor(IsMessageBox, "a message box");
   std::string buttons;
@@ -589,6 +621,8 @@ DWORD WINAPI PlayUser(LPVOID scriptPath) {
       Focus();
     } else if (verb == "stop") {
       Stop();
+    } else if (verb == "shot") {
+      Shot(rest);
     } else if (verb == "box") {
       Box(rest);
     } else if (verb == "wait") {
