@@ -34,6 +34,7 @@ class ProgressWindow : public ProgressDisplay {
   HWND window_ = nullptr;
   HWND progressBar_ = nullptr;
   HWND owner_ = nullptr;
+  bool ownerDisabled_ = false;  // by Open, so Close enables it again
   ULONGLONG lastLook_ = 0;
 };
 

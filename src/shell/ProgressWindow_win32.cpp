@@ -82,11 +82,10 @@ void ProgressWindow::Open() {
   // A window that cannot be created leaves the writer without a progress display, nothing more.
   if (window_ == nullptr) return;
   progressBar_ = GetDlgItem(window_, IDC_PROGRESS_BAR);
-  // The host takes no input while the run writes, as under a modal dialog.
-  if (host != nullptr) {
-    owner_ = host;
-    EnableWindow(owner_, FALSE);
-  }
+  // The host takes no input while the run writes, as under a modal dialog; a window the host had
+  // disabled itself stays so afterwards.
+  owner_ = host;
+  ownerDisabled_ = host != nullptr && !EnableWindow(host, FALSE);
   ShowWindow(window_, SW_SHOW);
   SetActiveWindow(window_);
   // The focus on Cancel, so that Space and Escape press it.
@@ -126,7 +125,7 @@ void ProgressWindow::Close() {
   if (window_ != nullptr) {
     const bool wasActive = GetActiveWindow() == window_;
     // The owner is enabled before the window goes, so that the system can hand it the activation.
-    if (owner_ != nullptr) EnableWindow(owner_, TRUE);
+    if (ownerDisabled_) EnableWindow(owner_, TRUE);
     DestroyWindow(window_);
     if (wasActive && owner_ != nullptr && IsWindow(owner_) && GetActiveWindow() != owner_)
       SetActiveWindow(owner_);
@@ -134,6 +133,7 @@ void ProgressWindow::Close() {
   window_ = nullptr;
   progressBar_ = nullptr;
   owner_ = nullptr;
+  ownerDisabled_ = false;
 }
 
 void ProgressWindow::TakeMessages(bool now) {

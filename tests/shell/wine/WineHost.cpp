@@ -24,8 +24,9 @@
 //                            editing of the new folder's name, keeping the name the browser gives
 //   keys KEYS                presses KEYS on the keyboard, as the system's input: "Alt+P", "Tab", "x"
 //   focus                    notes the id of the dialog's control that has the keyboard focus
-//   stop                     waits for "Processing..." to show its first step and clicks its Cancel with
-//                            the mouse
+//   stop [Escape]            waits for "Processing..." to show its first step and clicks its Cancel with
+//                            the mouse, or presses Escape
+//   apartment multithreaded  the host's thread enters COM's multithreaded apartment before its next call
 //   shot NAME                with KWC2HX_SHOTS set to a folder: after half a second, asks for a picture
 //                            of the screen (NAME.request in the folder, holding the host's windows'
 //                            bounds) and waits until it is taken (the request gone); nothing without it
@@ -43,6 +44,7 @@
 #include <windows.h>
 // after windows.h, which it needs
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +68,8 @@ std::FILE* transcript = nullptr;
 HWND hostWindow = nullptr;
 DWORD hostThread = 0;
 HANDLE callRequested = nullptr;
+// Set by the script: the host's thread enters the multithreaded apartment before its next call.
+bool multithreaded = false;
 HANDLE callReturned = nullptr;
 int (*executePlugin)() = nullptr;
 
@@ -382,7 +386,8 @@ WORD KeyOf(const std::string& name) {
   Fail("a key named " + Quoted(name));
 }
 
-void Keys(const std::string& keys) {
+// Presses KEYS as the system's input, which goes to the window that has the focus.
+void PressKeys(const std::string& keys) {
   std::vector<INPUT> inputs;
   const auto key = [&inputs](WORD code, bool up) {
     INPUT input = {};
@@ -398,7 +403,12 @@ void Keys(const std::string& keys) {
   key(code, true);
   if (alt) key(VK_MENU, true);
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void Keys(const std::string& keys) {
   Note("keys " + keys);
+  PressKeys(keys);
+  // Lets the dialog take the keys before the next line looks at it.
   Sleep(100);
 }
 
@@ -416,7 +426,7 @@ bool IsProgressWindow(HWND window) {
 // Set when the user clicked Cancel in "Processing...": how far the bar came then depends on timing.
 bool progressStopped = false;
 
-void Stop() {
+void Stop(const std::string& how) {
   const HWND progress = WaitFor(IsProgressWindow, "\"Processing...\"");
   const HWND bar = GetDlgItem(progress, IDC_PROGRESS_BAR);
   // The window takes messages while the writer works, so the bar answers within a few hundredths.
@@ -427,6 +437,13 @@ void Stop() {
     if (waited > kWaitMs) Fail("the first step of \"Processing...\"");
     Sleep(10);
   }
+  progressStopped = true;
+  // Noted first: the window may be gone before the next line of the transcript.
+  if (how == "Escape") {
+    Note("stop: Escape in \"Processing...\"");
+    PressKeys("Escape");
+    return;
+  }
   RECT button = {};
   GetWindowRect(GetDlgItem(progress, IDCANCEL), &button);
   INPUT inputs[3] = {};
@@ -436,9 +453,8 @@ void Stop() {
   inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
   inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  progressStopped = true;
-  SendInput(3, inputs, sizeof(INPUT));
   Note("stop: Cancel in \"Processing...\"");
+  SendInput(3, inputs, sizeof(INPUT));
 }
 
 BOOL CALLBACK AddBounds(HWND window, LPARAM data) {
@@ -620,7 +636,10 @@ DWORD WINAPI PlayUser(LPVOID scriptPath) {
     } else if (verb == "focus") {
       Focus();
     } else if (verb == "stop") {
-      Stop();
+      Stop(rest);
+    } else if (verb == "apartment") {
+      WaitForReturn();
+      multithreaded = rest == "multithreaded";
     } else if (verb == "shot") {
       Shot(rest);
     } else if (verb == "box") {
@@ -777,10 +796,17 @@ int main(int argc, char** argv) {
       if (hostWindow != nullptr && GetActiveWindow() != hostWindow) Note("the host window is not active");
       char before[MAX_PATH] = {}, after[MAX_PATH] = {};
       GetCurrentDirectoryA(MAX_PATH, before);
+      if (multithreaded && CoInitializeEx(nullptr, COINIT_MULTITHREADED) == S_OK) Note("host: multithreaded");
+      APTTYPE apartmentBefore = APTTYPE_CURRENT, apartmentAfter = APTTYPE_CURRENT;
+      APTTYPEQUALIFIER qualifier = APTTYPEQUALIFIER_NONE;
+      const HRESULT comBefore = CoGetApartmentType(&apartmentBefore, &qualifier);
       HANDLE contextBefore = nullptr, contextAfter = nullptr;
       GetCurrentActCtx(&contextBefore);
       const int result = executePlugin();
       GetCurrentActCtx(&contextAfter);
+      const HRESULT comAfter = CoGetApartmentType(&apartmentAfter, &qualifier);
+      if (comAfter != comBefore || apartmentAfter != apartmentBefore)
+        Note("the host's COM apartment changed");
       if (contextAfter != contextBefore) Note("the host's activation context changed");
       if (contextBefore != nullptr) ReleaseActCtx(contextBefore);
       if (contextAfter != nullptr) ReleaseActCtx(contextAfter);
