@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "shell/ActivationScope.h"
 #include "shell/Win32Module.h"
 #include "shell/resources/resource.h"
 
@@ -43,12 +44,29 @@ int CALLBACK StartAtFolder(HWND browser, UINT message, LPARAM, LPARAM folder) no
   return 0;
 }
 
+// COM in a single-threaded apartment for the new-style browser, while it lives. A host whose thread is
+// in the multithreaded apartment keeps it, and gets the browser of the old style, which needs none.
+class ComApartment {
+ public:
+  ComApartment() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+  ~ComApartment() {
+    if (SUCCEEDED(result_)) CoUninitialize();
+  }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+  bool SingleThreaded() const { return result_ != RPC_E_CHANGED_MODE; }
+
+ private:
+  HRESULT result_;
+};
+
 // The shell's folder browser, opened at `start` when that is a folder; the chosen folder's path, or
 // empty when cancelled or not a folder on disk.
-std::string BrowseForFolder(HWND owner, const char* title, UINT flags, const std::string& start) {
+std::string BrowseForFolder(HWND owner, const char* title, const std::string& start) {
   std::string browseResult;
-  // The browser needs COM on this thread; leave the host's own apartment as it was.
-  const HRESULT com = CoInitialize(nullptr);
+  const ComApartment com;
+  // The new style can make a folder and be resized; only folders on disk can be chosen.
+  const UINT flags = BIF_RETURNONLYFSDIRS | (com.SingleThreaded() ? BIF_NEWDIALOGSTYLE : 0);
   IMalloc* allocator = nullptr;
   if (SUCCEEDED(SHGetMalloc(&allocator)) && allocator != nullptr) {
     char displayName[MAX_PATH] = {};
@@ -74,7 +92,6 @@ std::string BrowseForFolder(HWND owner, const char* title, UINT flags, const std
     }
     allocator->Release();
   }
-  if (SUCCEEDED(com)) CoUninitialize();
   return browseResult;
 }
 
@@ -89,10 +106,11 @@ void OnCommand(HWND dialog, DialogContext& context, WPARAM wParam) {
   } else if (id == IDCANCEL) {
     EndDialog(dialog, IDCANCEL);
   } else if (id == IDC_BROWSE && code == BN_CLICKED) {
-    // A cancelled browser empties the field too: the old text was not what the user wanted.
+    // Only a chosen folder replaces the field: after Cancel, or a choice that is no folder on disk, the
+    // typed directory stays, so that OK does not write into the drive's root instead.
     const std::string typed = ControlText(dialog, IDC_OUTPUT_DIRECTORY);
-    const std::string folder = BrowseForFolder(dialog, "Select Output Directory", 0, typed);
-    SetDlgItemTextA(dialog, IDC_OUTPUT_DIRECTORY, folder.c_str());
+    const std::string folder = BrowseForFolder(dialog, "Select Output Directory", typed);
+    if (!folder.empty()) SetDlgItemTextA(dialog, IDC_OUTPUT_DIRECTORY, folder.c_str());
   }
 }
 
@@ -124,6 +142,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 std::optional<DialogTexts> ShowOutputSettingsDialog(HWND owner) {
   DialogContext context;
+  const ActivationScope themed;
   const INT_PTR result = DialogBoxParamA(ModuleInstance(), MAKEINTRESOURCEA(IDD_OUTPUT_INFORMATION), owner,
                                          DialogProc, reinterpret_cast<LPARAM>(&context));
   if (context.error) std::rethrow_exception(context.error);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/ActivationScope.h"
 #include "shell/OutputSettingsDialog.h"
 #include "shell/Platform.h"
 #include "shell/ProgressWindow.h"
@@ -30,7 +31,9 @@ class Win32Platform : public Platform {
     Box(text, MB_OK | icon);
   }
 
-  bool AskYesNo(const std::string& question) override { return Box(question, MB_YESNO) == IDYES; }
+  bool AskYesNo(const std::string& question) override {
+    return Box(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
+  }
 
   bool DirectoryExists(const std::string& path) override {
     // Entering the directory is the test; the current directory is put back as it was. Its text is
@@ -91,6 +94,7 @@ class Win32Platform : public Platform {
  private:
   static int Box(const std::string& text, UINT type) {
     const HWND owner = HostWindow();
+    const ActivationScope themed;
     // Without a host window the box still keeps the host's other windows from input while it is open.
     return MessageBoxA(owner, text.c_str(), kMessageCaption, type | (owner == nullptr ? MB_TASKMODAL : 0));
   }

@@ -8,9 +8,12 @@
 
 namespace kwc2hx {
 
-// "Processing..." (IDD_PROCESSING) with its one progress bar, shown while the writer works. It lives in
-// the host's active window as the template's centred child; without one it is a small pop-up.
-// The writer dispatches no messages, so every change is painted at once.
+// "Processing..." (IDD_PROCESSING) with its progress bar and its Cancel button, shown while the writer
+// works: a pop-up centred over the host's active window, which it owns and keeps disabled while it lives,
+// as a modal window would; active itself, so that its caption shows where the user is. Cancel asks the
+// run to stop (RequestStop) and is disabled from then on. The writer dispatches no messages, so every
+// change is painted at once, and the window takes its own messages (a click on Cancel) whenever the
+// writer reports, at most every few hundredths of a second.
 class ProgressWindow : public ProgressDisplay {
  public:
   ProgressWindow() = default;
@@ -25,8 +28,14 @@ class ProgressWindow : public ProgressDisplay {
   void Close() override;
 
  private:
+  // Dispatches what is queued for the window and its controls, and nothing of the host's.
+  void TakeMessages(bool now);
+
   HWND window_ = nullptr;
   HWND progressBar_ = nullptr;
+  HWND owner_ = nullptr;
+  bool ownerDisabled_ = false;  // by Open, so Close enables it again
+  ULONGLONG lastLook_ = 0;
 };
 
 }  // namespace kwc2hx

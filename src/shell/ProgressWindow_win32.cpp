@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "files/StopRequest.h"
+#include "shell/ActivationScope.h"
 #include "shell/Win32Module.h"
 #include "shell/resources/resource.h"
 
@@ -12,16 +14,30 @@ namespace kwc2hx {
 
 namespace {
 
-INT_PTR CALLBACK ProgressProc(HWND window, UINT message, WPARAM, LPARAM) {
+// How often, at most, the window looks at its queue while the writer works: often enough for a click to
+// be answered at once, rarely enough to cost nothing beside the files.
+constexpr ULONGLONG kLookEveryMs = 30;
+
+// Nothing in it can throw: it asks for the stop and disables the button.
+INT_PTR CALLBACK ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM) noexcept {
   if (message == WM_INITDIALOG) {
     CentreWindow(window);
-    return FALSE;  // takes no input, so it takes no focus either
+    return FALSE;  // the focus would activate the window before its owner is disabled: Open sets it
+  }
+  // Cancel, Escape and Alt+F4 all come as IDCANCEL.
+  if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+    const HWND cancel = GetDlgItem(window, IDCANCEL);
+    if (cancel != nullptr && IsWindowEnabled(cancel)) {
+      RequestStop();
+      EnableWindow(cancel, FALSE);
+    }
+    return TRUE;
   }
   return FALSE;
 }
 
-// The template of "Processing..." with its child style exchanged for a pop-up's, for a host without an active
-// window: the system creates no child window without a parent.
+// The template of "Processing..." with its child style exchanged for a pop-up's: a child window can be
+// neither active nor modal, and the system creates none without a parent.
 std::vector<unsigned char> PopupTemplate(HINSTANCE module) {
   const HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(IDD_PROCESSING), RT_DIALOG);
   if (resource == nullptr) return {};
@@ -39,7 +55,8 @@ std::vector<unsigned char> PopupTemplate(HINSTANCE module) {
   if (copy.size() < styleOffset + sizeof(DWORD)) return {};
   DWORD style;
   std::memcpy(&style, copy.data() + styleOffset, sizeof style);
-  style = (style & ~static_cast<DWORD>(WS_CHILD)) | WS_POPUP;
+  // Shown once its owner is disabled, so that the activation passes from the one to the other.
+  style = (style & ~static_cast<DWORD>(WS_CHILD | WS_VISIBLE)) | WS_POPUP;
   std::memcpy(copy.data() + styleOffset, &style, sizeof style);
   return copy;
 }
@@ -52,25 +69,29 @@ ProgressWindow::~ProgressWindow() {
 
 void ProgressWindow::Open() {
   Close();
-  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
+  const ActivationScope themed;
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   const HINSTANCE module = ModuleInstance();
   const HWND host = HostWindow();
-  if (host != nullptr) {
-    window_ = CreateDialogParamA(module, MAKEINTRESOURCEA(IDD_PROCESSING), host, ProgressProc, 0);
-  }
-  if (window_ == nullptr) {
-    const std::vector<unsigned char> popup = PopupTemplate(module);
-    if (!popup.empty()) {
-      window_ = CreateDialogIndirectParamA(module, reinterpret_cast<LPCDLGTEMPLATEA>(popup.data()), host,
-                                           ProgressProc, 0);
-    }
+  const std::vector<unsigned char> popup = PopupTemplate(module);
+  if (!popup.empty()) {
+    window_ = CreateDialogIndirectParamA(module, reinterpret_cast<LPCDLGTEMPLATEA>(popup.data()), host,
+                                         ProgressProc, 0);
   }
   // A window that cannot be created leaves the writer without a progress display, nothing more.
   if (window_ == nullptr) return;
   progressBar_ = GetDlgItem(window_, IDC_PROGRESS_BAR);
-  ShowWindow(window_, SW_SHOWNA);
+  // The host takes no input while the run writes, as under a modal dialog; a window the host had
+  // disabled itself stays so afterwards.
+  owner_ = host;
+  ownerDisabled_ = host != nullptr && !EnableWindow(host, FALSE);
+  ShowWindow(window_, SW_SHOW);
+  SetActiveWindow(window_);
+  // The focus on Cancel, so that Space and Escape press it.
+  SetFocus(GetDlgItem(window_, IDCANCEL));
   UpdateWindow(window_);
+  TakeMessages(true);
 }
 
 void ProgressWindow::SetRange(int files) {
@@ -90,18 +111,45 @@ void ProgressWindow::SetText(const std::string& text) {
   if (window_ == nullptr) return;
   SetDlgItemTextA(window_, IDC_PROGRESS_PART, text.c_str());
   UpdateWindow(GetDlgItem(window_, IDC_PROGRESS_PART));
+  TakeMessages(false);
 }
 
 void ProgressWindow::Step() {
   if (progressBar_ == nullptr) return;
   SendMessageA(progressBar_, PBM_STEPIT, 0, 0);
   UpdateWindow(progressBar_);
+  TakeMessages(false);
 }
 
 void ProgressWindow::Close() {
-  if (window_ != nullptr) DestroyWindow(window_);
+  if (window_ != nullptr) {
+    const bool wasActive = GetActiveWindow() == window_;
+    // The owner is enabled before the window goes, so that the system can hand it the activation.
+    if (ownerDisabled_) EnableWindow(owner_, TRUE);
+    DestroyWindow(window_);
+    if (wasActive && owner_ != nullptr && IsWindow(owner_) && GetActiveWindow() != owner_)
+      SetActiveWindow(owner_);
+  }
   window_ = nullptr;
   progressBar_ = nullptr;
+  owner_ = nullptr;
+  ownerDisabled_ = false;
+}
+
+void ProgressWindow::TakeMessages(bool now) {
+  if (window_ == nullptr) return;
+  const ULONGLONG tick = GetTickCount64();
+  if (!now && tick - lastLook_ < kLookEveryMs) return;
+  lastLook_ = tick;
+  const ActivationScope themed;
+  MSG message;
+  // Only the window's own messages and its controls': the host's stay queued for its own loop.
+  while (window_ != nullptr && PeekMessageA(&message, window_, 0, 0, PM_REMOVE)) {
+    if (!IsDialogMessageA(window_, &message)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+  }
 }
 
 }  // namespace kwc2hx

@@ -3,6 +3,8 @@
 namespace {
 
 HINSTANCE moduleInstance = nullptr;
+HANDLE activationContext = INVALID_HANDLE_VALUE;
+bool activationContextTried = false;
 
 }  // namespace
 
@@ -10,6 +12,22 @@ namespace kwc2hx {
 
 HINSTANCE ModuleInstance() {
   return moduleInstance;
+}
+
+HANDLE ModuleActivationContext() {
+  if (!activationContextTried) {
+    activationContextTried = true;
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(moduleInstance, path, sizeof path);
+    ACTCTXA manifest = {};
+    manifest.cbSize = sizeof manifest;
+    manifest.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    manifest.lpSource = path;
+    manifest.hModule = moduleInstance;
+    manifest.lpResourceName = ISOLATIONAWARE_MANIFEST_RESOURCE_ID;
+    activationContext = CreateActCtxA(&manifest);
+  }
+  return activationContext;
 }
 
 HWND HostWindow() {
@@ -57,10 +75,15 @@ void CentreWindow(HWND window) {
 
 // The load and unload hooks. The module keeps its handle so that its own dialog templates and string
 // are found; the module-wide state is built and torn down by the runtime around this call.
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   if (reason == DLL_PROCESS_ATTACH) {
     moduleInstance = instance;
     DisableThreadLibraryCalls(instance);
+  } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr &&
+             activationContext != INVALID_HANDLE_VALUE) {
+    // Unloaded by the host, not the process's end: the context goes with the module that holds its manifest.
+    ReleaseActCtx(activationContext);
+    activationContext = INVALID_HANDLE_VALUE;
   }
   return TRUE;
 }

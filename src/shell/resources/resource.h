@@ -9,7 +9,8 @@
 #define IDC_PROJECT_NAME 1002
 #define IDC_AIRCRAFT_NAME 1003
 
-// "Processing...", shown while the writer works, its progress bar and, under it, the part being written.
+// "Processing...", shown while the writer works, its progress bar, under it the part being written, and
+// its Cancel button (IDCANCEL), which asks the run to stop.
 #define IDD_PROCESSING 1001
 #define IDC_PROGRESS_BAR 1004
 #define IDC_PROGRESS_PART 1005

@@ -17,8 +17,19 @@
 //                            label whose text does not fit it in the dialog's font
 //   type ID TEXT             types TEXT (to the end of the line, may be empty) into edit ID
 //   press OK|Cancel|Browse   presses the dialog's button
-//   browser OK [ITEM]|Cancel waits for the folder browser and takes ITEM under the desktop (or what it
-//                            offers first), or cancels it
+//   browser OK [ITEM]|Cancel waits for the folder browser, notes whether it is the new style (with
+//                            "Make New Folder"), and takes ITEM under the desktop (or what it offers
+//                            first), or cancels it
+//   browser NewFolder        waits for the folder browser, presses "Make New Folder" and ends the
+//                            editing of the new folder's name, keeping the name the browser gives
+//   keys KEYS                presses KEYS on the keyboard, as the system's input: "Alt+P", "Tab", "x"
+//   focus                    notes the id of the dialog's control that has the keyboard focus
+//   stop [Escape]            waits for "Processing..." to show its first step and clicks its Cancel with
+//                            the mouse, or presses Escape
+//   apartment multithreaded  the host's thread enters COM's multithreaded apartment before its next call
+//   shot NAME                with KWC2HX_SHOTS set to a folder: after half a second, asks for a picture
+//                            of the screen (NAME.request in the folder, holding the host's windows'
+//                            bounds) and waits until it is taken (the request gone); nothing without it
 //   field                    notes the text of the dialog's directory field
 //   box Yes|No|OK            waits for a message box, notes its text, buttons, icon and owner, answers it
 //   wait                     waits until the call has returned
@@ -28,10 +39,12 @@
 // thread, however briefly it lives.
 //
 // The user's thread never sends a message to a window of the busy host thread except to type into a
-// dialog that is waiting for input: a sent message would block until the writer is done.
+// dialog that is waiting for input, or to the progress window, which takes its messages while the writer
+// works: another sent message would block until the writer is done.
 #include <windows.h>
 // after windows.h, which it needs
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +68,8 @@ std::FILE* transcript = nullptr;
 HWND hostWindow = nullptr;
 DWORD hostThread = 0;
 HANDLE callRequested = nullptr;
+// Set by the script: the host's thread enters the multithreaded apartment before its next call.
+bool multithreaded = false;
 HANDLE callReturned = nullptr;
 int (*executePlugin)() = nullptr;
 
@@ -208,12 +223,18 @@ BOOL CALLBACK CheckLabel(HWND control, LPARAM data) {
   if (GetParent(control) != labels->dialog || ClassOf(control) != "Static") return TRUE;
   const std::string text = TextOf(control);
   if (text.empty()) return TRUE;
+  // The ampersand of an access key is drawn as the underline of the letter after it.
+  std::string drawn;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    drawn += text[i];
+  }
   RECT client = {};
   GetClientRect(control, &client);
   SIZE extent = {};
   const HDC dc = GetDC(control);
   const HGDIOBJ before = SelectObject(dc, labels->font);
-  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  GetTextExtentPoint32A(dc, drawn.c_str(), static_cast<int>(drawn.size()), &extent);
   SelectObject(dc, before);
   ReleaseDC(control, dc);
   std::fprintf(stderr, "label %s: %ld of %ld px\n", Quoted(text).c_str(), extent.cx, client.right);
@@ -306,9 +327,41 @@ bool SelectTopItem(HWND browser, const std::string& name) {
   return false;
 }
 
+// The new-style browser's button that makes a folder under the selected one, or none.
+HWND NewFolderButton(HWND browser) {
+  for (HWND child = FindWindowExA(browser, nullptr, "Button", nullptr); child != nullptr;
+       child = FindWindowExA(browser, child, "Button", nullptr)) {
+    std::string text;
+    for (char c : TextOf(child)) {
+      if (c != '&') text += c;
+    }
+    if (text == "Make New Folder") return child;
+  }
+  return nullptr;
+}
+
 void Browser(const std::string& answer) {
   const HWND browser = WaitFor(IsFolderBrowser, "the folder browser");
-  Note("browser " + Quoted(TextOf(browser)) + " -> " + answer);
+  Note("browser " + Quoted(TextOf(browser)) + (NewFolderButton(browser) != nullptr ? " new-style" : "") +
+       " -> " + answer);
+  if (answer == "NewFolder") {
+    const HWND button = NewFolderButton(browser);
+    if (button == nullptr) Fail("\"Make New Folder\" in the browser");
+    PostMessageA(browser, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+    // The new folder's name is being edited: Enter keeps the name the browser gave it.
+    const HWND tree = FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr);
+    for (DWORD waited = 0; waited < kWaitMs; waited += 10) {
+      DWORD_PTR edit = 0;
+      SendMessageTimeoutA(tree, TVM_GETEDITCONTROL, 0, 0, SMTO_ABORTIFHUNG, 5000, &edit);
+      if (edit != 0) {
+        PostMessageA(reinterpret_cast<HWND>(edit), WM_KEYDOWN, VK_RETURN, 0);
+        return;
+      }
+      Sleep(10);
+    }
+    Fail("the new folder's name to be edited");
+  }
   if (answer.starts_with("OK ") && !SelectTopItem(browser, answer.substr(3))) {
     Fail("\"" + answer.substr(3) + "\" in the browser");
   }
@@ -321,6 +374,116 @@ void Field() {
   // Lets the dialog finish what the browser's end set off before its field is read.
   Sleep(100);
   Note("directory field " + Quoted(EditText(settingsDialog, IDC_OUTPUT_DIRECTORY)));
+}
+
+// The virtual key of a key's name in a script: a letter or digit, or one of a few names.
+WORD KeyOf(const std::string& name) {
+  if (name == "Tab") return VK_TAB;
+  if (name == "Enter") return VK_RETURN;
+  if (name == "Escape") return VK_ESCAPE;
+  if (name == "Space") return VK_SPACE;
+  if (name.size() == 1) return static_cast<WORD>(VkKeyScanA(name[0]) & 0xFF);
+  Fail("a key named " + Quoted(name));
+}
+
+// Presses KEYS as the system's input, which goes to the window that has the focus.
+void PressKeys(const std::string& keys) {
+  std::vector<INPUT> inputs;
+  const auto key = [&inputs](WORD code, bool up) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = code;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    inputs.push_back(input);
+  };
+  const bool alt = keys.starts_with("Alt+");
+  const WORD code = KeyOf(alt ? keys.substr(4) : keys);
+  if (alt) key(VK_MENU, false);
+  key(code, false);
+  key(code, true);
+  if (alt) key(VK_MENU, true);
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void Keys(const std::string& keys) {
+  Note("keys " + keys);
+  PressKeys(keys);
+  // Lets the dialog take the keys before the next line looks at it.
+  Sleep(100);
+}
+
+void Focus() {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(hostThread, &info);
+  Note("focus " + (info.hwndFocus != nullptr ? std::to_string(GetDlgCtrlID(info.hwndFocus)) : "none"));
+}
+
+bool IsProgressWindow(HWND window) {
+  return TextOf(window) == "Processing...";
+}
+
+// Set when the user clicked Cancel in "Processing...": how far the bar came then depends on timing.
+bool progressStopped = false;
+
+void Stop(const std::string& how) {
+  const HWND progress = WaitFor(IsProgressWindow, "\"Processing...\"");
+  const HWND bar = GetDlgItem(progress, IDC_PROGRESS_BAR);
+  // The window takes messages while the writer works, so the bar answers within a few hundredths.
+  for (DWORD waited = 0;; waited += 10) {
+    DWORD_PTR position = 0;
+    SendMessageTimeoutA(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 5000, &position);
+    if (position > 0) break;
+    if (waited > kWaitMs) Fail("the first step of \"Processing...\"");
+    Sleep(10);
+  }
+  progressStopped = true;
+  // Noted first: the window may be gone before the next line of the transcript.
+  if (how == "Escape") {
+    Note("stop: Escape in \"Processing...\"");
+    PressKeys("Escape");
+    return;
+  }
+  RECT button = {};
+  GetWindowRect(GetDlgItem(progress, IDCANCEL), &button);
+  INPUT inputs[3] = {};
+  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+  inputs[0].mi.dx = ((button.left + button.right) / 2 * 65535) / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  inputs[0].mi.dy = ((button.top + button.bottom) / 2 * 65535) / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  Note("stop: Cancel in \"Processing...\"");
+  SendInput(3, inputs, sizeof(INPUT));
+}
+
+BOOL CALLBACK AddBounds(HWND window, LPARAM data) {
+  if (!IsWindowVisible(window)) return TRUE;
+  RECT own = {};
+  GetWindowRect(window, &own);
+  auto* bounds = reinterpret_cast<RECT*>(data);
+  UnionRect(bounds, bounds, &own);
+  return TRUE;
+}
+
+void Shot(const std::string& name) {
+  char folder[MAX_PATH] = {};
+  if (GetEnvironmentVariableA("KWC2HX_SHOTS", folder, sizeof folder) == 0) return;
+  // Lets the window that just opened paint itself.
+  Sleep(500);
+  RECT bounds = {};
+  EnumThreadWindows(hostThread, AddBounds, reinterpret_cast<LPARAM>(&bounds));
+  const std::string request = std::string(folder) + "\\" + name + ".request";
+  std::FILE* file = std::fopen(request.c_str(), "w");
+  if (file == nullptr) Fail("writing " + request);
+  std::fprintf(file, "%ldx%ld+%ld+%ld\n", bounds.right - bounds.left, bounds.bottom - bounds.top, bounds.left,
+               bounds.top);
+  std::fclose(file);
+  for (DWORD waited = 0; GetFileAttributesA(request.c_str()) != INVALID_FILE_ATTRIBUTES; waited += 50) {
+    if (waited > kWaitMs) Fail("the picture " + name);
+    Sleep(50);
+  }
+  Note("shot " + name);
 }
 
 void Box(const std::string& answer) {
@@ -339,9 +502,10 @@ void Box(const std::string& answer) {
   // The system's icons are shared: the box shows the very handle that loading one again gives.
   if (icon != 0) {
     const auto shown = reinterpret_cast<HICON>(icon);
-    line += shown == LoadIconA(nullptr, IDI_ERROR)     ? " icon=error"
-            : shown == LoadIconA(nullptr, IDI_WARNING) ? " icon=warning"
-                                                       : " icon";
+    line += shown == LoadIconA(nullptr, IDI_ERROR)      ? " icon=error"
+            : shown == LoadIconA(nullptr, IDI_WARNING)  ? " icon=warning"
+            : shown == LoadIconA(nullptr, IDI_QUESTION) ? " icon=question"
+                                                        : " icon";
   }
   // A box taller or wider than the screen hides its title bar or its buttons.
   RECT frame = {};
@@ -467,6 +631,17 @@ DWORD WINAPI PlayUser(LPVOID scriptPath) {
       Browser(rest);
     } else if (verb == "field") {
       Field();
+    } else if (verb == "keys") {
+      Keys(rest);
+    } else if (verb == "focus") {
+      Focus();
+    } else if (verb == "stop") {
+      Stop(rest);
+    } else if (verb == "apartment") {
+      WaitForReturn();
+      multithreaded = rest == "multithreaded";
+    } else if (verb == "shot") {
+      Shot(rest);
     } else if (verb == "box") {
       Box(rest);
     } else if (verb == "wait") {
@@ -486,6 +661,8 @@ DWORD WINAPI PlayUser(LPVOID scriptPath) {
 
 // The progress window, as the window hook sees it from its creation to its destruction.
 HWND progressWindow = nullptr;
+// Whether the host's window was disabled when the progress window was activated.
+bool hostDisabledUnderProgress = false;
 
 std::string ProgressReport(HWND window) {
   std::string line = "progress " + Quoted(TextOf(window));
@@ -502,18 +679,44 @@ std::string ProgressReport(HWND window) {
         std::abs(centre.x - client.right / 2) <= 2 && std::abs(centre.y - client.bottom / 2) <= 2;
     line += centred ? " centred" : " off-centre";
   } else {
-    line += " popup";
+    const HWND owner = GetWindow(window, GW_OWNER);
+    line += owner == nullptr ? " popup" : owner == hostWindow ? " popup owner=host" : " popup owner=other";
+    if (hostWindow != nullptr) line += hostDisabledUnderProgress ? " host-disabled" : " host-enabled";
+    RECT own = {}, over = {};
+    GetWindowRect(window, &own);
+    if (owner != nullptr) {
+      GetWindowRect(owner, &over);
+    } else {
+      SystemParametersInfoA(SPI_GETWORKAREA, 0, &over, 0);
+    }
+    const bool centred = std::abs((own.left + own.right) / 2 - (over.left + over.right) / 2) <= 2 &&
+                         std::abs((own.top + own.bottom) / 2 - (over.top + over.bottom) / 2) <= 2;
+    line += centred ? " centred" : " off-centre";
   }
+  // The hook runs on the host's thread: its active window is the one whose caption is drawn active.
+  line += GetActiveWindow() == window ? " active" : " inactive";
   line += IsWindowVisible(window) ? " visible" : " hidden";
   const HWND bar = GetDlgItem(window, IDC_PROGRESS_BAR);
   if (bar == nullptr || ClassOf(bar) != PROGRESS_CLASSA) return line + " no-bar";
   PBRANGE range = {};
   SendMessageA(bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
   const LRESULT position = SendMessageA(bar, PBM_GETPOS, 0, 0);
-  line += " range=" + std::to_string(range.iLow) + ".." + std::to_string(range.iHigh) +
-          " position=" + std::to_string(position);
+  line += " range=" + std::to_string(range.iLow) + ".." + std::to_string(range.iHigh);
+  // A run the user stopped ends wherever the writer was: before its last step.
+  if (progressStopped) {
+    line += position < range.iHigh ? " position<end" : " position=end";
+  } else {
+    line += " position=" + std::to_string(position);
+  }
   // The part being written, under the bar.
-  if (const HWND part = GetDlgItem(window, IDC_PROGRESS_PART)) line += " part=" + Quoted(TextOf(part));
+  if (const HWND part = GetDlgItem(window, IDC_PROGRESS_PART)) {
+    line += progressStopped ? " part=..." : " part=" + Quoted(TextOf(part));
+  }
+  if (const HWND cancel = GetDlgItem(window, IDCANCEL)) {
+    line += IsWindowEnabled(cancel) ? " cancel-enabled" : " cancel-disabled";
+  } else {
+    line += " no-cancel";
+  }
   return line;
 }
 
@@ -524,6 +727,9 @@ LRESULT CALLBACK WatchWindows(int code, WPARAM wParam, LPARAM lParam) {
         std::string(create->lpszName) == "Processing...") {
       progressWindow = reinterpret_cast<HWND>(wParam);
     }
+  } else if (code == HCBT_ACTIVATE && progressWindow != nullptr &&
+             reinterpret_cast<HWND>(wParam) == progressWindow) {
+    hostDisabledUnderProgress = hostWindow != nullptr && !IsWindowEnabled(hostWindow);
   } else if (code == HCBT_DESTROYWND && reinterpret_cast<HWND>(wParam) == progressWindow) {
     Note(ProgressReport(progressWindow));
     progressWindow = nullptr;
@@ -590,7 +796,22 @@ int main(int argc, char** argv) {
       if (hostWindow != nullptr && GetActiveWindow() != hostWindow) Note("the host window is not active");
       char before[MAX_PATH] = {}, after[MAX_PATH] = {};
       GetCurrentDirectoryA(MAX_PATH, before);
+      if (multithreaded && CoInitializeEx(nullptr, COINIT_MULTITHREADED) == S_OK) Note("host: multithreaded");
+      APTTYPE apartmentBefore = APTTYPE_CURRENT, apartmentAfter = APTTYPE_CURRENT;
+      APTTYPEQUALIFIER qualifier = APTTYPEQUALIFIER_NONE;
+      const HRESULT comBefore = CoGetApartmentType(&apartmentBefore, &qualifier);
+      HANDLE contextBefore = nullptr, contextAfter = nullptr;
+      GetCurrentActCtx(&contextBefore);
       const int result = executePlugin();
+      GetCurrentActCtx(&contextAfter);
+      const HRESULT comAfter = CoGetApartmentType(&apartmentAfter, &qualifier);
+      if (comAfter != comBefore || apartmentAfter != apartmentBefore)
+        Note("the host's COM apartment changed");
+      if (contextAfter != contextBefore) Note("the host's activation context changed");
+      if (contextBefore != nullptr) ReleaseActCtx(contextBefore);
+      if (contextAfter != nullptr) ReleaseActCtx(contextAfter);
+      if (hostWindow != nullptr && GetActiveWindow() != hostWindow)
+        Note("the host window is not active after the call");
       GetCurrentDirectoryA(MAX_PATH, after);
       if (std::string(before) != after)
         Note("the current directory moved from " + Quoted(before) + " to " + Quoted(after));
