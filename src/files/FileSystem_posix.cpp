@@ -231,8 +231,11 @@ class PosixFileSystem : public FileSystem {
     if (::lstat(from.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
     // Another user's file keeps its owner only for root; its group where we belong to it. The mode comes
     // after, as a change of owner clears the set-id bits.
-    if (::chown(to.c_str(), status.st_uid, status.st_gid) != 0 && errno == EPERM)
-      static_cast<void>(::chown(to.c_str(), static_cast<uid_t>(-1), status.st_gid));
+    // Keeping the group alone may fail too (a group we are not in): the file then has ours, as any new one.
+    if (::chown(to.c_str(), status.st_uid, status.st_gid) != 0 && errno == EPERM &&
+        ::chown(to.c_str(), static_cast<uid_t>(-1), status.st_gid) != 0) {
+      errno = 0;
+    }
     if (::chmod(to.c_str(), status.st_mode & 07777) != 0) Fail(to);
   }
 

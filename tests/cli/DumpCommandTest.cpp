@@ -152,8 +152,16 @@ TEST_F(DumpCommandTest, HelpAndVersionSayWhatTheyShould) {
   EXPECT_THAT(Kwc2hx({"dump", "--help"}).out, HasSubstr("EXCHANGE"));
   // The project's version and the commit built, as git names it, or "unknown" outside a checkout.
   EXPECT_EQ(Kwc2hx({"--version"}).out, "kwc2hx " KWC2HX_VERSION " (commit " KWC2HX_COMMIT ")\n");
-  EXPECT_THAT(KWC2HX_VERSION, MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+"));
   EXPECT_THAT(KWC2HX_COMMIT, MatchesRegex("[0-9a-f]{12}|unknown"));
+  // A release's number, or a build on the way to it that names the commit it was built from.
+  const std::string version = KWC2HX_VERSION;
+  const std::string commit = KWC2HX_COMMIT;
+  const std::string number = "[0-9]+\\.[0-9]+\\.[0-9]+";
+  if (commit == "unknown") {
+    EXPECT_THAT(version, MatchesRegex(number + "~dev\\+unknown"));
+  } else {
+    EXPECT_THAT(version, MatchesRegex(number + "(~dev\\.[0-9]+\\+g" + commit + ")?"));
+  }
 }
 
 }  // namespace
