@@ -124,9 +124,10 @@ void RunConvert(const ConvertOptions& options) {
     throw SettingsUsageError(e);
   }
 
-  PlannedDesign design = LoadPlannedDesign(options.exchangePath, scene, options.allParts);
-  // From here on Ctrl-C stops the run where the directory is whole.
+  // From here on Ctrl-C stops the run where the directory is whole; one during the reading, once the
+  // design is read, before anything is made.
   const StopSignals stopSignals;
+  PlannedDesign design = LoadPlannedDesign(options.exchangePath, scene, options.allParts);
   if (StopRequested())
     throw StoppedError("interrupted; nothing in " + settings.outputDirectory + " was changed");
 

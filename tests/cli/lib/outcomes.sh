@@ -160,6 +160,20 @@ now_ms() {
 }
 
 # Sleeps MS milliseconds.
+# Waits up to 5 s until the process PID catches SIGNAL (INT or TERM), as its SigCgt in /proc says: until
+# then the system's default ends it, as it would end any program that has not yet started.
+wait_until_caught() {
+  local pid=$1 bit tries=0 caught
+  case $2 in INT) bit=1 ;; TERM) bit=14 ;; *) return 0 ;; esac
+  while [ "$tries" -lt 500 ]; do
+    caught=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$pid/status" 2> /dev/null) || return 0
+    [ -n "$caught" ] || return 0
+    (((16#$caught >> bit) & 1)) && return 0
+    sleep 0.01
+    tries=$((tries + 1))
+  done
+}
+
 sleep_ms() {
   sleep "$(printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)))"
 }
