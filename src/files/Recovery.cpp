@@ -95,10 +95,15 @@ int CarryForward(const std::string& directory, const Journal& journal, FileSyste
 }
 
 std::unique_ptr<DirectoryLock> LockOutputDirectory(const std::string& directory, FileSystem& files,
-                                                   const std::function<void(const std::string&)>& notice) {
+                                                   const std::function<void(const std::string&)>& notice,
+                                                   const std::function<void()>& waiting) {
   std::unique_ptr<DirectoryLock> lock = files.Lock(
       directory + std::string(kLockName), kLockPatience,
-      [&] { notice("waiting for another conversion into " + directory + " ..."); }, StopIfRequested);
+      [&] { notice("waiting for another conversion into " + directory + " ..."); },
+      [&] {
+        if (waiting) waiting();
+        StopIfRequested();
+      });
   if (!lock) {
     throw WriteError(directory, "another conversion into it was still running after " +
                                     std::to_string(kLockPatience.count()) + " s");

@@ -25,10 +25,12 @@ inline constexpr std::chrono::seconds kLockPatience{60};
 
 // Takes the lock of the output directory `directory` (ending in a separator) for this run, before it
 // looks at anything there; while another run holds it, `notice` hears "waiting for another conversion
-// into DIR ..." once. Throws WriteError naming the directory when the other run still holds it after
-// kLockPatience, and Interrupted when the user asks the run to stop meanwhile.
+// into DIR ..." once, and `waiting` (when given) at every look after. Throws WriteError naming the
+// directory when the other run still holds it after kLockPatience, and Interrupted when the user asks the
+// run to stop meanwhile.
 std::unique_ptr<DirectoryLock> LockOutputDirectory(const std::string& directory, FileSystem& files,
-                                                   const std::function<void(const std::string&)>& notice);
+                                                   const std::function<void(const std::string&)>& notice,
+                                                   const std::function<void()>& waiting = {});
 
 // What RecoverDirectory found and did.
 struct Recovery {

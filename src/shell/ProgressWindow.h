@@ -25,6 +25,7 @@ class ProgressWindow : public ProgressDisplay {
   void SetRange(int files) override;
   void SetText(const std::string& text) override;
   void Step() override;
+  void Waiting() override;
   void Close() override;
 
  private:

@@ -121,6 +121,10 @@ void ProgressWindow::Step() {
   TakeMessages(false);
 }
 
+void ProgressWindow::Waiting() {
+  TakeMessages(false);
+}
+
 void ProgressWindow::Close() {
   if (window_ != nullptr) {
     const bool wasActive = GetActiveWindow() == window_;

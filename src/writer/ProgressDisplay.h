@@ -17,6 +17,9 @@ class ProgressDisplay {
   // Something the user must hear while the writer waits (another run holds the directory); the
   // window shows it under its bar, a terminal on a line of its own.
   virtual void Notice(const std::string& text) { SetText(text); }
+  // Called every few tens of milliseconds while the writer waits, so that a window still takes the
+  // user's Cancel.
+  virtual void Waiting() {}
   virtual void Close() {}
 };
 

@@ -178,7 +178,9 @@ WriteSummary WriteProject(const OutputSettings& settings, ProjectPlan& plan, Fil
   // One run at a time in a directory: from before its first look until its project is in place.
   std::unique_ptr<DirectoryLock> lock;
   try {
-    lock = LockOutputDirectory(directory, files, [&](const std::string& text) { progress.Notice(text); });
+    lock = LockOutputDirectory(
+        directory, files, [&](const std::string& text) { progress.Notice(text); },
+        [&] { progress.Waiting(); });
   } catch (const WriteError& e) {
     throw unchanged(e);
   }

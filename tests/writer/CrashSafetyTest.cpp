@@ -222,7 +222,9 @@ TEST(CrashSafety, ARunWaitsForAnotherInTheSameDirectory) {
   class Notices : public ProgressDisplay {
    public:
     void Notice(const std::string& text) override { notices.push_back(text); }
+    void Waiting() override { ++waits; }
     std::vector<std::string> notices;
+    int waits = 0;
   };
   const DesignDocument design = Design({{"Wing", 1}}, 1);
   MemoryFileSystem sink;
@@ -231,7 +233,20 @@ TEST(CrashSafety, ARunWaitsForAnotherInTheSameDirectory) {
   std::vector<std::string> warnings;
   WriteProject(kSettings, design, sink, progress, warnings);
   EXPECT_THAT(progress.notices, ::testing::ElementsAre("waiting for another conversion into C:\\out\\ ..."));
+  EXPECT_EQ(progress.waits, 3) << "the window is kept answering at every look";
   EXPECT_TRUE(sink.Has("C:\\out\\glider.hxa"));
+
+  // The window's Cancel while waiting: the run ends with nothing changed.
+  class CancelWhileWaiting : public ProgressDisplay {
+   public:
+    void Waiting() override { RequestStop(); }
+  };
+  MemoryFileSystem held;
+  held.heldByAnotherRun = 5;
+  CancelWhileWaiting cancelling;
+  EXPECT_THROW(WriteProject(kSettings, design, held, cancelling, warnings), Interrupted);
+  ClearStopRequest();
+  EXPECT_TRUE(held.files.empty());
 
   MemoryFileSystem busy;
   busy.heldByAnotherRun = -1;
