@@ -1,0 +1,187 @@
+// The string tables and dialog templates of each language, read as the resource compiler's text: every
+// language has every text with the same placeholders, and every dialog the English one's controls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kResources = fs::path(KWC2HX_SOURCE_DIR) / "src/shell/resources";
+
+struct Language {
+  const char* code;
+  const char* languageLine;
+};
+
+const Language kLanguages[] = {
+    {"en", "LANGUAGE LANG_ENGLISH, SUBLANG_ENGLISH_US"},
+    {"de", "LANGUAGE LANG_GERMAN, SUBLANG_GERMAN"},
+    {"fr", "LANGUAGE LANG_FRENCH, SUBLANG_FRENCH"},
+};
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The IDS_ names that resource.h defines.
+std::vector<std::string> StringIds() {
+  const std::string header = Contents(kResources / "resource.h");
+  const std::regex define(R"(#define\s+(IDS_\w+)\s+\d+)");
+  std::vector<std::string> ids;
+  for (std::sregex_iterator it(header.begin(), header.end(), define), end; it != end; ++it)
+    ids.push_back((*it)[1]);
+  return ids;
+}
+
+// A table's texts by id, with the resource compiler's "" read as one quote.
+std::map<std::string, std::string> Table(const std::string& code) {
+  const std::string text = Contents(kResources / ("strings_" + code + ".rc"));
+  const std::regex entry(R"re(^\s*(IDS_\w+)\s+"((?:[^"]|"")*)"\s*$)re", std::regex::multiline);
+  std::map<std::string, std::string> table;
+  for (std::sregex_iterator it(text.begin(), text.end(), entry), end; it != end; ++it) {
+    const std::string quoted = (*it)[2];
+    table[(*it)[1]] = std::regex_replace(quoted, std::regex("\"\""), "\"");
+  }
+  return table;
+}
+
+// The placeholders %1 ... %9 a text holds, in order of number, each as often as it is used.
+std::vector<std::string> Placeholders(const std::string& text) {
+  const std::regex placeholder("%[1-9]");
+  std::vector<std::string> found;
+  for (std::sregex_iterator it(text.begin(), text.end(), placeholder), end; it != end; ++it)
+    found.push_back(it->str());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// The controls of dialog `id`'s template in a file, as "KIND ID" in their order.
+std::vector<std::string> Controls(const std::string& file, const std::string& id) {
+  const std::string text = Contents(kResources / file);
+  const std::size_t start = text.find(id + " DIALOG");
+  if (start == std::string::npos) return {};
+  const std::size_t begin = text.find("\nBEGIN", start);
+  const std::size_t end = text.find("\nEND", begin);
+  std::istringstream body(text.substr(begin + 6, end - begin - 6));
+  const std::regex control(R"re(^\s*(\w+)\s+(?:"(?:[^"]|"")*",\s*)?(\w+))re");
+  std::vector<std::string> controls;
+  std::smatch match;
+  for (std::string line; std::getline(body, line);) {
+    if (std::regex_search(line, match, control)) controls.push_back(match[1].str() + " " + match[2].str());
+  }
+  return controls;
+}
+
+bool IsUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t length = c < 0x80           ? 1
+                               : (c >> 5) == 0x6  ? 2
+                               : (c >> 4) == 0xE  ? 3
+                               : (c >> 3) == 0x1E ? 4
+                                                  : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+TEST(LanguageTables, EveryLanguageHasEveryTextWithTheSamePlaceholders) {
+  const std::vector<std::string> ids = StringIds();
+  ASSERT_FALSE(ids.empty());
+  const std::map<std::string, std::string> english = Table("en");
+  for (const Language& language : kLanguages) {
+    SCOPED_TRACE(language.code);
+    const std::map<std::string, std::string> table = Table(language.code);
+    for (const std::string& id : ids) {
+      const auto text = table.find(id);
+      ASSERT_NE(text, table.end()) << id << " is missing";
+      EXPECT_FALSE(text->second.empty()) << id;
+      EXPECT_EQ(Placeholders(text->second), Placeholders(english.at(id))) << id << ": " << text->second;
+    }
+    EXPECT_EQ(table.size(), ids.size()) << "a text whose id resource.h does not define";
+  }
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+// The files of each language: each is read in UTF-8, stands under its own language alone and is
+// included by kwc2hx.rc, without which its texts would be missing from the module.
+TEST(LanguageTables, EachFileIsUtf8UnderItsOwnLanguageAndIncluded) {
+  const std::string main = Contents(kResources / "kwc2hx.rc");
+  for (const Language& language : kLanguages) {
+    for (const std::string kind : {"strings_", "dialogs_"}) {
+      // The English dialogs are those of kwc2hx.rc.
+      if (kind == "dialogs_" && std::string(language.code) == "en") continue;
+      const std::string name = kind + language.code + ".rc";
+      SCOPED_TRACE(name);
+      const std::string text = Contents(kResources / name);
+      ASSERT_FALSE(text.empty());
+      // Without the pragma the resource compiler reads the bytes in the system's code page.
+      EXPECT_NE(text.find("#pragma code_page(65001)"), std::string::npos);
+      EXPECT_TRUE(IsUtf8(text));
+      EXPECT_NE(text.find(language.languageLine), std::string::npos);
+      EXPECT_EQ(Count(text, "LANGUAGE "), 1);
+      EXPECT_EQ(Count(main, "#include \"" + name + "\""), 1);
+    }
+  }
+}
+
+// A resource marked neutral would be found before the chosen language's by the system's own lookup.
+TEST(LanguageTables, NoResourceIsLanguageNeutral) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(kResources)) {
+    if (entry.path().extension() != ".rc") continue;
+    EXPECT_EQ(Contents(entry.path()).find("LANG_NEUTRAL"), std::string::npos) << entry.path().filename();
+  }
+}
+
+// The English texts the plug-in has always shown stay exactly so, the double blank too.
+TEST(LanguageTables, EnglishKeepsTheOriginalTexts) {
+  struct Case {
+    const char* id;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"IDS_FAILED_TO_GET_DIRECTORY", "Failed to get the directory!"},
+      {"IDS_DOES_NOT_EXIST_CREATE", "%1 does not exist.  Create it?"},
+      {"IDS_CANNOT_CONTINUE", "The plugin cannot continue."},
+      {"IDS_INVALID_FILE_FORMAT", "Invalid File Format!"},
+      {"IDS_SELECT_OUTPUT_DIRECTORY", "Select Output Directory"},
+      {"IDS_PROCESSING", "Processing..."},
+      {"IDS_DIALOG_NOT_OPENED", "the dialog \"Output Information\" could not be opened (system error %1)"},
+  };
+  const std::map<std::string, std::string> english = Table("en");
+  for (const Case& c : cases) EXPECT_EQ(english.at(c.id), c.text) << c.id;
+}
+
+// The code finds the controls by their ids in whichever language's template it shows: each one has the
+// English template's controls, of the same kinds, in the same (tab) order.
+TEST(LanguageTables, EveryDialogHasTheEnglishControls) {
+  for (const std::string dialog : {"IDD_OUTPUT_INFORMATION", "IDD_PROCESSING"}) {
+    const std::vector<std::string> english = Controls("kwc2hx.rc", dialog);
+    ASSERT_FALSE(english.empty()) << dialog;
+    for (const std::string file : {"dialogs_de.rc", "dialogs_fr.rc"})
+      EXPECT_EQ(Controls(file, dialog), english) << dialog << " in " << file;
+  }
+}
+
+}  // namespace
