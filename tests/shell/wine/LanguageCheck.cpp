@@ -1,0 +1,200 @@
+// Shows what kwc2hx.tpi holds in the user's language, under Wine: its texts, its dialogs, each label
+// measured against its control, and a message box, for tests/shell/wine/languages.
+//
+//   kwc2hx_wine_languages.exe TPI texts             the language, then "ID TEXT" per string, in UTF-8
+//   kwc2hx_wine_languages.exe TPI dialog ID REQUEST dialog ID in the language; a line per control
+//                                                   whose text does not fit, "fits" when all do;
+//                                                   its bounds into REQUEST, for a picture
+//   kwc2hx_wine_languages.exe TPI box REQUEST       the question for a missing directory, as above
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "shell/LanguageResources.h"
+#include "shell/Texts.h"
+#include "shell/UserLanguage.h"
+#include "shell/resources/resource.h"
+
+namespace {
+
+using kwc2hx::UserLanguage;
+
+HMODULE module = nullptr;
+UserLanguage language = UserLanguage::kEnglish;
+std::string request;
+bool clipped = false;
+
+std::string Utf8(const std::wstring& text) {
+  const int needed = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(needed > 0 ? needed : 1), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), needed, nullptr, nullptr);
+  utf8.resize(std::strlen(utf8.c_str()));
+  return utf8;
+}
+
+// A text of the plug-in's code page as the user sees it.
+std::wstring Wide(const std::string& text) {
+  const int needed = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(needed > 0 ? needed : 1), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), needed);
+  wide.resize(std::wcslen(wide.c_str()));
+  return wide;
+}
+
+const char* Name(UserLanguage which) {
+  return which == UserLanguage::kGerman ? "German" : which == UserLanguage::kFrench ? "French" : "English";
+}
+
+// The bounds of `window` as import's -crop takes them, for the script that takes the picture.
+void AskForPicture(HWND window) {
+  RECT bounds;
+  GetWindowRect(window, &bounds);
+  if (FILE* out = std::fopen(request.c_str(), "w")) {
+    std::fprintf(out, "%ldx%ld+%ld+%ld\n", bounds.right - bounds.left, bounds.bottom - bounds.top,
+                 bounds.left, bounds.top);
+    std::fclose(out);
+  }
+}
+
+// Each label and button measured in the font the dialog draws it with.
+BOOL CALLBACK Measure(HWND control, LPARAM) {
+  wchar_t className[32] = {};
+  GetClassNameW(control, className, 32);
+  const bool button = lstrcmpiW(className, L"Button") == 0;
+  if (!button && lstrcmpiW(className, L"Static") != 0) return TRUE;
+  // The part's line ends in an ellipsis by design.
+  if (GetDlgCtrlID(control) == IDC_PROGRESS_PART) return TRUE;
+  wchar_t text[512] = {};
+  GetWindowTextW(control, text, 512);
+  if (text[0] == L'\0') return TRUE;
+  const HDC dc = GetDC(control);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  RECT need = {0, 0, 0, 0};
+  DrawTextW(dc, text, -1, &need, DT_CALCRECT | DT_SINGLELINE);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  RECT have;
+  GetClientRect(control, &have);
+  // A button's face keeps its frame and a little room on each side.
+  const long room = button ? 2 * (GetSystemMetrics(SM_CXEDGE) + 2) : 0;
+  if (need.right + room > have.right) {
+    std::printf("clipped: \"%s\" needs %ld pixels, has %ld\n", Utf8(text).c_str(), need.right + room,
+                have.right);
+    clipped = true;
+  }
+  return TRUE;
+}
+
+INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    SetTimer(window, 1, 2500, nullptr);
+    return TRUE;
+  }
+  if (message == WM_TIMER) {
+    KillTimer(window, 1);
+    if (!IsWindowVisible(window)) return TRUE;
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    AskForPicture(window);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+int ShowDialog(int id) {
+  std::vector<unsigned char> bytes = kwc2hx::DialogTemplateFrom(module, id, language);
+  if (bytes.size() < sizeof(DLGTEMPLATE)) {
+    std::printf("no template %d\n", id);
+    return 1;
+  }
+  // "Processing..." is a child window in its template: shown here as the plug-in shows it, a pop-up.
+  DWORD style;
+  std::memcpy(&style, bytes.data(), sizeof style);
+  style = (style & ~static_cast<DWORD>(WS_CHILD)) | WS_POPUP | WS_VISIBLE;
+  std::memcpy(bytes.data(), &style, sizeof style);
+  const HWND dialog = CreateDialogIndirectParamA(module, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()),
+                                                 nullptr, DialogProc, 0);
+  if (dialog == nullptr) {
+    std::printf("dialog %d could not be created\n", id);
+    return 1;
+  }
+  const std::string part = kwc2hx::LoadTextFrom(module, IDS_PROGRESS_PART, language);
+  SetDlgItemTextW(dialog, IDC_PROGRESS_PART,
+                  Wide(kwc2hx::FillText(part, {"H\xF6henleitwerk", "3", "30"})).c_str());
+  std::wstring caption(256, L'\0');
+  caption.resize(static_cast<std::size_t>(GetWindowTextW(dialog, caption.data(), 256)));
+  std::printf("%s\n", Utf8(caption).c_str());
+  EnumChildWindows(dialog, Measure, 0);
+  if (!clipped) std::printf("fits\n");
+  std::fflush(stdout);
+  const ULONGLONG end = GetTickCount64() + 6000;
+  MSG message;
+  while (GetTickCount64() < end) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (!IsDialogMessageW(dialog, &message)) DispatchMessageW(&message);
+    }
+    Sleep(20);
+  }
+  DestroyWindow(dialog);
+  return clipped ? 2 : 0;
+}
+
+// The box is modal: a timer of the thread, which its loop dispatches, finds it, asks for its picture
+// and then answers it.
+void CALLBACK OnBoxTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+  static int ticks = 0;
+  const HWND box =
+      FindWindowW(L"#32770", Wide(kwc2hx::LoadTextFrom(module, IDS_MESSAGE_CAPTION, language)).c_str());
+  if (box == nullptr) return;
+  if (++ticks == 1) {
+    AskForPicture(box);
+  } else if (ticks == 4) {
+    KillTimer(nullptr, timer);
+    PostMessageW(box, WM_COMMAND, IDNO, 0);
+  }
+}
+
+int ShowBox() {
+  std::string question = kwc2hx::LoadTextFrom(module, IDS_DOES_NOT_EXIST_CREATE, language);
+  question.replace(question.find("%1"), 2,
+                   "C:\\out\\Fl\xFC"
+                   "gel\\");
+  SetTimer(nullptr, 0, 1500, OnBoxTimer);
+  const int answer = MessageBoxA(nullptr, question.c_str(),
+                                 kwc2hx::LoadTextFrom(module, IDS_MESSAGE_CAPTION, language).c_str(),
+                                 MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL);
+  std::printf("%s\n", Utf8(Wide(question)).c_str());
+  return answer == IDNO ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  module = LoadLibraryExA(argv[1], nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (module == nullptr) {
+    std::printf("cannot load %s\n", argv[1]);
+    return 1;
+  }
+  language = kwc2hx::CurrentUserLanguage();
+  const std::string mode = argv[2];
+  if (mode == "texts") {
+    std::printf("%s\n", Name(language));
+    for (int id = 1; id < 64; ++id) {
+      const std::string text = kwc2hx::LoadTextFrom(module, id, language);
+      if (!text.empty()) std::printf("%d %s\n", id, Utf8(Wide(text)).c_str());
+    }
+    return 0;
+  }
+  if (mode == "dialog" && argc == 5) {
+    request = argv[4];
+    return ShowDialog(std::atoi(argv[3]));
+  }
+  if (mode == "box" && argc == 4) {
+    request = argv[3];
+    return ShowBox();
+  }
+  return 2;
+}
