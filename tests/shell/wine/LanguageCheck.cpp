@@ -78,8 +78,13 @@ BOOL CALLBACK Measure(HWND control, LPARAM) {
   ReleaseDC(control, dc);
   RECT have;
   GetClientRect(control, &have);
-  // A button's face keeps its frame and a little room on each side.
-  const long room = button ? 2 * (GetSystemMetrics(SM_CXEDGE) + 2) : 0;
+  // A button's face keeps its frame and a little room on each side; a check box its box beside the text.
+  const LONG kind = GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK;
+  const bool checkBox = button && (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_RADIOBUTTON ||
+                                   kind == BS_AUTORADIOBUTTON || kind == BS_3STATE || kind == BS_AUTO3STATE);
+  const long room = checkBox ? GetSystemMetrics(SM_CXMENUCHECK) + 4
+                    : button ? 2 * (GetSystemMetrics(SM_CXEDGE) + 2)
+                             : 0;
   if (need.right + room > have.right) {
     std::printf("clipped: \"%s\" needs %ld pixels, has %ld\n", Utf8(text).c_str(), need.right + room,
                 have.right);
