@@ -8,6 +8,8 @@
 #define IDC_BROWSE 1001
 #define IDC_PROJECT_NAME 1002
 #define IDC_AIRCRAFT_NAME 1003
+// The line under the fields that says what the design holds.
+#define IDC_DESIGN_LINE 1006
 
 // "Processing...", shown while the writer works, its progress bar, under it the part being written, and
 // its Cancel button (IDCANCEL), which asks the run to stop.
