@@ -15,6 +15,7 @@ namespace kwc2hx {
 // the focus with its text selected; texts it takes are handed back. Cancel hands back nothing. An
 // exception of `check` ends the dialog and is rethrown once it is gone.
 std::optional<DialogTexts> ShowOutputSettingsDialog(HWND owner, const std::string& designLine,
+                                                    const std::string& furtherProjects,
                                                     const DialogCheck& check);
 
 // The dialog while it is open, the owner of the boxes its check shows; none otherwise.

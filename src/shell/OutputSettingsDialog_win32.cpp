@@ -17,12 +17,16 @@ namespace {
 
 struct DialogContext {
   const std::string& designLine;
+  const std::string& furtherProjects;
   const DialogCheck& check;
   DialogTexts texts;
   std::exception_ptr error;  // raised inside the dialog procedure, rethrown once the dialog is gone
 };
 
 HWND openDialog = nullptr;
+
+// The height of the check box's row in the template, in dialog units.
+constexpr int kFurtherProjectsRow = 12;
 
 int ControlOf(DialogField field) {
   switch (field) {
@@ -119,6 +123,7 @@ void OnCommand(HWND dialog, DialogContext& context, WPARAM wParam) {
     typed.outputDirectory = ControlText(dialog, IDC_OUTPUT_DIRECTORY);
     typed.aircraftName = ControlText(dialog, IDC_AIRCRAFT_NAME);
     typed.projectName = ControlText(dialog, IDC_PROJECT_NAME);
+    typed.furtherProjects = IsDlgButtonChecked(dialog, IDC_FURTHER_PROJECTS) == BST_CHECKED;
     const std::optional<DialogProblem> problem = context.check(typed);
     if (!problem) {
       context.texts = std::move(typed);
@@ -142,6 +147,28 @@ void OnCommand(HWND dialog, DialogContext& context, WPARAM wParam) {
   }
 }
 
+// The check box shows only for a design of more than 30 parts; without it, the warning below moves up
+// into its place and the dialog is as high as it always was.
+void OfferFurtherProjects(HWND dialog, const std::string& text) {
+  const HWND box = GetDlgItem(dialog, IDC_FURTHER_PROJECTS);
+  if (!text.empty()) {
+    SetWindowTextA(box, text.c_str());
+    return;
+  }
+  ShowWindow(box, SW_HIDE);
+  RECT row = {0, 0, 0, kFurtherProjectsRow};
+  MapDialogRect(dialog, &row);
+  const HWND warning = GetDlgItem(dialog, IDC_OVERWRITE_WARNING);
+  RECT place;
+  GetWindowRect(warning, &place);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+  SetWindowPos(warning, nullptr, place.left, place.top - row.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  RECT frame;
+  GetWindowRect(dialog, &frame);
+  SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top - row.bottom,
+               SWP_NOMOVE | SWP_NOZORDER);
+}
+
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* context = reinterpret_cast<DialogContext*>(GetWindowLongPtrA(dialog, DWLP_USER));
   try {
@@ -151,6 +178,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         openDialog = dialog;
         SetDlgItemTextA(dialog, IDC_DESIGN_LINE,
                         reinterpret_cast<const DialogContext*>(lParam)->designLine.c_str());
+        OfferFurtherProjects(dialog, reinterpret_cast<const DialogContext*>(lParam)->furtherProjects);
         // The template has no position of its own: it opens over the host's window.
         CentreWindow(dialog);
         return TRUE;
@@ -176,8 +204,9 @@ HWND OpenSettingsDialog() {
 }
 
 std::optional<DialogTexts> ShowOutputSettingsDialog(HWND owner, const std::string& designLine,
+                                                    const std::string& furtherProjects,
                                                     const DialogCheck& check) {
-  DialogContext context{designLine, check, {}, {}};
+  DialogContext context{designLine, furtherProjects, check, {}, {}};
   const ActivationScope themed;
   const INT_PTR result = DialogBoxParamA(ModuleInstance(), MAKEINTRESOURCEA(IDD_OUTPUT_INFORMATION), owner,
                                          DialogProc, reinterpret_cast<LPARAM>(&context));

@@ -15,6 +15,7 @@ struct DialogTexts {
   std::string projectName;
   std::string aircraftName;
   std::string outputDirectory;
+  bool furtherProjects = false;  // the check box of a design of more than 30 parts, when ticked
 };
 
 // What a message is to the user, as the icon of its box shows it.
@@ -48,8 +49,10 @@ class Platform {
   // cancels or confirms texts that `check` takes; nothing on cancel. A problem `check` finds is shown
   // with the dialog still open (its message an error, then the field at fault ready to be typed over),
   // and the user goes on from there with everything typed kept. An exception of `check` ends the dialog
-  // and is thrown on once it is gone.
+  // and is thrown on once it is gone. A `furtherProjects` text offers a check box of that text, unticked;
+  // an empty one none.
   virtual std::optional<DialogTexts> AskOutputSettings(const std::string& designLine,
+                                                       const std::string& furtherProjects,
                                                        const DialogCheck& check) = 0;
   // A message the user confirms with OK; over the dialog while it is open.
   virtual void ShowMessage(const std::string& text, MessageKind kind) = 0;

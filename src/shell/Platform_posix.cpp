@@ -49,6 +49,7 @@ std::optional<std::string> TerminalPlatform::ReadLine(const std::string& prompt)
 }
 
 std::optional<DialogTexts> TerminalPlatform::AskOutputSettings(const std::string& designLine,
+                                                               const std::string& furtherProjects,
                                                                const DialogCheck& check) {
   std::fprintf(output_, "Output Information\n%s\nWARNING: If this project exists, it will be overwritten!\n",
                designLine.c_str());
@@ -63,6 +64,13 @@ std::optional<DialogTexts> TerminalPlatform::AskOutputSettings(const std::string
       const auto typed = ReadLine(prompts[i]);
       if (!typed) return std::nullopt;
       *fields[i] = *typed;
+    }
+    // The check box, unticked unless the user says yes.
+    if (!furtherProjects.empty() && first == 0) {
+      const auto answer = ReadLine(furtherProjects + "? [y/N] ");
+      if (!answer) return std::nullopt;
+      const std::string choice = Lowered(*answer);
+      texts.furtherProjects = choice == "y" || choice == "yes";
     }
     for (;;) {
       const auto answer = ReadLine("OK or Cancel? [OK] ");

@@ -23,8 +23,9 @@ constexpr DWORD kApplicationPathBytes = 132;
 class Win32Platform : public Platform {
  public:
   std::optional<DialogTexts> AskOutputSettings(const std::string& designLine,
+                                               const std::string& furtherProjects,
                                                const DialogCheck& check) override {
-    return ShowOutputSettingsDialog(HostWindow(), designLine, check);
+    return ShowOutputSettingsDialog(HostWindow(), designLine, furtherProjects, check);
   }
 
   void ShowMessage(const std::string& text, MessageKind kind) override {

@@ -180,9 +180,21 @@ void RunOnce(Platform& platform, ModuleState& state) {
   if (loaded.status == LoadStatus::kWrongMagic)
     platform.ShowMessage("Invalid File Format!", MessageKind::kWarning);
 
+  // Parts beyond the 30th go into further projects only when the user asks for them.
+  const std::size_t parts = loaded.status == LoadStatus::kLoaded ? design.Plan().PartsInDesign() : 0;
+  std::string furtherProjects;
+  if (parts > static_cast<std::size_t>(kMaxProjectParts)) {
+    // Appended piece by piece: GCC 12 takes a chain of + on short strings for an overlapping copy.
+    if (parts == static_cast<std::size_t>(kMaxProjectParts) + 1) {
+      furtherProjects.append("Write part ").append(std::to_string(parts)).append(" as a further project");
+    } else {
+      furtherProjects.append("Write parts ").append(std::to_string(kMaxProjectParts + 1));
+      furtherProjects.append(" to ").append(std::to_string(parts)).append(" as further projects");
+    }
+  }
   std::optional<OutputSettings> accepted;
   const std::optional<DialogTexts> texts = platform.AskOutputSettings(
-      DesignLine(design),
+      DesignLine(design), furtherProjects,
       [&platform, &accepted](const DialogTexts& typed) { return CheckTexts(platform, typed, accepted); });
   if (!texts) return;
   // A dialog that ended on OK without its texts taken has nothing the run could write to.
@@ -202,7 +214,11 @@ void RunOnce(Platform& platform, ModuleState& state) {
     }
   }
 
-  const ConversionResult result = Convert({state.output, design, platform.Files(), platform.Progress()});
+  // Every part is held only now that it is asked for: the design is read again, whole.
+  const bool allParts = !furtherProjects.empty() && texts->furtherProjects;
+  if (allParts) design = LoadPlan(exchangePath, state.scene, true);
+  const ConversionResult result =
+      Convert({state.output, design, platform.Files(), platform.Progress(), {}, allParts});
   if (!result.warnings.empty()) platform.ShowMessage(WarningsMessage(result.warnings), MessageKind::kWarning);
 }
 

@@ -19,6 +19,7 @@ class TerminalPlatform : public Platform {
   ~TerminalPlatform() override;
 
   std::optional<DialogTexts> AskOutputSettings(const std::string& designLine,
+                                               const std::string& furtherProjects,
                                                const DialogCheck& check) override;
   // The text alone, whatever its kind.
   void ShowMessage(const std::string& text, MessageKind kind) override;

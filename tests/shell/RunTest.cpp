@@ -347,6 +347,35 @@ TEST_F(RunTest, TheDialogSaysWhatTheDesignHolds) {
     EXPECT_EQ(RunConversion(user, fresh), 2);
 
     EXPECT_THAT(user.designLines, ElementsAre(c.line));
+    // Only a design of more than 30 parts is offered its further projects.
+    EXPECT_THAT(user.furtherProjectOffers,
+                ElementsAre(std::string(c.what) == "more" ? "Write parts 31 to 45 as further projects" : ""));
+  }
+}
+
+// Ticked, the parts beyond the 30th go into a further project; unticked, they are left out as always.
+TEST_F(RunTest, TheCheckBoxWritesThePartsBeyondTheThirtiethAsFurtherProjects) {
+  for (const bool ticked : {false, true}) {
+    SCOPED_TRACE(ticked ? "ticked" : "not ticked");
+    host.PutExchangeFile(ExchangeFileOf(SquaresDesign(45)));
+    std::filesystem::remove_all(host.Output());
+    std::filesystem::create_directories(host.Output());
+    ScriptedPlatform user;
+    user.applicationPath = host.ApplicationPath();
+    DialogTexts typed = Typed(Out());
+    typed.furtherProjects = ticked;
+    user.Confirm(typed);
+    ModuleState fresh;
+
+    EXPECT_EQ(RunConversion(user, fresh), 2);
+
+    EXPECT_TRUE(std::filesystem::exists(host.Output() / "Plane.hxa"));
+    EXPECT_EQ(std::filesystem::exists(host.Output() / "Plane-2.hxa"), ticked);
+    EXPECT_EQ(std::filesystem::exists(host.Output() / "Part_45.hxc"), ticked);
+    const auto warning = std::find_if(user.transcript.begin(), user.transcript.end(),
+                                      [](const std::string& line) { return line.starts_with("warning: "); });
+    ASSERT_NE(warning, user.transcript.end());
+    EXPECT_EQ(warning->find("were left out") != std::string::npos, !ticked) << *warning;
   }
 }
 

@@ -52,7 +52,7 @@ TEST(TerminalPlatformTest, TheDialogAsksForTheThreeTextsWithItsLabels) {
   Terminal terminal("Plane\r\nP51 Mustang\n/tmp/out\n\n");
 
   const std::optional<DialogTexts> texts =
-      terminal.platform().AskOutputSettings("Design: 9 parts, 294 polygons", kTakeAll);
+      terminal.platform().AskOutputSettings("Design: 9 parts, 294 polygons", "", kTakeAll);
 
   ASSERT_TRUE(texts);
   EXPECT_EQ(texts->projectName, "Plane");
@@ -85,7 +85,7 @@ TEST(TerminalPlatformTest, TheDialogEndsWithOkOrCancel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     Terminal terminal(c.typed);
-    EXPECT_EQ(terminal.platform().AskOutputSettings("", kTakeAll).has_value(), c.confirmed);
+    EXPECT_EQ(terminal.platform().AskOutputSettings("", "", kTakeAll).has_value(), c.confirmed);
   }
 }
 
@@ -117,7 +117,7 @@ TEST(TerminalPlatformTest, ARefusedFieldIsAskedAgainAlone) {
       return DialogProblem{c.refused, "refused."};
     };
 
-    const std::optional<DialogTexts> texts = terminal.platform().AskOutputSettings("", refuseFirst);
+    const std::optional<DialogTexts> texts = terminal.platform().AskOutputSettings("", "", refuseFirst);
 
     ASSERT_EQ(texts.has_value(), c.taken.has_value());
     if (texts) {

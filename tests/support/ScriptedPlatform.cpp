@@ -42,9 +42,11 @@ ScriptedPlatform& ScriptedPlatform::Answer(bool yes) {
 }
 
 std::optional<DialogTexts> ScriptedPlatform::AskOutputSettings(const std::string& designLine,
+                                                               const std::string& furtherProjects,
                                                                const DialogCheck& check) {
   transcript.push_back("dialog");
   designLines.push_back(designLine);
+  furtherProjectOffers.push_back(furtherProjects);
   if (onDialog) onDialog();
   for (;;) {
     if (dialogs_.empty()) {

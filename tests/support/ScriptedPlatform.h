@@ -36,6 +36,7 @@ class ScriptedPlatform : public Platform {
   ScriptedPlatform& Answer(bool yes);
 
   std::optional<DialogTexts> AskOutputSettings(const std::string& designLine,
+                                               const std::string& furtherProjects,
                                                const DialogCheck& check) override;
   void ShowMessage(const std::string& text, MessageKind kind) override;
   bool AskYesNo(const std::string& question) override;
@@ -63,6 +64,7 @@ class ScriptedPlatform : public Platform {
   // Each path MakeDirectories was asked for and made.
   std::vector<std::string> createdDirectories;
   std::vector<std::string> designLines;
+  std::vector<std::string> furtherProjectOffers;  // the check box's text of each dialog, empty for none
   // Called as each dialog opens, before the script answers it: a test's way to make it throw.
   std::function<void()> onDialog;
   // Called as each message is shown, after it is recorded.

@@ -275,6 +275,9 @@ void Dialog() {
           Quoted(EditText(settingsDialog, IDC_AIRCRAFT_NAME)) + "," +
           Quoted(EditText(settingsDialog, IDC_OUTPUT_DIRECTORY));
   line += " design=" + Quoted(TextOf(GetDlgItem(settingsDialog, IDC_DESIGN_LINE)));
+  // The check box for parts beyond the 30th, when the dialog shows it.
+  const HWND further = GetDlgItem(settingsDialog, IDC_FURTHER_PROJECTS);
+  if (further != nullptr && IsWindowVisible(further)) line += " further=" + Quoted(TextOf(further));
   Note(line);
   NoteClippedLabels(settingsDialog);
 }
@@ -286,6 +289,17 @@ void Type(int id, const std::string& text) {
   if (!SendMessageTimeoutA(GetDlgItem(settingsDialog, id), WM_SETTEXT, 0,
                            reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, kWaitMs, &ignored)) {
     Fail("typing into " + std::to_string(id));
+  }
+}
+
+// Clicks the dialog's check box ID as a user would, so that it turns itself on.
+void Tick(int id) {
+  if (settingsDialog == nullptr) Fail("a dialog to tick a box in");
+  DWORD_PTR ignored = 0;
+  if (!SendMessageTimeoutA(GetDlgItem(settingsDialog, id), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, kWaitMs,
+                           &ignored) ||
+      IsDlgButtonChecked(settingsDialog, id) != BST_CHECKED) {
+    Fail("ticking " + std::to_string(id));
   }
 }
 
@@ -432,13 +446,19 @@ void Focus() {
 void Selection() {
   GUITHREADINFO info = {};
   info.cbSize = sizeof info;
-  // A box just answered gives the focus back to the dialog a moment later.
+  // A box just answered gives the focus back to the dialog a moment later, and the dialog then moves it
+  // on to the field at fault: only a text field holding it is an answer.
+  const auto onAField = [&info] {
+    if (info.hwndFocus == nullptr || GetParent(info.hwndFocus) != settingsDialog) return false;
+    const int id = GetDlgCtrlID(info.hwndFocus);
+    return id == IDC_PROJECT_NAME || id == IDC_AIRCRAFT_NAME || id == IDC_OUTPUT_DIRECTORY;
+  };
   for (DWORD waited = 0; waited < kWaitMs; waited += 10) {
     GetGUIThreadInfo(hostThread, &info);
-    if (info.hwndFocus != nullptr && GetParent(info.hwndFocus) == settingsDialog) break;
+    if (onAField()) break;
     Sleep(10);
   }
-  if (info.hwndFocus == nullptr || GetParent(info.hwndFocus) != settingsDialog) {
+  if (!onAField()) {
     Note("selection: no field of the dialog has the focus");
     return;
   }
@@ -662,6 +682,8 @@ DWORD WINAPI PlayUser(LPVOID scriptPath) {
       // The text is everything after the id and one space, so that it may be empty or hold spaces.
       const std::size_t space = rest.find(' ');
       Type(std::atoi(rest.c_str()), space == std::string::npos ? std::string() : rest.substr(space + 1));
+    } else if (verb == "tick") {
+      Tick(std::atoi(rest.c_str()));
     } else if (verb == "press") {
       PressInDialog(rest);
     } else if (verb == "browser") {
