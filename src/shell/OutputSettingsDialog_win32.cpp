@@ -16,9 +16,29 @@ namespace kwc2hx {
 namespace {
 
 struct DialogContext {
+  const std::string& designLine;
+  const std::string& furtherProjects;
+  const DialogCheck& check;
   DialogTexts texts;
   std::exception_ptr error;  // raised inside the dialog procedure, rethrown once the dialog is gone
 };
+
+HWND openDialog = nullptr;
+
+// The height of the check box's row in the template, in dialog units.
+constexpr int kFurtherProjectsRow = 12;
+
+int ControlOf(DialogField field) {
+  switch (field) {
+    case DialogField::kProjectName:
+      return IDC_PROJECT_NAME;
+    case DialogField::kAircraftName:
+      return IDC_AIRCRAFT_NAME;
+    case DialogField::kOutputDirectory:
+      break;
+  }
+  return IDC_OUTPUT_DIRECTORY;
+}
 
 std::string ControlText(HWND dialog, int id) {
   const HWND control = GetDlgItem(dialog, id);
@@ -99,10 +119,23 @@ void OnCommand(HWND dialog, DialogContext& context, WPARAM wParam) {
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
   if (id == IDOK && code == BN_CLICKED) {
-    context.texts.outputDirectory = ControlText(dialog, IDC_OUTPUT_DIRECTORY);
-    context.texts.aircraftName = ControlText(dialog, IDC_AIRCRAFT_NAME);
-    context.texts.projectName = ControlText(dialog, IDC_PROJECT_NAME);
-    EndDialog(dialog, IDOK);
+    DialogTexts typed;
+    typed.outputDirectory = ControlText(dialog, IDC_OUTPUT_DIRECTORY);
+    typed.aircraftName = ControlText(dialog, IDC_AIRCRAFT_NAME);
+    typed.projectName = ControlText(dialog, IDC_PROJECT_NAME);
+    typed.furtherProjects = IsDlgButtonChecked(dialog, IDC_FURTHER_PROJECTS) == BST_CHECKED;
+    const std::optional<DialogProblem> problem = context.check(typed);
+    if (!problem) {
+      context.texts = std::move(typed);
+      EndDialog(dialog, IDOK);
+      return;
+    }
+    // The dialog stays with everything typed; the user mends the field at fault, typing over it.
+    if (!problem->message.empty())
+      MessageBoxA(dialog, problem->message.c_str(), kMessageCaption, MB_OK | MB_ICONERROR);
+    const HWND field = GetDlgItem(dialog, ControlOf(problem->field));
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
+    SendMessageA(field, EM_SETSEL, 0, -1);
   } else if (id == IDCANCEL) {
     EndDialog(dialog, IDCANCEL);
   } else if (id == IDC_BROWSE && code == BN_CLICKED) {
@@ -114,12 +147,38 @@ void OnCommand(HWND dialog, DialogContext& context, WPARAM wParam) {
   }
 }
 
+// The check box shows only for a design of more than 30 parts; without it, the warning below moves up
+// into its place and the dialog is as high as it always was.
+void OfferFurtherProjects(HWND dialog, const std::string& text) {
+  const HWND box = GetDlgItem(dialog, IDC_FURTHER_PROJECTS);
+  if (!text.empty()) {
+    SetWindowTextA(box, text.c_str());
+    return;
+  }
+  ShowWindow(box, SW_HIDE);
+  RECT row = {0, 0, 0, kFurtherProjectsRow};
+  MapDialogRect(dialog, &row);
+  const HWND warning = GetDlgItem(dialog, IDC_OVERWRITE_WARNING);
+  RECT place;
+  GetWindowRect(warning, &place);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+  SetWindowPos(warning, nullptr, place.left, place.top - row.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  RECT frame;
+  GetWindowRect(dialog, &frame);
+  SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top - row.bottom,
+               SWP_NOMOVE | SWP_NOZORDER);
+}
+
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* context = reinterpret_cast<DialogContext*>(GetWindowLongPtrA(dialog, DWLP_USER));
   try {
     switch (message) {
       case WM_INITDIALOG:
         SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        openDialog = dialog;
+        SetDlgItemTextA(dialog, IDC_DESIGN_LINE,
+                        reinterpret_cast<const DialogContext*>(lParam)->designLine.c_str());
+        OfferFurtherProjects(dialog, reinterpret_cast<const DialogContext*>(lParam)->furtherProjects);
         // The template has no position of its own: it opens over the host's window.
         CentreWindow(dialog);
         return TRUE;
@@ -140,11 +199,18 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-std::optional<DialogTexts> ShowOutputSettingsDialog(HWND owner) {
-  DialogContext context;
+HWND OpenSettingsDialog() {
+  return openDialog;
+}
+
+std::optional<DialogTexts> ShowOutputSettingsDialog(HWND owner, const std::string& designLine,
+                                                    const std::string& furtherProjects,
+                                                    const DialogCheck& check) {
+  DialogContext context{designLine, furtherProjects, check, {}, {}};
   const ActivationScope themed;
   const INT_PTR result = DialogBoxParamA(ModuleInstance(), MAKEINTRESOURCEA(IDD_OUTPUT_INFORMATION), owner,
                                          DialogProc, reinterpret_cast<LPARAM>(&context));
+  openDialog = nullptr;
   if (context.error) std::rethrow_exception(context.error);
   if (result == -1) {
     throw std::runtime_error("the dialog \"Output Information\" could not be opened (system error " +

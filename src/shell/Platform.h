@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,15 +15,29 @@ struct DialogTexts {
   std::string projectName;
   std::string aircraftName;
   std::string outputDirectory;
+  bool furtherProjects = false;  // the check box of a design of more than 30 parts, when ticked
 };
 
 // What a message is to the user, as the icon of its box shows it.
 enum class MessageKind {
-  kPlain,    // a notice of the dialog's own, shown as it always was
   kWarning,  // something the user should know, nothing lost: the project written with warnings, a file
              // that is no design, a project kept as it was for want of one
-  kError,    // the run stopped
+  kError,    // the run stopped, or the dialog refused what was typed
 };
+
+// The dialog's fields, for the one the user is to mend.
+enum class DialogField { kProjectName, kAircraftName, kOutputDirectory };
+
+// Why OK did not end the dialog: the field at fault and what to tell the user about it, an error box;
+// an empty `message` tells nothing more (the user said No to creating the directory).
+struct DialogProblem {
+  DialogField field;
+  std::string message;
+};
+
+// The run's rules for the typed texts, asked on each OK while the dialog is open. It may ask a question
+// of its own (through AskYesNo) and make the output directory; nothing means the texts are taken.
+using DialogCheck = std::function<std::optional<DialogProblem>(const DialogTexts&)>;
 
 // Everything the run needs from the system it runs on: the user's side (dialog, messages, progress)
 // and the file system's. One implementation per platform, and a scripted one for tests.
@@ -30,11 +45,18 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-  // Shows "Output Information" with empty fields until the user confirms or cancels; nothing on cancel.
-  virtual std::optional<DialogTexts> AskOutputSettings() = 0;
-  // A message the user confirms with OK.
+  // Shows "Output Information" with empty fields and `designLine` (what the design holds) until the user
+  // cancels or confirms texts that `check` takes; nothing on cancel. A problem `check` finds is shown
+  // with the dialog still open (its message an error, then the field at fault ready to be typed over),
+  // and the user goes on from there with everything typed kept. An exception of `check` ends the dialog
+  // and is thrown on once it is gone. A `furtherProjects` text offers a check box of that text, unticked;
+  // an empty one none.
+  virtual std::optional<DialogTexts> AskOutputSettings(const std::string& designLine,
+                                                       const std::string& furtherProjects,
+                                                       const DialogCheck& check) = 0;
+  // A message the user confirms with OK; over the dialog while it is open.
   virtual void ShowMessage(const std::string& text, MessageKind kind) = 0;
-  // A question with Yes and No; true for Yes.
+  // A question with Yes and No; true for Yes. Over the dialog while it is open.
   virtual bool AskYesNo(const std::string& question) = 0;
 
   // True when `path` names a directory that can be entered; changes nothing the caller could see.
@@ -44,8 +66,9 @@ class Platform {
   // False only when nothing is at `path`; true when something is, readable or not, or when the system
   // cannot say.
   virtual bool FileExists(const std::string& path) = 0;
-  // Creates the last directory of `path` only (its parent must exist); true on success.
-  virtual bool MakeDirectory(const std::string& path) = 0;
+  // Creates `path` with every missing directory above it; nothing on success, otherwise the system's
+  // reason ("Access is denied."), with the directories it had made removed again.
+  virtual std::optional<std::string> MakeDirectories(const std::string& path) = 0;
   // The host's application folder ending in the separator, or empty when the host names none.
   virtual std::string GetApplicationPath() = 0;
   // What ends a directory in a path: '\' on Windows, '/' elsewhere.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,26 +48,42 @@ std::optional<std::string> TerminalPlatform::ReadLine(const std::string& prompt)
   return line;
 }
 
-std::optional<DialogTexts> TerminalPlatform::AskOutputSettings() {
-  std::fputs("Output Information\nWARNING: If this project exists, it will be overwritten!\n", output_);
+std::optional<DialogTexts> TerminalPlatform::AskOutputSettings(const std::string& designLine,
+                                                               const std::string& furtherProjects,
+                                                               const DialogCheck& check) {
+  std::fprintf(output_, "Output Information\n%s\nWARNING: If this project exists, it will be overwritten!\n",
+               designLine.c_str());
   DialogTexts texts;
-  const auto project = ReadLine("Hangarix project filename (without \".hxa\" extension): ");
-  if (!project) return std::nullopt;
-  const auto aircraft = ReadLine("Aircraft name (i.e. P51 Mustang): ");
-  if (!aircraft) return std::nullopt;
-  const auto directory = ReadLine("Output directory: ");
-  if (!directory) return std::nullopt;
+  std::string* const fields[] = {&texts.projectName, &texts.aircraftName, &texts.outputDirectory};
+  const char* const prompts[] = {"Hangarix project filename (without \".hxa\" extension): ",
+                                 "Aircraft name (i.e. P51 Mustang): ", "Output directory: "};
+  // All three at first; after a refusal only the field at fault, the others kept as typed.
+  std::size_t first = 0, last = 2;
   for (;;) {
-    const auto answer = ReadLine("OK or Cancel? [OK] ");
-    if (!answer) return std::nullopt;
-    const std::string choice = Lowered(*answer);
-    if (choice.empty() || choice == "ok" || choice == "o") break;
-    if (choice == "cancel" || choice == "c") return std::nullopt;
+    for (std::size_t i = first; i <= last; ++i) {
+      const auto typed = ReadLine(prompts[i]);
+      if (!typed) return std::nullopt;
+      *fields[i] = *typed;
+    }
+    // The check box, unticked unless the user says yes.
+    if (!furtherProjects.empty() && first == 0) {
+      const auto answer = ReadLine(furtherProjects + "? [y/N] ");
+      if (!answer) return std::nullopt;
+      const std::string choice = Lowered(*answer);
+      texts.furtherProjects = choice == "y" || choice == "yes";
+    }
+    for (;;) {
+      const auto answer = ReadLine("OK or Cancel? [OK] ");
+      if (!answer) return std::nullopt;
+      const std::string choice = Lowered(*answer);
+      if (choice.empty() || choice == "ok" || choice == "o") break;
+      if (choice == "cancel" || choice == "c") return std::nullopt;
+    }
+    const std::optional<DialogProblem> problem = check(texts);
+    if (!problem) return texts;
+    if (!problem->message.empty()) ShowMessage(problem->message, MessageKind::kError);
+    first = last = static_cast<std::size_t>(problem->field);
   }
-  texts.projectName = *project;
-  texts.aircraftName = *aircraft;
-  texts.outputDirectory = *directory;
-  return texts;
 }
 
 void TerminalPlatform::ShowMessage(const std::string& text, MessageKind) {
@@ -106,8 +123,31 @@ std::string TerminalPlatform::AbsolutePath(const std::string& path) {
   return folder + (folder.ends_with('/') ? "" : "/") + path;
 }
 
-bool TerminalPlatform::MakeDirectory(const std::string& path) {
-  return ::mkdir(path.c_str(), 0777) == 0;
+std::optional<std::string> TerminalPlatform::MakeDirectories(const std::string& path) {
+  // The missing levels from the deepest up to the first that is there, then made from the top down.
+  std::vector<std::string> missing;
+  std::string level = path;
+  for (;;) {
+    while (level.size() > 1 && level.back() == '/') level.pop_back();
+    struct stat status;
+    if (level.empty() || level == "/" || ::stat(level.c_str(), &status) == 0) break;
+    missing.push_back(level);
+    const std::size_t slash = level.find_last_of('/');
+    if (slash == std::string::npos) break;
+    level.resize(slash + 1);
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0777) != 0) {
+      const int error = errno;
+      for (auto made = missing.rbegin(); made != it; ++made) ::rmdir(made->c_str());
+      return std::string(std::strerror(error));
+    }
+  }
+  if (missing.empty()) {
+    // Something is there that is no directory one can enter.
+    if (!DirectoryExists(path)) return std::string(std::strerror(EEXIST));
+  }
+  return std::nullopt;
 }
 
 std::string TerminalPlatform::GetApplicationPath() {

@@ -22,7 +22,11 @@ constexpr DWORD kApplicationPathBytes = 132;
 
 class Win32Platform : public Platform {
  public:
-  std::optional<DialogTexts> AskOutputSettings() override { return ShowOutputSettingsDialog(HostWindow()); }
+  std::optional<DialogTexts> AskOutputSettings(const std::string& designLine,
+                                               const std::string& furtherProjects,
+                                               const DialogCheck& check) override {
+    return ShowOutputSettingsDialog(HostWindow(), designLine, furtherProjects, check);
+  }
 
   void ShowMessage(const std::string& text, MessageKind kind) override {
     const UINT icon = kind == MessageKind::kError     ? MB_ICONERROR
@@ -63,8 +67,29 @@ class Win32Platform : public Platform {
     return full;
   }
 
-  bool MakeDirectory(const std::string& path) override {
-    return CreateDirectoryA(path.c_str(), nullptr) != 0;
+  std::optional<std::string> MakeDirectories(const std::string& path) override {
+    // The missing levels from the deepest up to the first that is there, then made from the top down.
+    std::vector<std::string> missing;
+    std::string level = path;
+    for (;;) {
+      while (!level.empty() && (level.back() == '\\' || level.back() == '/')) level.pop_back();
+      if (level.empty() || level.back() == ':' ||
+          GetFileAttributesA(level.c_str()) != INVALID_FILE_ATTRIBUTES)
+        break;
+      missing.push_back(level);
+      const std::size_t separator = level.find_last_of("\\/");
+      if (separator == std::string::npos) break;
+      level.resize(separator);
+    }
+    if (missing.empty()) return SystemMessage(ERROR_ALREADY_EXISTS);
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+      if (!CreateDirectoryA(it->c_str(), nullptr)) {
+        const DWORD error = GetLastError();
+        for (auto made = missing.rbegin(); made != it; ++made) RemoveDirectoryA(made->c_str());
+        return SystemMessage(error);
+      }
+    }
+    return std::nullopt;
   }
 
   std::string GetApplicationPath() override {
@@ -92,8 +117,23 @@ class Win32Platform : public Platform {
   ProgressDisplay& Progress() override { return progress_; }
 
  private:
+  // The system's words for `error`, "Access is denied.", or its number when it has none.
+  static std::string SystemMessage(DWORD error) {
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message = length > 0 && text != nullptr ? std::string(text, length) : std::string();
+    if (text != nullptr) LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+      message.pop_back();
+    return message.empty() ? "system error " + std::to_string(error) : message;
+  }
+
   static int Box(const std::string& text, UINT type) {
-    const HWND owner = HostWindow();
+    // Over the dialog while it is open, so that it stays with the dialog it speaks of.
+    const HWND dialog = OpenSettingsDialog();
+    const HWND owner = dialog != nullptr ? dialog : HostWindow();
     const ActivationScope themed;
     // Without a host window the box still keeps the host's other windows from input while it is open.
     return MessageBoxA(owner, text.c_str(), kMessageCaption, type | (owner == nullptr ? MB_TASKMODAL : 0));

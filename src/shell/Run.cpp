@@ -19,6 +19,7 @@
 #include "writer/OutputSettings.h"
 #include "writer/PartNames.h"
 #include "writer/ProjectLayout.h"
+#include "writer/ProjectPlan.h"
 
 namespace kwc2hx {
 
@@ -44,14 +45,41 @@ std::string OnOneLine(std::string name) {
   return name;
 }
 
-// Makes sure the output directory is there, asking before creating it. False ends the run.
-bool EnsureOutputDirectory(Platform& platform, const std::string& directory) {
-  if (platform.DirectoryExists(directory)) return true;
-  // Only the last directory of the path is created: a typing error higher up is not made into folders.
-  const bool created =
-      platform.AskYesNo(directory + " does not exist.  Create it?") && platform.MakeDirectory(directory);
-  if (!created) platform.ShowMessage("The plugin cannot continue.", MessageKind::kPlain);
-  return created;
+// "Create it?" for a missing output directory, which is made with every missing level above it on Yes.
+// A problem keeps the dialog open on the directory: No makes nothing, and a failure says why.
+std::optional<DialogProblem> EnsureOutputDirectory(Platform& platform, const std::string& directory) {
+  if (platform.DirectoryExists(directory)) return std::nullopt;
+  if (!platform.AskYesNo(directory + " does not exist.  Create it?"))
+    return DialogProblem{DialogField::kOutputDirectory, ""};
+  if (const std::optional<std::string> reason = platform.MakeDirectories(directory)) {
+    std::string message = directory + " could not be created: " + *reason;
+    if (!message.ends_with('.')) message += '.';
+    return DialogProblem{DialogField::kOutputDirectory, message};
+  }
+  return std::nullopt;
+}
+
+// "9 parts, 294 polygons": a count and its noun, one or many.
+std::string Counted(std::size_t count, const char* noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// The dialog's line on what the design holds, so that the user knows what is about to be converted.
+std::string DesignLine(const PlannedDesign& design) {
+  switch (design.Loaded().status) {
+    case LoadStatus::kLoaded:
+      break;
+    case LoadStatus::kWrongMagic:
+      return "Design: not an exchange file; the project gets no parts";
+    case LoadStatus::kCannotOpen:
+      return "Design: none handed over; the project gets no parts";
+  }
+  const ProjectPlan& plan = design.Plan();
+  if (plan.PartsInDesign() > static_cast<std::size_t>(kMaxProjectParts)) {
+    return "Design: " + Counted(plan.PartsInDesign(), "part") + ": a Hangarix project holds " +
+           std::to_string(kMaxProjectParts);
+  }
+  return "Design: " + Counted(plan.PartsInDesign(), "part") + ", " + Counted(plan.PolygonCount(), "polygon");
 }
 
 // All of the writer's warnings in one message, one line each.
@@ -81,43 +109,63 @@ void Report(Platform& platform, const std::string& text) noexcept {
   }
 }
 
-// The dialog's field a text the settings cannot take came from, for its message.
-std::string FieldName(SettingsError::Field field) {
+// The dialog's field a text the settings cannot take came from, for its message and the focus.
+DialogField FieldOf(SettingsError::Field field) {
   switch (field) {
     case SettingsError::Field::kProjectName:
-      return "project filename";
+      return DialogField::kProjectName;
     case SettingsError::Field::kAircraftName:
-      return "aircraft name";
+      return DialogField::kAircraftName;
     case SettingsError::Field::kOutputDirectory:
     case SettingsError::Field::kHangarixDirectory:
+      break;
+  }
+  return DialogField::kOutputDirectory;
+}
+
+std::string FieldName(DialogField field) {
+  switch (field) {
+    case DialogField::kProjectName:
+      return "project filename";
+    case DialogField::kAircraftName:
+      return "aircraft name";
+    case DialogField::kOutputDirectory:
       break;
   }
   return "output directory";
 }
 
-void RunOnce(Platform& platform, ModuleState& state) {
-  const std::optional<DialogTexts> texts = platform.AskOutputSettings();
-  if (!texts) return;
+// The settings of the typed texts, or why the dialog must stay open; the output directory is made
+// if the user wants it.
+std::optional<DialogProblem> CheckTexts(Platform& platform, const DialogTexts& texts,
+                                        std::optional<OutputSettings>& accepted) {
+  accepted.reset();
   TypedOutput typed;
-  typed.outputDirectory = WithoutSurroundings(texts->outputDirectory);
-  typed.projectName = OnOneLine(texts->projectName);
-  typed.aircraftName = OnOneLine(texts->aircraftName);
+  typed.outputDirectory = WithoutSurroundings(texts.outputDirectory);
+  typed.projectName = OnOneLine(texts.projectName);
+  typed.aircraftName = OnOneLine(texts.aircraftName);
+  OutputSettings settings;
   try {
-    state.output = OutputSettingsFrom(
+    settings = OutputSettingsFrom(
         typed, [&platform](const std::string& path) { return platform.AbsolutePath(path); },
         platform.PathSeparator());
   } catch (const SettingsError& e) {
+    const DialogField field = FieldOf(e.WhichField());
     // A name that is no plain file name would write somewhere else than meant, or nowhere.
     if (e.WhatKind() == SettingsError::Kind::kNotAFileName) {
-      Report(platform, std::string(e.what()) + ".");
-    } else {
-      Report(platform, "The " + FieldName(e.WhichField()) + " cannot go into the project: " + e.what() + ".");
+      return DialogProblem{field, std::string(e.what()) + "."};
     }
-    return;
+    return DialogProblem{field, "The " + FieldName(field) + " cannot go into the project: " + e.what() + "."};
   }
+  if (std::optional<DialogProblem> problem = EnsureOutputDirectory(platform, settings.outputDirectory))
+    return problem;
+  accepted = std::move(settings);
+  return std::nullopt;
+}
 
-  if (!EnsureOutputDirectory(platform, state.output.outputDirectory)) return;
-
+void RunOnce(Platform& platform, ModuleState& state) {
+  // The design is read before anything is asked: a file that cannot be read ends the run before the
+  // user has typed or made anything for it.
   const std::string exchangePath =
       platform.GetApplicationPath() + "PlugIns" + platform.PathSeparator() + kExchangeFileName;
   // A missing exchange file is the host's way of handing over no design. One that is there but cannot
@@ -131,6 +179,31 @@ void RunOnce(Platform& platform, ModuleState& state) {
   }
   if (loaded.status == LoadStatus::kWrongMagic)
     platform.ShowMessage("Invalid File Format!", MessageKind::kWarning);
+
+  // Parts beyond the 30th go into further projects only when the user asks for them.
+  const std::size_t parts = loaded.status == LoadStatus::kLoaded ? design.Plan().PartsInDesign() : 0;
+  std::string furtherProjects;
+  if (parts > static_cast<std::size_t>(kMaxProjectParts)) {
+    // Appended piece by piece: GCC 12 takes a chain of + on short strings for an overlapping copy.
+    if (parts == static_cast<std::size_t>(kMaxProjectParts) + 1) {
+      furtherProjects.append("Write part ").append(std::to_string(parts)).append(" as a further project");
+    } else {
+      furtherProjects.append("Write parts ").append(std::to_string(kMaxProjectParts + 1));
+      furtherProjects.append(" to ").append(std::to_string(parts)).append(" as further projects");
+    }
+  }
+  std::optional<OutputSettings> accepted;
+  const std::optional<DialogTexts> texts = platform.AskOutputSettings(
+      DesignLine(design), furtherProjects,
+      [&platform, &accepted](const DialogTexts& typed) { return CheckTexts(platform, typed, accepted); });
+  if (!texts) return;
+  // A dialog that ended on OK without its texts taken has nothing the run could write to.
+  if (!accepted) {
+    platform.ShowMessage("The plugin cannot continue.", MessageKind::kWarning);
+    return;
+  }
+  state.output = *accepted;
+
   // Without a design the project would have no parts: it may go where there is none yet, but it must
   // not take the place of one the user has, with all its part files.
   if (loaded.status != LoadStatus::kLoaded) {
@@ -141,7 +214,11 @@ void RunOnce(Platform& platform, ModuleState& state) {
     }
   }
 
-  const ConversionResult result = Convert({state.output, design, platform.Files(), platform.Progress()});
+  // Every part is held only now that it is asked for: the design is read again, whole.
+  const bool allParts = !furtherProjects.empty() && texts->furtherProjects;
+  if (allParts) design = LoadPlan(exchangePath, state.scene, true);
+  const ConversionResult result =
+      Convert({state.output, design, platform.Files(), platform.Progress(), {}, allParts});
   if (!result.warnings.empty()) platform.ShowMessage(WarningsMessage(result.warnings), MessageKind::kWarning);
 }
 

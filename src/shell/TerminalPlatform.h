@@ -11,14 +11,16 @@
 namespace kwc2hx {
 
 // The plug-in's face on Linux: the dialog's labels become prompts on a terminal, the message boxes
-// printed lines, the Yes/No box a question, the progress window a text bar. The end of the input
-// cancels the dialog and answers No.
+// printed lines, the Yes/No box a question, the progress window a text bar. A refusal on OK is printed and
+// only the field at fault asked again. The end of the input cancels the dialog and answers No.
 class TerminalPlatform : public Platform {
  public:
   TerminalPlatform(std::FILE* input, std::FILE* output);
   ~TerminalPlatform() override;
 
-  std::optional<DialogTexts> AskOutputSettings() override;
+  std::optional<DialogTexts> AskOutputSettings(const std::string& designLine,
+                                               const std::string& furtherProjects,
+                                               const DialogCheck& check) override;
   // The text alone, whatever its kind.
   void ShowMessage(const std::string& text, MessageKind kind) override;
   bool AskYesNo(const std::string& question) override;
@@ -27,7 +29,7 @@ class TerminalPlatform : public Platform {
   bool FileExists(const std::string& path) override;
   // A relative path is put after the current directory; nothing else in it changes.
   std::string AbsolutePath(const std::string& path) override;
-  bool MakeDirectory(const std::string& path) override;
+  std::optional<std::string> MakeDirectories(const std::string& path) override;
   // The folder that KWFORGE_APPLICATIONPATH names, with a '/' appended; empty when it is unset or empty.
   std::string GetApplicationPath() override;
   char PathSeparator() const override { return '/'; }

@@ -145,11 +145,12 @@ TEST(ModuleTest, TwoCallsInOneLoadEachAskAgain) {
   HostFolder folder;
   const std::string missing = folder.Output().string() + "/new";
 
-  const HostRun run = RunHost(folder, "a\nb\n" + missing + "\n\nn\nPlane\nP\nx\ncancel\n", 2);
+  // No to "Create it?" asks for the directory again, and the first call is cancelled there.
+  const HostRun run = RunHost(folder, "a\nb\n" + missing + "\n\nn\n\ncancel\nPlane\nP\nx\ncancel\n", 2);
 
   ASSERT_EQ(run.status, 0) << run.screen;
-  EXPECT_THAT(run.screen,
-              HasSubstr("Create it? [y/n] The plugin cannot continue.\nreturned 2\nOutput Information\n"));
+  EXPECT_THAT(run.screen, HasSubstr("Create it? [y/n] Output directory: OK or Cancel? [OK] returned 2\n"
+                                    "Output Information\n"));
   EXPECT_THAT(run.screen, HasSubstr("OK or Cancel? [OK] returned 2\n"));
   EXPECT_FALSE(std::filesystem::exists(missing));
 }

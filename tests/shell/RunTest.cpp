@@ -51,6 +51,7 @@ TEST_F(RunTest, TypicalRunWritesTheProjectWithoutAQuestion) {
   EXPECT_TRUE(std::filesystem::exists(host.Output() / "Plane.hxa"));
   EXPECT_EQ(state.scene.formatMinor, 41);
   EXPECT_THAT(platform.createdDirectories, IsEmpty());
+  EXPECT_THAT(platform.designLines, ElementsAre("Design: 2 parts, 2 polygons"));
 }
 
 TEST_F(RunTest, TheDirectoryIsMadeWholeWithOneClosingSeparatorAndTheQuestionNamesIt) {
@@ -75,15 +76,14 @@ TEST_F(RunTest, TheDirectoryIsMadeWholeWithOneClosingSeparatorAndTheQuestionName
     ScriptedPlatform user;
     user.currentDirectory = "/cwd";
     user.missingDirectories.insert(c.stored);
-    user.Confirm(Typed(c.typed)).Answer(false);
+    user.Confirm(Typed(c.typed)).Answer(false).Cancel();
     ModuleState fresh;
 
     EXPECT_EQ(RunConversion(user, fresh), 2);
 
-    EXPECT_EQ(fresh.output.outputDirectory, c.stored);
     EXPECT_THAT(user.transcript,
                 ElementsAre("dialog", "question: " + c.stored + " does not exist.  Create it? -> No",
-                            "message: The plugin cannot continue."));
+                            "focus: output directory"));
   }
 }
 
@@ -101,38 +101,64 @@ TEST_F(RunTest, LineBreaksInTheNamesBecomeBlanks) {
   EXPECT_EQ(std::count(project.begin(), project.end(), '\r'), 53 + 10 * 2);
 }
 
-// Texts the project cannot take end the run before the directory is looked at, each told in the dialog's
-// words; the last settings stay.
-TEST_F(RunTest, TextsTheProjectCannotTakeAreRefusedBeforeAnyFile) {
+// Texts the project cannot take are refused on OK with the dialog still open, each told in the dialog's
+// words before the directory is looked at, and the user is put back into the field at fault; the last
+// settings stay until texts are taken, and the texts then typed are converted.
+TEST_F(RunTest, TextsTheProjectCannotTakeAreRefusedInsideTheDialog) {
   struct Case {
     DialogTexts typed;
     const char* shown;
+    const char* focus;
   };
   const std::string missing = Out() + "/missing";
   const Case cases[] = {
-      {{"a/b", "P", missing}, "error: \"a/b\" cannot be a project's file name: it holds '/'."},
+      {{"a/b", "P", missing},
+       "error: \"a/b\" cannot be a project's file name: it holds '/'.",
+       "project filename"},
+      {{"CON", "P", missing},
+       "error: \"CON\" cannot be a project's file name: Windows keeps that name for a device.",
+       "project filename"},
+      {{"Mustang.", "P", missing},
+       "error: \"Mustang.\" cannot be a project's file name: it ends in a dot.",
+       "project filename"},
       {{"中", "P", missing},
        "error: The project filename cannot go into the project: '中' (U+4E2D) is not a Windows-1252 "
-       "character."},
+       "character.",
+       "project filename"},
       {{"Plane", "飛", missing},
        "error: The aircraft name cannot go into the project: '飛' (U+98DB) is not a Windows-1252 "
-       "character."},
+       "character.",
+       "aircraft name"},
       {{"Plane", "P", missing + "/中"},
        "error: The output directory cannot go into the project: '中' (U+4E2D) is not a Windows-1252 "
-       "character."},
+       "character.",
+       "output directory"},
   };
+  host.PutExchangeFile(ExchangeFileOf(SquaresDesign(1)));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     ScriptedPlatform user;
     user.applicationPath = host.ApplicationPath();
     ModuleState kept;
     kept.output.projectName = "last";
-    user.Confirm(c.typed);
+    user.Confirm(c.typed).Cancel();
     EXPECT_EQ(RunConversion(user, kept), 2);
-    EXPECT_THAT(user.transcript, ElementsAre("dialog", c.shown));
+    EXPECT_THAT(user.transcript, ElementsAre("dialog", c.shown, std::string("focus: ") + c.focus));
     EXPECT_EQ(kept.output.projectName, "last");
+    EXPECT_TRUE(std::filesystem::is_empty(host.Output()));
+
+    // Mended, the texts go on as any others do.
+    ScriptedPlatform mending;
+    mending.applicationPath = host.ApplicationPath();
+    mending.Confirm(c.typed).Confirm(Typed(Out()));
+    EXPECT_EQ(RunConversion(mending, kept), 2);
+    EXPECT_THAT(mending.Shown(), ElementsAre("dialog", c.shown, std::string("focus: ") + c.focus));
+    EXPECT_EQ(kept.output.projectName, "Plane");
+    EXPECT_TRUE(std::filesystem::exists(host.Output() / "Plane.hxa"));
+    std::filesystem::remove(host.Output() / "Plane.hxa");
+    std::filesystem::remove(host.Output() / "Part_1.hxc");
+    std::filesystem::remove(host.Output() / "Part_1_0.hxp");
   }
-  EXPECT_TRUE(std::filesystem::is_empty(host.Output()));
 }
 
 TEST_F(RunTest, CancelShowsNothingAndKeepsTheLastSettings) {
@@ -148,45 +174,74 @@ TEST_F(RunTest, CancelShowsNothingAndKeepsTheLastSettings) {
   EXPECT_TRUE(std::filesystem::is_empty(host.Output()));
 }
 
-TEST_F(RunTest, MissingDirectoryAnsweredNoEndsTheRunBeforeAnyFile) {
+TEST_F(RunTest, MissingDirectoryAnsweredNoGoesBackToTheDirectoryAndMakesNothing) {
   host.PutExchangeFile(ExchangeFileOf(SquaresDesign(1)));
   const std::string missing = Out() + "/new";
-  platform.Confirm(Typed(missing)).Answer(false);
-
-  EXPECT_EQ(RunConversion(platform, state), 2);
-
-  EXPECT_THAT(platform.transcript,
-              ElementsAre("dialog", "question: " + missing + "/ does not exist.  Create it? -> No",
-                          "message: The plugin cannot continue."));
-  EXPECT_FALSE(std::filesystem::exists(missing));
-  // The exchange file was not even read.
-  EXPECT_EQ(state.scene.formatMinor, 0);
-}
-
-TEST_F(RunTest, MissingDirectoryAnsweredYesIsCreatedAndUsed) {
-  host.PutExchangeFile(ExchangeFileOf(SquaresDesign(1)));
-  const std::string missing = Out() + "/new";
-  platform.Confirm(Typed(missing)).Answer(true);
+  platform.Confirm(Typed(missing)).Answer(false).Confirm(Typed(Out()));
 
   EXPECT_EQ(RunConversion(platform, state), 2);
 
   EXPECT_THAT(platform.Shown(),
-              ElementsAre("dialog", "question: " + missing + "/ does not exist.  Create it? -> Yes"));
-  // The directory is created with its closing separator, as typed plus the one the dialog adds.
-  EXPECT_THAT(platform.createdDirectories, ElementsAre(missing + "/"));
-  EXPECT_TRUE(std::filesystem::exists(host.Output() / "new" / "Plane.hxa"));
+              ElementsAre("dialog", "question: " + missing + "/ does not exist.  Create it? -> No",
+                          "focus: output directory"));
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_THAT(platform.createdDirectories, IsEmpty());
+  EXPECT_EQ(state.output.outputDirectory, Out() + "/");
+  EXPECT_TRUE(std::filesystem::exists(host.Output() / "Plane.hxa"));
 }
 
-TEST_F(RunTest, OnlyTheLastDirectoryIsCreated) {
-  const std::string missing = Out() + "/no/such";
-  platform.Confirm(Typed(missing)).Answer(true);
+// Yes makes every missing level of the directory, with its closing separator as typed plus the one
+// the dialog adds, and the project goes there.
+TEST_F(RunTest, MissingDirectoryAnsweredYesIsCreatedWithItsParentsAndUsed) {
+  for (const std::string below : {"new", "no/such/place"}) {
+    SCOPED_TRACE(below);
+    host.PutExchangeFile(ExchangeFileOf(SquaresDesign(1)));
+    const std::string missing = Out() + "/" + below;
+    ScriptedPlatform user;
+    user.applicationPath = host.ApplicationPath();
+    user.Confirm(Typed(missing)).Answer(true);
+    ModuleState fresh;
 
-  EXPECT_EQ(RunConversion(platform, state), 2);
+    EXPECT_EQ(RunConversion(user, fresh), 2);
 
-  EXPECT_THAT(platform.transcript,
-              ElementsAre("dialog", "question: " + missing + "/ does not exist.  Create it? -> Yes",
-                          "message: The plugin cannot continue."));
-  EXPECT_FALSE(std::filesystem::exists(host.Output() / "no"));
+    EXPECT_THAT(user.Shown(),
+                ElementsAre("dialog", "question: " + missing + "/ does not exist.  Create it? -> Yes"));
+    EXPECT_THAT(user.createdDirectories, ElementsAre(missing + "/"));
+    EXPECT_TRUE(std::filesystem::exists(host.Output() / below / "Plane.hxa"));
+  }
+}
+
+// A directory that cannot be made is named with the system's reason, and the user is back in the
+// directory's field with nothing written.
+TEST_F(RunTest, ADirectoryThatCannotBeMadeKeepsTheDialogOpen) {
+  struct Case {
+    const char* what;
+    std::string pretended;  // the system's reason, or the real one when empty
+    std::string typed;
+    std::string shown;
+  };
+  { std::ofstream(host.Output() / "file") << "x"; }
+  const Case cases[] = {
+      {"refused", "Permission denied", Out() + "/new",
+       "error: " + Out() + "/new/ could not be created: Permission denied."},
+      {"a file in the way", "", Out() + "/file/new",
+       "error: " + Out() + "/file/new/ could not be created: Not a directory."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedPlatform user;
+    user.creationFailure = c.pretended;
+    user.Confirm(Typed(c.typed)).Answer(true).Cancel();
+    ModuleState fresh;
+
+    EXPECT_EQ(RunConversion(user, fresh), 2);
+
+    EXPECT_THAT(user.Shown(),
+                ElementsAre("dialog", "question: " + c.typed + "/ does not exist.  Create it? -> Yes",
+                            c.shown, "focus: output directory"));
+    EXPECT_THAT(user.createdDirectories, IsEmpty());
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(host.Output()), {}), 1);
 }
 
 TEST_F(RunTest, NoExchangeFileGivesAProjectWithoutParts) {
@@ -199,23 +254,7 @@ TEST_F(RunTest, NoExchangeFileGivesAProjectWithoutParts) {
   EXPECT_THAT(ReadWholeFile(host.Output() / "Plane.hxa"), HasSubstr("\r\n0,\"\"\r\n0,\"\"\r\n"));
 }
 
-TEST_F(RunTest, AnExchangeFileThatIsThereButCannotBeOpenedLeavesTheLastProject) {
-  // A directory by the exchange file's name refuses to be opened as a file, even for root.
-  const std::string exchange = host.ApplicationPath() + "PlugIns/kwplugin.kwc";
-  std::filesystem::create_directories(exchange);
-  { std::ofstream(host.Output() / "Plane.hxa") << "the last project"; }
-  platform.Confirm(Typed(Out()));
-
-  EXPECT_EQ(RunConversion(platform, state), 2);
-
-  EXPECT_THAT(
-      platform.transcript,
-      ElementsAre("dialog", ::testing::MatchesRegex("error: The design could not be read: cannot open " +
-                                                    exchange + ": .+\\. No project was written\\.")));
-  EXPECT_EQ(ReadWholeFile(host.Output() / "Plane.hxa"), "the last project");
-}
-
-TEST_F(RunTest, WrongMagicIsShownBeforeAProjectWithoutPartsIsWritten) {
+TEST_F(RunTest, WrongMagicIsShownBeforeTheDialogAndAProjectWithoutPartsIsWritten) {
   std::vector<std::byte> bytes = ExchangeFileOf(SquaresDesign(2));
   bytes[1] = std::byte{'k'};  // "kWCAD": the magic is compared with its letter case
   host.PutExchangeFile(bytes);
@@ -223,9 +262,121 @@ TEST_F(RunTest, WrongMagicIsShownBeforeAProjectWithoutPartsIsWritten) {
 
   EXPECT_EQ(RunConversion(platform, state), 2);
 
-  EXPECT_THAT(platform.transcript, ElementsAre("dialog", "warning: Invalid File Format!", "progress: open",
+  EXPECT_THAT(platform.transcript, ElementsAre("warning: Invalid File Format!", "dialog", "progress: open",
                                                "progress: range 1", "progress: step", "progress: close"));
   EXPECT_TRUE(std::filesystem::exists(host.Output() / "Plane.hxa"));
+}
+
+// The design is read before the dialog: one that cannot be read is reported at once, and nothing is
+// asked, made or written, the last project left as it was.
+TEST_F(RunTest, ADesignThatCannotBeReadIsReportedBeforeTheDialog) {
+  struct Case {
+    const char* what;
+    std::function<void(const HostFolder&)> put;
+    std::string shown;  // a pattern
+  };
+  const std::string exchange = host.ApplicationPath() + "PlugIns/kwplugin.kwc";
+  const Case cases[] = {
+      {"ends early",
+       [](const HostFolder& at) {
+         std::vector<std::byte> bytes = ExchangeFileOf(SquaresDesign(3));
+         bytes.resize(bytes.size() - 200);
+         at.PutExchangeFile(bytes);
+       },
+       "error: The design could not be read: the exchange file ends early at byte [0-9]+, in part 3 \"Part "
+       "3\", [a-z0-9 ,]+\\. No project was written\\."},
+      // A directory by the exchange file's name refuses to be opened as a file, even for root.
+      {"there but cannot be opened",
+       [&exchange](const HostFolder&) {
+         std::filesystem::remove(exchange);
+         std::filesystem::create_directories(exchange);
+       },
+       "error: The design could not be read: cannot open " + exchange + ": .+\\. No project was written\\."},
+  };
+  { std::ofstream(host.Output() / "Plane.hxa") << "the last project"; }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.put(host);
+    ScriptedPlatform user;
+    user.applicationPath = host.ApplicationPath();
+    user.Confirm(Typed(Out() + "/new")).Answer(true);
+    ModuleState fresh;
+
+    EXPECT_EQ(RunConversion(user, fresh), 2);
+
+    EXPECT_THAT(user.transcript, ElementsAre(::testing::MatchesRegex(c.shown)));
+    EXPECT_THAT(user.createdDirectories, IsEmpty());
+    EXPECT_EQ(ReadWholeFile(host.Output() / "Plane.hxa"), "the last project");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(host.Output()), {}), 1);
+  }
+}
+
+// The dialog's line says what is about to be converted.
+TEST_F(RunTest, TheDialogSaysWhatTheDesignHolds) {
+  struct Case {
+    const char* what;
+    std::optional<DesignDocument> design;  // none: no exchange file
+    bool wrongMagic;
+    const char* line;
+  };
+  DesignDocument manyPolygons = SquaresDesign(2);
+  manyPolygons.parts[1].AddPolygon(manyPolygons.parts[1].polygons[0]);
+  const Case cases[] = {
+      {"one of each", SquaresDesign(1), false, "Design: 1 part, 1 polygon"},
+      {"several", manyPolygons, false, "Design: 2 parts, 3 polygons"},
+      {"a design of no parts", SquaresDesign(0), false, "Design: 0 parts, 0 polygons"},
+      {"as many parts as a project holds", SquaresDesign(30), false, "Design: 30 parts, 30 polygons"},
+      {"more", SquaresDesign(45), false, "Design: 45 parts: a Hangarix project holds 30"},
+      {"no exchange file", std::nullopt, false, "Design: none handed over; the project gets no parts"},
+      {"wrong magic", SquaresDesign(1), true, "Design: not an exchange file; the project gets no parts"},
+  };
+  const std::string exchange = host.ApplicationPath() + "PlugIns/kwplugin.kwc";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(exchange);
+    if (c.design) {
+      std::vector<std::byte> bytes = ExchangeFileOf(*c.design);
+      if (c.wrongMagic) bytes[1] = std::byte{'k'};
+      host.PutExchangeFile(bytes);
+    }
+    ScriptedPlatform user;
+    user.applicationPath = host.ApplicationPath();
+    user.Cancel();
+    ModuleState fresh;
+
+    EXPECT_EQ(RunConversion(user, fresh), 2);
+
+    EXPECT_THAT(user.designLines, ElementsAre(c.line));
+    // Only a design of more than 30 parts is offered its further projects.
+    EXPECT_THAT(user.furtherProjectOffers,
+                ElementsAre(std::string(c.what) == "more" ? "Write parts 31 to 45 as further projects" : ""));
+  }
+}
+
+// Ticked, the parts beyond the 30th go into a further project; unticked, they are left out as always.
+TEST_F(RunTest, TheCheckBoxWritesThePartsBeyondTheThirtiethAsFurtherProjects) {
+  for (const bool ticked : {false, true}) {
+    SCOPED_TRACE(ticked ? "ticked" : "not ticked");
+    host.PutExchangeFile(ExchangeFileOf(SquaresDesign(45)));
+    std::filesystem::remove_all(host.Output());
+    std::filesystem::create_directories(host.Output());
+    ScriptedPlatform user;
+    user.applicationPath = host.ApplicationPath();
+    DialogTexts typed = Typed(Out());
+    typed.furtherProjects = ticked;
+    user.Confirm(typed);
+    ModuleState fresh;
+
+    EXPECT_EQ(RunConversion(user, fresh), 2);
+
+    EXPECT_TRUE(std::filesystem::exists(host.Output() / "Plane.hxa"));
+    EXPECT_EQ(std::filesystem::exists(host.Output() / "Plane-2.hxa"), ticked);
+    EXPECT_EQ(std::filesystem::exists(host.Output() / "Part_45.hxc"), ticked);
+    const auto warning = std::find_if(user.transcript.begin(), user.transcript.end(),
+                                      [](const std::string& line) { return line.starts_with("warning: "); });
+    ASSERT_NE(warning, user.transcript.end());
+    EXPECT_EQ(warning->find("were left out") != std::string::npos, !ticked) << *warning;
+  }
 }
 
 TEST_F(RunTest, WithoutADesignAProjectOfThatNameIsLeftAsItWas) {
@@ -250,12 +401,12 @@ TEST_F(RunTest, WithoutADesignAProjectOfThatNameIsLeftAsItWas) {
        Handed::kWrongMagic,
        "plane",
        true,
-       {"dialog", "warning: Invalid File Format!", noDesign + "plane.hxa was left as it was."}},
+       {"warning: Invalid File Format!", "dialog", noDesign + "plane.hxa was left as it was."}},
       {"wrong magic, another project there",
        Handed::kWrongMagic,
        "Other",
        false,
-       {"dialog", "warning: Invalid File Format!"}},
+       {"warning: Invalid File Format!", "dialog"}},
   };
   std::vector<std::byte> wrongMagic = ExchangeFileOf(SquaresDesign(1));
   wrongMagic[1] = std::byte{'k'};
@@ -295,22 +446,6 @@ TEST_F(RunTest, WithoutADesignAProjectOfThatNameIsLeftAsItWas) {
     EXPECT_EQ(after.files, expected.files);
     EXPECT_EQ(after.directories, expected.directories);
   }
-}
-
-TEST_F(RunTest, AFileThatEndsEarlyIsExplainedAndNothingIsWritten) {
-  std::vector<std::byte> bytes = ExchangeFileOf(SquaresDesign(3));
-  bytes.resize(bytes.size() - 200);
-  host.PutExchangeFile(bytes);
-  platform.Confirm(Typed(Out()));
-
-  EXPECT_EQ(RunConversion(platform, state), 2);
-
-  ASSERT_EQ(platform.transcript.size(), 2u);
-  EXPECT_THAT(platform.transcript[1],
-              ::testing::MatchesRegex("error: The design could not be read: the exchange "
-                                      "file ends early at byte [0-9]+, in part 3 \"Part 3\", [a-z0-9 ,]+"
-                                      "\\. No project was written\\."));
-  EXPECT_TRUE(std::filesystem::is_empty(host.Output()));
 }
 
 TEST_F(RunTest, AProjectFileThatCannotBeWrittenIsNamedWithTheReason) {

@@ -45,10 +45,14 @@ class Terminal {
   std::unique_ptr<TerminalPlatform> platform_;
 };
 
+// A check that takes everything.
+const DialogCheck kTakeAll = [](const DialogTexts&) { return std::optional<DialogProblem>(); };
+
 TEST(TerminalPlatformTest, TheDialogAsksForTheThreeTextsWithItsLabels) {
   Terminal terminal("Plane\r\nP51 Mustang\n/tmp/out\n\n");
 
-  const std::optional<DialogTexts> texts = terminal.platform().AskOutputSettings();
+  const std::optional<DialogTexts> texts =
+      terminal.platform().AskOutputSettings("Design: 9 parts, 294 polygons", "", kTakeAll);
 
   ASSERT_TRUE(texts);
   EXPECT_EQ(texts->projectName, "Plane");
@@ -56,6 +60,7 @@ TEST(TerminalPlatformTest, TheDialogAsksForTheThreeTextsWithItsLabels) {
   EXPECT_EQ(texts->outputDirectory, "/tmp/out");
   EXPECT_EQ(terminal.Screen(),
             "Output Information\n"
+            "Design: 9 parts, 294 polygons\n"
             "WARNING: If this project exists, it will be overwritten!\n"
             "Hangarix project filename (without \".hxa\" extension): "
             "Aircraft name (i.e. P51 Mustang): "
@@ -80,7 +85,50 @@ TEST(TerminalPlatformTest, TheDialogEndsWithOkOrCancel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     Terminal terminal(c.typed);
-    EXPECT_EQ(terminal.platform().AskOutputSettings().has_value(), c.confirmed);
+    EXPECT_EQ(terminal.platform().AskOutputSettings("", "", kTakeAll).has_value(), c.confirmed);
+  }
+}
+
+// A refusal is printed and only the field at fault is asked again, the others kept as typed; the end
+// of the input there cancels.
+TEST(TerminalPlatformTest, ARefusedFieldIsAskedAgainAlone) {
+  struct Case {
+    const char* typed;
+    DialogField refused;
+    std::optional<DialogTexts> taken;
+    const char* asked;  // the prompt after the refusal
+  };
+  const Case cases[] = {
+      {"CON\nP\n/out\n\nPlane\n\n", DialogField::kProjectName, DialogTexts{"Plane", "P", "/out"},
+       "Hangarix project filename (without \".hxa\" extension): "},
+      {"a\nbad\n/out\nok\nP51\nok\n", DialogField::kAircraftName, DialogTexts{"a", "P51", "/out"},
+       "Aircraft name (i.e. P51 Mustang): "},
+      {"a\nb\n/bad\n\n/good\n\n", DialogField::kOutputDirectory, DialogTexts{"a", "b", "/good"},
+       "Output directory: "},
+      {"a\nb\n/bad\n\n", DialogField::kOutputDirectory, std::nullopt, "Output directory: "},
+      {"a\nb\n/bad\n\n/bad\ncancel\n", DialogField::kOutputDirectory, std::nullopt, "Output directory: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Terminal terminal(c.typed);
+    int checks = 0;
+    const DialogCheck refuseFirst = [&](const DialogTexts&) -> std::optional<DialogProblem> {
+      if (++checks > 1) return std::nullopt;
+      return DialogProblem{c.refused, "refused."};
+    };
+
+    const std::optional<DialogTexts> texts = terminal.platform().AskOutputSettings("", "", refuseFirst);
+
+    ASSERT_EQ(texts.has_value(), c.taken.has_value());
+    if (texts) {
+      EXPECT_EQ(texts->projectName, c.taken->projectName);
+      EXPECT_EQ(texts->aircraftName, c.taken->aircraftName);
+      EXPECT_EQ(texts->outputDirectory, c.taken->outputDirectory);
+    }
+    const std::string screen = terminal.Screen();
+    const std::size_t refusal = screen.find("OK or Cancel? [OK] refused.\n");
+    ASSERT_NE(refusal, std::string::npos) << screen;
+    EXPECT_EQ(screen.substr(refusal + 28).rfind(c.asked, 0), 0u) << screen;
   }
 }
 
@@ -123,7 +171,7 @@ TEST(TerminalPlatformTest, TheApplicationFolderComesFromTheEnvironment) {
   unsetenv("KWFORGE_APPLICATIONPATH");
 }
 
-TEST(TerminalPlatformTest, DirectoriesAreTestedInPlaceAndCreatedOneLevelDeep) {
+TEST(TerminalPlatformTest, DirectoriesAreTestedInPlaceAndCreatedWithTheirParents) {
   HostFolder folder;
   Terminal terminal("");
   TerminalPlatform& platform = terminal.platform();
@@ -137,10 +185,14 @@ TEST(TerminalPlatformTest, DirectoriesAreTestedInPlaceAndCreatedOneLevelDeep) {
   EXPECT_FALSE(platform.DirectoryExists(out + "/missing/"));
   EXPECT_EQ(std::filesystem::current_path(), before);
 
-  EXPECT_FALSE(platform.MakeDirectory(out + "/a/b/"));
-  EXPECT_TRUE(platform.MakeDirectory(out + "/a/"));
-  EXPECT_TRUE(platform.DirectoryExists(out + "/a"));
-  EXPECT_FALSE(platform.MakeDirectory(out + "/a/")) << "an existing directory is not created again";
+  // Every missing level is made; a file in the way makes nothing and says why.
+  EXPECT_EQ(platform.MakeDirectories(out + "/a/b/"), std::nullopt);
+  EXPECT_TRUE(platform.DirectoryExists(out + "/a/b"));
+  EXPECT_EQ(platform.MakeDirectories(out + "/file/c/"), "Not a directory");
+  EXPECT_EQ(platform.MakeDirectories(file.string()), "File exists");
+  // A level made before a deeper one fails is taken back.
+  EXPECT_EQ(platform.MakeDirectories(out + "/x/" + std::string(300, 'n') + "/"), "File name too long");
+  EXPECT_FALSE(std::filesystem::exists(out + "/x"));
 }
 
 TEST(TerminalPlatformTest, ARelativePathGoesUnderTheCurrentDirectory) {

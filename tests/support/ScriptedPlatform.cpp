@@ -41,22 +41,33 @@ ScriptedPlatform& ScriptedPlatform::Answer(bool yes) {
   return *this;
 }
 
-std::optional<DialogTexts> ScriptedPlatform::AskOutputSettings() {
+std::optional<DialogTexts> ScriptedPlatform::AskOutputSettings(const std::string& designLine,
+                                                               const std::string& furtherProjects,
+                                                               const DialogCheck& check) {
   transcript.push_back("dialog");
+  designLines.push_back(designLine);
+  furtherProjectOffers.push_back(furtherProjects);
   if (onDialog) onDialog();
-  if (dialogs_.empty()) {
-    transcript.push_back("dialog not in the script: cancelled");
-    return std::nullopt;
+  for (;;) {
+    if (dialogs_.empty()) {
+      transcript.push_back("dialog not in the script: cancelled");
+      return std::nullopt;
+    }
+    std::optional<DialogTexts> next = std::move(dialogs_.front());
+    dialogs_.pop_front();
+    if (!next) return std::nullopt;
+    const std::optional<DialogProblem> problem = check(*next);
+    if (!problem) return next;
+    if (!problem->message.empty()) transcript.push_back("error: " + problem->message);
+    transcript.push_back(std::string("focus: ") +
+                         (problem->field == DialogField::kProjectName    ? "project filename"
+                          : problem->field == DialogField::kAircraftName ? "aircraft name"
+                                                                         : "output directory"));
   }
-  std::optional<DialogTexts> next = std::move(dialogs_.front());
-  dialogs_.pop_front();
-  return next;
 }
 
 void ScriptedPlatform::ShowMessage(const std::string& text, MessageKind kind) {
-  const char* label = kind == MessageKind::kError     ? "error: "
-                      : kind == MessageKind::kWarning ? "warning: "
-                                                      : "message: ";
+  const char* label = kind == MessageKind::kError ? "error: " : "warning: ";
   transcript.push_back(label + text);
   if (onMessage) onMessage();
 }
@@ -89,10 +100,13 @@ bool ScriptedPlatform::FileExists(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
-bool ScriptedPlatform::MakeDirectory(const std::string& path) {
-  if (creationFails || ::mkdir(path.c_str(), 0777) != 0) return false;
+std::optional<std::string> ScriptedPlatform::MakeDirectories(const std::string& path) {
+  if (!creationFailure.empty()) return creationFailure;
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  if (error) return error.message();
   createdDirectories.push_back(path);
-  return true;
+  return std::nullopt;
 }
 
 FileSystem& ScriptedPlatform::Files() {

@@ -12,34 +12,40 @@
 
 namespace kwc2hx::test {
 
-// A user in a script: what they type into "Output Information" or that they cancel, how they answer
-// each question. Everything the run shows is recorded in `transcript`, in order:
-//   "dialog", "message: TEXT" (or "warning: TEXT", "error: TEXT" by its kind), "question: TEXT -> Yes",
-//   "progress: open", "progress: range N" (files), "progress: PART (part I of N)", "progress: step",
-//   "progress: close".
+// A user in a script: what they type into "Output Information" on each OK or that they cancel, how they
+// answer each question. One dialog takes the scripted texts one OK after the other until the run's check
+// takes them or a Cancel comes. Everything the run shows is recorded in `transcript`, in order:
+//   "dialog", "warning: TEXT" or "error: TEXT" by its kind (a refusal in the dialog is an error),
+//   "focus: FIELD" (the field a refusal puts the user back into: "project filename", "aircraft name",
+//   "output directory"), "question: TEXT -> Yes", "progress: open", "progress: range N" (files),
+//   "progress: PART (part I of N)", "progress: step", "progress: close".
+// The dialog's line on the design goes into `designLines`, one per dialog.
 // The directories and files are the real ones (the writer's own file sink), so that a test sees the
-// project on disk; `missingDirectories` and `creationFails` pretend otherwise, and `fileSystem` gives
+// project on disk; `missingDirectories` and `creationFailure` pretend otherwise, and `fileSystem` gives
 // the writer another file system (the directory tests and the exchange file stay on disk).
 class ScriptedPlatform : public Platform {
  public:
   ScriptedPlatform();
   ~ScriptedPlatform() override;
 
-  // The next dialog: these texts, then OK.
+  // The next OK in a dialog: with these texts.
   ScriptedPlatform& Confirm(DialogTexts texts);
-  // The next dialog: Cancel.
+  // The next press in a dialog: Cancel.
   ScriptedPlatform& Cancel();
   // The next question: Yes or No.
   ScriptedPlatform& Answer(bool yes);
 
-  std::optional<DialogTexts> AskOutputSettings() override;
+  std::optional<DialogTexts> AskOutputSettings(const std::string& designLine,
+                                               const std::string& furtherProjects,
+                                               const DialogCheck& check) override;
   void ShowMessage(const std::string& text, MessageKind kind) override;
   bool AskYesNo(const std::string& question) override;
   bool DirectoryExists(const std::string& path) override;
   // A relative path after `currentDirectory`.
   std::string AbsolutePath(const std::string& path) override;
   bool FileExists(const std::string& path) override;
-  bool MakeDirectory(const std::string& path) override;
+  // Every missing level on disk, or `creationFailure` with nothing made.
+  std::optional<std::string> MakeDirectories(const std::string& path) override;
   std::string GetApplicationPath() override { return applicationPath; }
   char PathSeparator() const override { return '/'; }
   FileSystem& Files() override;
@@ -53,8 +59,12 @@ class ScriptedPlatform : public Platform {
   // The host's current directory, without its closing '/'; the test's own unless a test says otherwise.
   std::string currentDirectory;
   std::set<std::string> missingDirectories;
-  bool creationFails = false;
+  // The system's reason that MakeDirectories gives when set.
+  std::string creationFailure;
+  // Each path MakeDirectories was asked for and made.
   std::vector<std::string> createdDirectories;
+  std::vector<std::string> designLines;
+  std::vector<std::string> furtherProjectOffers;  // the check box's text of each dialog, empty for none
   // Called as each dialog opens, before the script answers it: a test's way to make it throw.
   std::function<void()> onDialog;
   // Called as each message is shown, after it is recorded.

@@ -8,6 +8,10 @@
 #define IDC_BROWSE 1001
 #define IDC_PROJECT_NAME 1002
 #define IDC_AIRCRAFT_NAME 1003
+// The line under the fields that says what the design holds.
+#define IDC_DESIGN_LINE 1006
+#define IDC_FURTHER_PROJECTS 1007
+#define IDC_OVERWRITE_WARNING 1008
 
 // "Processing...", shown while the writer works, its progress bar, under it the part being written, and
 // its Cancel button (IDCANCEL), which asks the run to stop.

@@ -13,10 +13,11 @@
 //   lock PATH                keeps PATH open, sharing nothing, to the end: no one else may open it
 //   cwd FOLDER               creates FOLDER and makes it the host's current directory
 //   call                     the host calls ExecutePlugin (and does not wait for it)
-//   dialog                   waits for "Output Information", notes its owner, its fields and each
-//                            label whose text does not fit it in the dialog's font
+//   dialog                   waits for "Output Information", notes its owner, its fields, its line on
+//                            the design and each label whose text does not fit it in the dialog's font
 //   type ID TEXT             types TEXT (to the end of the line, may be empty) into edit ID
-//   press OK|Cancel|Browse   presses the dialog's button
+//   press OK|Cancel|Browse   presses the dialog's button; after OK waits until the dialog is gone or a
+//                            message box shows over it
 //   browser OK [ITEM]|Cancel waits for the folder browser, notes whether it is the new style (with
 //                            "Make New Folder"), and takes ITEM under the desktop (or what it offers
 //                            first), or cancels it
@@ -24,6 +25,7 @@
 //                            editing of the new folder's name, keeping the name the browser gives
 //   keys KEYS                presses KEYS on the keyboard, as the system's input: "Alt+P", "Tab", "x"
 //   focus                    notes the id of the dialog's control that has the keyboard focus
+//   selection                notes the control that has the focus, its text and the part selected
 //   stop [Escape]            waits for "Processing..." to show its first step and clicks its Cancel with
 //                            the mouse, or presses Escape
 //   apartment multithreaded  the host's thread enters COM's multithreaded apartment before its next call
@@ -272,6 +274,10 @@ void Dialog() {
   line += " fields=" + Quoted(EditText(settingsDialog, IDC_PROJECT_NAME)) + "," +
           Quoted(EditText(settingsDialog, IDC_AIRCRAFT_NAME)) + "," +
           Quoted(EditText(settingsDialog, IDC_OUTPUT_DIRECTORY));
+  line += " design=" + Quoted(TextOf(GetDlgItem(settingsDialog, IDC_DESIGN_LINE)));
+  // The check box for parts beyond the 30th, when the dialog shows it.
+  const HWND further = GetDlgItem(settingsDialog, IDC_FURTHER_PROJECTS);
+  if (further != nullptr && IsWindowVisible(further)) line += " further=" + Quoted(TextOf(further));
   Note(line);
   NoteClippedLabels(settingsDialog);
 }
@@ -286,6 +292,17 @@ void Type(int id, const std::string& text) {
   }
 }
 
+// Clicks the dialog's check box ID as a user would, so that it turns itself on.
+void Tick(int id) {
+  if (settingsDialog == nullptr) Fail("a dialog to tick a box in");
+  DWORD_PTR ignored = 0;
+  if (!SendMessageTimeoutA(GetDlgItem(settingsDialog, id), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, kWaitMs,
+                           &ignored) ||
+      IsDlgButtonChecked(settingsDialog, id) != BST_CHECKED) {
+    Fail("ticking " + std::to_string(id));
+  }
+}
+
 void PressInDialog(const std::string& button) {
   if (settingsDialog == nullptr) Fail("a dialog to press " + button + " in");
   if (button == "Browse") {
@@ -295,6 +312,12 @@ void PressInDialog(const std::string& button) {
   }
   Note("press " + button);
   Press(settingsDialog, button == "OK" ? IDOK : IDCANCEL);
+  // OK may keep the dialog open under a box: a refusal, or the question for a missing directory.
+  for (DWORD waited = 0; button == "OK" && waited < kWaitMs; waited += 10) {
+    if (!IsWindow(settingsDialog) || !IsWindowVisible(settingsDialog)) break;
+    if (FindHostWindow(IsMessageBox) != nullptr) return;
+    Sleep(10);
+  }
   WaitGone(settingsDialog, "the dialog");
   settingsDialog = nullptr;
 }
@@ -417,6 +440,40 @@ void Focus() {
   info.cbSize = sizeof info;
   GetGUIThreadInfo(hostThread, &info);
   Note("focus " + (info.hwndFocus != nullptr ? std::to_string(GetDlgCtrlID(info.hwndFocus)) : "none"));
+}
+
+// The focused control's text and selection, asked of the dialog while it waits for input.
+void Selection() {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  // A box just answered gives the focus back to the dialog a moment later, and the dialog then moves it
+  // on to the field at fault: only a text field holding it is an answer.
+  const auto onAField = [&info] {
+    if (info.hwndFocus == nullptr || GetParent(info.hwndFocus) != settingsDialog) return false;
+    const int id = GetDlgCtrlID(info.hwndFocus);
+    return id == IDC_PROJECT_NAME || id == IDC_AIRCRAFT_NAME || id == IDC_OUTPUT_DIRECTORY;
+  };
+  for (DWORD waited = 0; waited < kWaitMs; waited += 10) {
+    GetGUIThreadInfo(hostThread, &info);
+    if (onAField()) break;
+    Sleep(10);
+  }
+  if (!onAField()) {
+    Note("selection: no field of the dialog has the focus");
+    return;
+  }
+  // Lets the dialog finish moving the focus and selecting before it is asked.
+  Sleep(50);
+  DWORD start = 0, end = 0;
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(info.hwndFocus, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                      reinterpret_cast<LPARAM>(&end), SMTO_ABORTIFHUNG, 5000, &ignored);
+  const std::string text = EditText(GetParent(info.hwndFocus), GetDlgCtrlID(info.hwndFocus));
+  std::string selected = "none";
+  if (end > start)
+    selected = start == 0 && end == text.size() ? "all" : std::to_string(start) + ".." + std::to_string(end);
+  Note("selection " + std::to_string(GetDlgCtrlID(info.hwndFocus)) + " " + Quoted(text) +
+       " selected=" + selected);
 }
 
 bool IsProgressWindow(HWND window) {
@@ -625,6 +682,8 @@ DWORD WINAPI PlayUser(LPVOID scriptPath) {
       // The text is everything after the id and one space, so that it may be empty or hold spaces.
       const std::size_t space = rest.find(' ');
       Type(std::atoi(rest.c_str()), space == std::string::npos ? std::string() : rest.substr(space + 1));
+    } else if (verb == "tick") {
+      Tick(std::atoi(rest.c_str()));
     } else if (verb == "press") {
       PressInDialog(rest);
     } else if (verb == "browser") {
@@ -635,6 +694,8 @@ DWORD WINAPI PlayUser(LPVOID scriptPath) {
       Keys(rest);
     } else if (verb == "focus") {
       Focus();
+    } else if (verb == "selection") {
+      Selection();
     } else if (verb == "stop") {
       Stop(rest);
     } else if (verb == "apartment") {
