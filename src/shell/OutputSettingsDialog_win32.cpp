@@ -8,6 +8,8 @@
 #include <string>
 
 #include "shell/ActivationScope.h"
+#include "shell/LanguageResources.h"
+#include "shell/Texts.h"
 #include "shell/Win32Module.h"
 #include "shell/resources/resource.h"
 
@@ -16,6 +18,7 @@ namespace kwc2hx {
 namespace {
 
 struct DialogContext {
+  UserLanguage language;
   const std::string& designLine;
   const std::string& furtherProjects;
   const DialogCheck& check;
@@ -50,12 +53,14 @@ std::string ControlText(HWND dialog, int id) {
   return text;
 }
 
-void ShowDirectoryFailure(HWND owner) {
-  char text[256] = {};
-  if (LoadStringA(ModuleInstance(), IDS_FAILED_TO_GET_DIRECTORY, text, sizeof text) <= 0) {
-    lstrcpynA(text, "Failed to get the directory!", sizeof text);
-  }
-  MessageBoxA(owner, text, kMessageCaption, MB_OK | MB_ICONHAND);
+// A box over the dialog with the plug-in's caption in `language`.
+void ShowBox(HWND owner, const std::string& text, UserLanguage language, UINT type) {
+  const std::string caption = LoadText(IDS_MESSAGE_CAPTION, language);
+  MessageBoxA(owner, text.c_str(), caption.c_str(), type);
+}
+
+void ShowDirectoryFailure(HWND owner, UserLanguage language) {
+  ShowBox(owner, LoadText(IDS_FAILED_TO_GET_DIRECTORY, language), language, MB_OK | MB_ICONHAND);
 }
 
 // Opens the browser at the folder the field names. It only sends a message: nothing in it can throw.
@@ -80,9 +85,10 @@ class ComApartment {
   HRESULT result_;
 };
 
-// The shell's folder browser, opened at `start` when that is a folder; the chosen folder's path, or
-// empty when cancelled or not a folder on disk.
-std::string BrowseForFolder(HWND owner, const char* title, const std::string& start) {
+// The shell's folder browser in `language`, opened at `start` when that is a folder; the chosen folder's
+// path, or empty when cancelled or not a folder on disk.
+std::string BrowseForFolder(HWND owner, UserLanguage language, const std::string& start) {
+  const std::string title = LoadText(IDS_SELECT_OUTPUT_DIRECTORY, language);
   std::string browseResult;
   const ComApartment com;
   // The new style can make a folder and be resized; only folders on disk can be chosen.
@@ -94,7 +100,7 @@ std::string BrowseForFolder(HWND owner, const char* title, const std::string& st
     browse.hwndOwner = owner;
     browse.pidlRoot = nullptr;
     browse.pszDisplayName = displayName;
-    browse.lpszTitle = title;
+    browse.lpszTitle = title.c_str();
     browse.ulFlags = flags;
     const DWORD attributes = start.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(start.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -106,7 +112,7 @@ std::string BrowseForFolder(HWND owner, const char* title, const std::string& st
       if (SHGetPathFromIDListA(item, path) && path[0] != '\0') {
         browseResult = path;
       } else {
-        ShowDirectoryFailure(owner);
+        ShowDirectoryFailure(owner, language);
       }
       allocator->Free(item);
     }
@@ -131,8 +137,7 @@ void OnCommand(HWND dialog, DialogContext& context, WPARAM wParam) {
       return;
     }
     // The dialog stays with everything typed; the user mends the field at fault, typing over it.
-    if (!problem->message.empty())
-      MessageBoxA(dialog, problem->message.c_str(), kMessageCaption, MB_OK | MB_ICONERROR);
+    if (!problem->message.empty()) ShowBox(dialog, problem->message, context.language, MB_OK | MB_ICONERROR);
     const HWND field = GetDlgItem(dialog, ControlOf(problem->field));
     SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
     SendMessageA(field, EM_SETSEL, 0, -1);
@@ -142,7 +147,7 @@ void OnCommand(HWND dialog, DialogContext& context, WPARAM wParam) {
     // Only a chosen folder replaces the field: after Cancel, or a choice that is no folder on disk, the
     // typed directory stays, so that OK does not write into the drive's root instead.
     const std::string typed = ControlText(dialog, IDC_OUTPUT_DIRECTORY);
-    const std::string folder = BrowseForFolder(dialog, "Select Output Directory", typed);
+    const std::string folder = BrowseForFolder(dialog, context.language, typed);
     if (!folder.empty()) SetDlgItemTextA(dialog, IDC_OUTPUT_DIRECTORY, folder.c_str());
   }
 }
@@ -203,18 +208,19 @@ HWND OpenSettingsDialog() {
   return openDialog;
 }
 
-std::optional<DialogTexts> ShowOutputSettingsDialog(HWND owner, const std::string& designLine,
+std::optional<DialogTexts> ShowOutputSettingsDialog(HWND owner, UserLanguage language,
+                                                    const std::string& designLine,
                                                     const std::string& furtherProjects,
                                                     const DialogCheck& check) {
-  DialogContext context{designLine, furtherProjects, check, {}, {}};
+  DialogContext context{language, designLine, furtherProjects, check, {}, {}};
   const ActivationScope themed;
-  const INT_PTR result = DialogBoxParamA(ModuleInstance(), MAKEINTRESOURCEA(IDD_OUTPUT_INFORMATION), owner,
-                                         DialogProc, reinterpret_cast<LPARAM>(&context));
+  const INT_PTR result = DialogBoxInLanguage(ModuleInstance(), IDD_OUTPUT_INFORMATION, language, owner,
+                                             DialogProc, reinterpret_cast<LPARAM>(&context));
   openDialog = nullptr;
   if (context.error) std::rethrow_exception(context.error);
   if (result == -1) {
-    throw std::runtime_error("the dialog \"Output Information\" could not be opened (system error " +
-                             std::to_string(GetLastError()) + ")");
+    throw std::runtime_error(
+        FillText(LoadText(IDS_DIALOG_NOT_OPENED, language), {std::to_string(GetLastError())}));
   }
   if (result != IDOK) return std::nullopt;
   return context.texts;

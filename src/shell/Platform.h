@@ -6,6 +6,7 @@
 #include <string>
 
 #include "files/FileSystem.h"
+#include "shell/UserLanguage.h"
 #include "writer/ProgressDisplay.h"
 
 namespace kwc2hx {
@@ -73,6 +74,9 @@ class Platform {
   virtual std::string GetApplicationPath() = 0;
   // What ends a directory in a path: '\' on Windows, '/' elsewhere.
   virtual char PathSeparator() const = 0;
+
+  // The language of everything the run shows, worked out once per platform.
+  virtual UserLanguage Language() const = 0;
 
   virtual FileSystem& Files() = 0;
   virtual ProgressDisplay& Progress() = 0;

@@ -9,7 +9,9 @@
 #include "shell/OutputSettingsDialog.h"
 #include "shell/Platform.h"
 #include "shell/ProgressWindow.h"
+#include "shell/Texts.h"
 #include "shell/Win32Module.h"
+#include "shell/resources/resource.h"
 
 namespace kwc2hx {
 
@@ -22,10 +24,12 @@ constexpr DWORD kApplicationPathBytes = 132;
 
 class Win32Platform : public Platform {
  public:
+  Win32Platform() : language_(CurrentUserLanguage()), progress_(language_) {}
+
   std::optional<DialogTexts> AskOutputSettings(const std::string& designLine,
                                                const std::string& furtherProjects,
                                                const DialogCheck& check) override {
-    return ShowOutputSettingsDialog(HostWindow(), designLine, furtherProjects, check);
+    return ShowOutputSettingsDialog(HostWindow(), language_, designLine, furtherProjects, check);
   }
 
   void ShowMessage(const std::string& text, MessageKind kind) override {
@@ -109,6 +113,8 @@ class Win32Platform : public Platform {
 
   char PathSeparator() const override { return '\\'; }
 
+  UserLanguage Language() const override { return language_; }
+
   FileSystem& Files() override {
     if (!files_) files_ = MakePlatformFileSystem();
     return *files_;
@@ -130,15 +136,17 @@ class Win32Platform : public Platform {
     return message.empty() ? "system error " + std::to_string(error) : message;
   }
 
-  static int Box(const std::string& text, UINT type) {
+  int Box(const std::string& text, UINT type) const {
     // Over the dialog while it is open, so that it stays with the dialog it speaks of.
     const HWND dialog = OpenSettingsDialog();
     const HWND owner = dialog != nullptr ? dialog : HostWindow();
     const ActivationScope themed;
     // Without a host window the box still keeps the host's other windows from input while it is open.
-    return MessageBoxA(owner, text.c_str(), kMessageCaption, type | (owner == nullptr ? MB_TASKMODAL : 0));
+    const std::string caption = LoadText(IDS_MESSAGE_CAPTION, language_);
+    return MessageBoxA(owner, text.c_str(), caption.c_str(), type | (owner == nullptr ? MB_TASKMODAL : 0));
   }
 
+  const UserLanguage language_;
   std::unique_ptr<FileSystem> files_;
   ProgressWindow progress_;
 };

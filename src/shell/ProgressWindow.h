@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "shell/UserLanguage.h"
 #include "writer/ProgressDisplay.h"
 
 namespace kwc2hx {
@@ -16,7 +17,8 @@ namespace kwc2hx {
 // writer reports, at most every few hundredths of a second.
 class ProgressWindow : public ProgressDisplay {
  public:
-  ProgressWindow() = default;
+  // The window's template in `language`.
+  explicit ProgressWindow(UserLanguage language) : language_(language) {}
   ProgressWindow(const ProgressWindow&) = delete;
   ProgressWindow& operator=(const ProgressWindow&) = delete;
   ~ProgressWindow() override;
@@ -32,6 +34,7 @@ class ProgressWindow : public ProgressDisplay {
   // Dispatches what is queued for the window and its controls, and nothing of the host's.
   void TakeMessages(bool now);
 
+  UserLanguage language_;
   HWND window_ = nullptr;
   HWND progressBar_ = nullptr;
   HWND owner_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include "files/StopRequest.h"
 #include "shell/ActivationScope.h"
+#include "shell/LanguageResources.h"
 #include "shell/Win32Module.h"
 #include "shell/resources/resource.h"
 
@@ -38,15 +39,9 @@ INT_PTR CALLBACK ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM) 
 
 // The template of "Processing..." with its child style exchanged for a pop-up's: a child window can be
 // neither active nor modal, and the system creates none without a parent.
-std::vector<unsigned char> PopupTemplate(HINSTANCE module) {
-  const HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(IDD_PROCESSING), RT_DIALOG);
-  if (resource == nullptr) return {};
-  const HGLOBAL loaded = LoadResource(module, resource);
-  const DWORD size = SizeofResource(module, resource);
-  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
-  if (bytes == nullptr || size < sizeof(DLGTEMPLATE)) return {};
-  std::vector<unsigned char> copy(static_cast<const unsigned char*>(bytes),
-                                  static_cast<const unsigned char*>(bytes) + size);
+std::vector<unsigned char> PopupTemplate(HINSTANCE module, UserLanguage language) {
+  std::vector<unsigned char> copy = DialogTemplateFrom(module, IDD_PROCESSING, language);
+  if (copy.size() < sizeof(DLGTEMPLATE)) return {};
   WORD head[2];
   std::memcpy(head, copy.data(), sizeof head);
   // An extended template starts with version 1 and 0xFFFF; its style follows the help id and the extended
@@ -74,7 +69,7 @@ void ProgressWindow::Open() {
   InitCommonControlsEx(&controls);
   const HINSTANCE module = ModuleInstance();
   const HWND host = HostWindow();
-  const std::vector<unsigned char> popup = PopupTemplate(module);
+  const std::vector<unsigned char> popup = PopupTemplate(module, language_);
   if (!popup.empty()) {
     window_ = CreateDialogIndirectParamA(module, reinterpret_cast<LPCDLGTEMPLATEA>(popup.data()), host,
                                          ProgressProc, 0);

@@ -3,6 +3,9 @@
 #include <cctype>
 #include <string_view>
 
+#include "shell/Texts.h"
+#include "shell/resources/resource.h"
+
 namespace kwc2hx {
 
 namespace {
@@ -42,25 +45,29 @@ bool NamedByItsField(const std::string& record) {
 
 }  // namespace
 
-std::string ReadErrorText(const ExchangeError& error) {
-  std::string text = (error.Reason().empty() ? "the exchange file ends early at byte "
-                                             : "the exchange file cannot be read at byte ") +
-                     std::to_string(error.Offset()) + ", in ";
+std::string ReadErrorText(const ExchangeError& error, UserLanguage language) {
+  const auto its = [language](std::string_view name) {
+    return FillText(LoadText(IDS_ITS_FIELD, language), {Words(name)});
+  };
   std::string where;
   bool lastNamedByField = false;
   for (const std::string& record : error.Records()) {
     if (!where.empty()) where += ", ";
     lastNamedByField = NamedByItsField(record);
-    where += lastNamedByField                             ? "its " + Words(record)
-             : record == "header" || record == "document" ? "the " + record
-                                                          : record;
+    where += lastNamedByField       ? its(record)
+             : record == "header"   ? LoadText(IDS_THE_HEADER, language)
+             : record == "document" ? LoadText(IDS_THE_DOCUMENT, language)
+                                    : record;
   }
   // Inside a small record such as a normal, the record says enough; elsewhere the field is named too.
-  if (!error.Item().empty() && !lastNamedByField)
-    where += where.empty() ? "the " + Words(error.Item()) : ", its " + Words(error.Item());
-  text += where.empty() ? "its first bytes" : where;
-  if (!error.Reason().empty()) text += ": " + error.Reason();
-  return text;
+  if (!error.Item().empty() && !lastNamedByField) {
+    where += where.empty() ? FillText(LoadText(IDS_THE_FIELD, language), {Words(error.Item())})
+                           : ", " + its(error.Item());
+  }
+  if (where.empty()) where = LoadText(IDS_ITS_FIRST_BYTES, language);
+  const std::string offset = std::to_string(error.Offset());
+  if (error.Reason().empty()) return FillText(LoadText(IDS_ENDS_EARLY_AT_BYTE, language), {offset, where});
+  return FillText(LoadText(IDS_UNREADABLE_AT_BYTE, language), {offset, where, error.Reason()});
 }
 
 }  // namespace kwc2hx

@@ -16,6 +16,8 @@
 #include "files/StopSignals.h"
 #include "files/WriteError.h"
 #include "shell/ReadErrorText.h"
+#include "shell/Texts.h"
+#include "shell/resources/resource.h"
 #include "writer/OutputSettings.h"
 #include "writer/PartNames.h"
 #include "writer/ProjectLayout.h"
@@ -49,42 +51,44 @@ std::string OnOneLine(std::string name) {
 // A problem keeps the dialog open on the directory: No makes nothing, and a failure says why.
 std::optional<DialogProblem> EnsureOutputDirectory(Platform& platform, const std::string& directory) {
   if (platform.DirectoryExists(directory)) return std::nullopt;
-  if (!platform.AskYesNo(directory + " does not exist.  Create it?"))
+  const UserLanguage language = platform.Language();
+  if (!platform.AskYesNo(FillText(LoadText(IDS_DOES_NOT_EXIST_CREATE, language), {directory})))
     return DialogProblem{DialogField::kOutputDirectory, ""};
-  if (const std::optional<std::string> reason = platform.MakeDirectories(directory)) {
-    std::string message = directory + " could not be created: " + *reason;
-    if (!message.ends_with('.')) message += '.';
-    return DialogProblem{DialogField::kOutputDirectory, message};
+  if (std::optional<std::string> reason = platform.MakeDirectories(directory)) {
+    // The system's reason ends its sentence, or not; the text ends it once.
+    if (reason->ends_with('.')) reason->pop_back();
+    return DialogProblem{DialogField::kOutputDirectory,
+                         FillText(LoadText(IDS_COULD_NOT_BE_CREATED, language), {directory, *reason})};
   }
   return std::nullopt;
 }
 
-// "9 parts, 294 polygons": a count and its noun, one or many.
-std::string Counted(std::size_t count, const char* noun) {
-  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+// "9 parts", "1 polygon": a count in the text of one or of many.
+std::string Counted(std::size_t count, int one, int many, UserLanguage language) {
+  return FillText(LoadText(count == 1 ? one : many, language), {std::to_string(count)});
 }
 
 // The dialog's line on what the design holds, so that the user knows what is about to be converted.
-std::string DesignLine(const PlannedDesign& design) {
+std::string DesignLine(const PlannedDesign& design, UserLanguage language) {
   switch (design.Loaded().status) {
     case LoadStatus::kLoaded:
       break;
     case LoadStatus::kWrongMagic:
-      return "Design: not an exchange file; the project gets no parts";
+      return LoadText(IDS_DESIGN_NOT_EXCHANGE, language);
     case LoadStatus::kCannotOpen:
-      return "Design: none handed over; the project gets no parts";
+      return LoadText(IDS_DESIGN_NONE, language);
   }
   const ProjectPlan& plan = design.Plan();
-  if (plan.PartsInDesign() > static_cast<std::size_t>(kMaxProjectParts)) {
-    return "Design: " + Counted(plan.PartsInDesign(), "part") + ": a Hangarix project holds " +
-           std::to_string(kMaxProjectParts);
-  }
-  return "Design: " + Counted(plan.PartsInDesign(), "part") + ", " + Counted(plan.PolygonCount(), "polygon");
+  if (plan.PartsInDesign() > static_cast<std::size_t>(kMaxProjectParts))
+    return FillText(LoadText(IDS_TOO_MANY_PARTS, language), {std::to_string(plan.PartsInDesign())});
+  return FillText(LoadText(IDS_PARTS_AND_POLYGONS, language),
+                  {Counted(plan.PartsInDesign(), IDS_ONE_PART, IDS_PARTS, language),
+                   Counted(plan.PolygonCount(), IDS_ONE_POLYGON, IDS_POLYGONS, language)});
 }
 
 // All of the writer's warnings in one message, one line each.
-std::string WarningsMessage(const std::vector<std::string>& warnings) {
-  std::string text = "The project was written, with these warnings:";
+std::string WarningsMessage(const std::vector<std::string>& warnings, UserLanguage language) {
+  std::string text = LoadText(IDS_WRITTEN_WITH_WARNINGS, language);
   for (const std::string& warning : warnings) text += "\n- " + warning;
   return text;
 }
@@ -123,16 +127,17 @@ DialogField FieldOf(SettingsError::Field field) {
   return DialogField::kOutputDirectory;
 }
 
-std::string FieldName(DialogField field) {
+// The sentence on a field's text that the project cannot take.
+int RefusedText(DialogField field) {
   switch (field) {
     case DialogField::kProjectName:
-      return "project filename";
+      return IDS_PROJECT_NAME_REFUSED;
     case DialogField::kAircraftName:
-      return "aircraft name";
+      return IDS_AIRCRAFT_NAME_REFUSED;
     case DialogField::kOutputDirectory:
       break;
   }
-  return "output directory";
+  return IDS_OUTPUT_DIRECTORY_REFUSED;
 }
 
 // The settings of the typed texts, or why the dialog must stay open; the output directory is made
@@ -155,7 +160,7 @@ std::optional<DialogProblem> CheckTexts(Platform& platform, const DialogTexts& t
     if (e.WhatKind() == SettingsError::Kind::kNotAFileName) {
       return DialogProblem{field, std::string(e.what()) + "."};
     }
-    return DialogProblem{field, "The " + FieldName(field) + " cannot go into the project: " + e.what() + "."};
+    return DialogProblem{field, FillText(LoadText(RefusedText(field), platform.Language()), {e.what()})};
   }
   if (std::optional<DialogProblem> problem = EnsureOutputDirectory(platform, settings.outputDirectory))
     return problem;
@@ -164,6 +169,7 @@ std::optional<DialogProblem> CheckTexts(Platform& platform, const DialogTexts& t
 }
 
 void RunOnce(Platform& platform, ModuleState& state) {
+  const UserLanguage language = platform.Language();
   // The design is read before anything is asked: a file that cannot be read ends the run before the
   // user has typed or made anything for it.
   const std::string exchangePath =
@@ -173,33 +179,29 @@ void RunOnce(Platform& platform, ModuleState& state) {
   PlannedDesign design = LoadPlan(exchangePath, state.scene);
   const LoadResult& loaded = design.Loaded();
   if (loaded.status == LoadStatus::kCannotOpen && platform.FileExists(exchangePath)) {
-    Report(platform, "The design could not be read: cannot open " + exchangePath + ": " + loaded.reason +
-                         ". No project was written.");
+    Report(platform, FillText(LoadText(IDS_CANNOT_OPEN_EXCHANGE, language), {exchangePath, loaded.reason}));
     return;
   }
   if (loaded.status == LoadStatus::kWrongMagic)
-    platform.ShowMessage("Invalid File Format!", MessageKind::kWarning);
+    platform.ShowMessage(LoadText(IDS_INVALID_FILE_FORMAT, language), MessageKind::kWarning);
 
   // Parts beyond the 30th go into further projects only when the user asks for them.
   const std::size_t parts = loaded.status == LoadStatus::kLoaded ? design.Plan().PartsInDesign() : 0;
   std::string furtherProjects;
   if (parts > static_cast<std::size_t>(kMaxProjectParts)) {
-    // Appended piece by piece: GCC 12 takes a chain of + on short strings for an overlapping copy.
-    if (parts == static_cast<std::size_t>(kMaxProjectParts) + 1) {
-      furtherProjects.append("Write part ").append(std::to_string(parts)).append(" as a further project");
-    } else {
-      furtherProjects.append("Write parts ").append(std::to_string(kMaxProjectParts + 1));
-      furtherProjects.append(" to ").append(std::to_string(parts)).append(" as further projects");
-    }
+    const bool one = parts == static_cast<std::size_t>(kMaxProjectParts) + 1;
+    furtherProjects =
+        FillText(LoadText(one ? IDS_WRITE_FURTHER_PROJECT : IDS_WRITE_FURTHER_PROJECTS, language),
+                 {std::to_string(parts)});
   }
   std::optional<OutputSettings> accepted;
   const std::optional<DialogTexts> texts = platform.AskOutputSettings(
-      DesignLine(design), furtherProjects,
+      DesignLine(design, language), furtherProjects,
       [&platform, &accepted](const DialogTexts& typed) { return CheckTexts(platform, typed, accepted); });
   if (!texts) return;
   // A dialog that ended on OK without its texts taken has nothing the run could write to.
   if (!accepted) {
-    platform.ShowMessage("The plugin cannot continue.", MessageKind::kWarning);
+    platform.ShowMessage(LoadText(IDS_CANNOT_CONTINUE, language), MessageKind::kWarning);
     return;
   }
   state.output = *accepted;
@@ -208,7 +210,7 @@ void RunOnce(Platform& platform, ModuleState& state) {
   // not take the place of one the user has, with all its part files.
   if (loaded.status != LoadStatus::kLoaded) {
     if (const std::optional<std::string> existing = ExistingProjectFile(platform.Files(), state.output)) {
-      platform.ShowMessage("No design was handed over: " + *existing + " was left as it was.",
+      platform.ShowMessage(FillText(LoadText(IDS_NO_DESIGN_HANDED_OVER, language), {*existing}),
                            MessageKind::kWarning);
       return;
     }
@@ -219,12 +221,14 @@ void RunOnce(Platform& platform, ModuleState& state) {
   if (allParts) design = LoadPlan(exchangePath, state.scene, true);
   const ConversionResult result =
       Convert({state.output, design, platform.Files(), platform.Progress(), {}, allParts});
-  if (!result.warnings.empty()) platform.ShowMessage(WarningsMessage(result.warnings), MessageKind::kWarning);
+  if (!result.warnings.empty())
+    platform.ShowMessage(WarningsMessage(result.warnings, language), MessageKind::kWarning);
 }
 
 }  // namespace
 
 int RunConversion(Platform& platform, ModuleState& state) {
+  const UserLanguage language = platform.Language();
   try {
     // Ctrl-C on the terminal face stops the run where the directory is whole; the host's own handlers
     // come back afterwards.
@@ -233,20 +237,19 @@ int RunConversion(Platform& platform, ModuleState& state) {
     try {
       RunOnce(platform, state);
     } catch (const Interrupted&) {
-      Report(platform,
-             "The conversion was stopped: nothing in " + state.output.outputDirectory + " was changed.");
+      Report(platform, FillText(LoadText(IDS_CONVERSION_STOPPED, language), {state.output.outputDirectory}));
     }
     if (StopRequested()) ClearStopRequest();
   } catch (const ExchangeError& e) {
-    Report(platform, "The design could not be read: " + ReadErrorText(e) + ". No project was written.");
+    Report(platform, FillText(LoadText(IDS_DESIGN_NOT_READ, language), {ReadErrorText(e, language)}));
   } catch (const WriteError& e) {
-    Report(platform, std::string("The project could not be written: ") + e.what() + ".");
+    Report(platform, FillText(LoadText(IDS_PROJECT_NOT_WRITTEN, language), {e.what()}));
   } catch (const std::bad_alloc&) {
-    Report(platform, "The plugin ran out of memory and stopped.");
+    Report(platform, LoadText(IDS_OUT_OF_MEMORY, language));
   } catch (const std::exception& e) {
-    Report(platform, std::string("The plugin stopped: ") + e.what() + ".");
+    Report(platform, FillText(LoadText(IDS_PLUGIN_STOPPED, language), {e.what()}));
   } catch (...) {
-    Report(platform, "The plugin stopped because of an unexpected error.");
+    Report(platform, LoadText(IDS_UNEXPECTED_ERROR, language));
   }
   return kPluginResult;
 }

@@ -34,6 +34,9 @@ class TerminalPlatform : public Platform {
   std::string GetApplicationPath() override;
   char PathSeparator() const override { return '/'; }
 
+  // English: the terminal's users read it, as they read the command line.
+  UserLanguage Language() const override { return UserLanguage::kEnglish; }
+
   FileSystem& Files() override;
   ProgressDisplay& Progress() override;
 

@@ -19,7 +19,4 @@ HWND HostWindow();
 // work area when it has none; it stays on the screen.
 void CentreWindow(HWND window);
 
-// The caption of the plug-in's message boxes.
-inline constexpr char kMessageCaption[] = "kwc2hx";
-
 }  // namespace kwc2hx

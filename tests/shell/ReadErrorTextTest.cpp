@@ -55,7 +55,49 @@ TEST(ReadErrorText, NamesRecordsAndFieldsInWords) {
        "error"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ReadErrorText(ExchangeError("technical", 42, c.records, c.item, c.reason)), c.text);
+    EXPECT_EQ(
+        ReadErrorText(ExchangeError("technical", 42, c.records, c.item, c.reason), UserLanguage::kEnglish),
+        c.text);
+  }
+}
+
+// In German and French the frame is the language's, and the reader's record names and reason stay as
+// they come; every piece goes into its place, the offset kept.
+TEST(ReadErrorText, FramedInTheUsersLanguage) {
+  struct Case {
+    UserLanguage language;
+    std::vector<std::string> records;
+    std::string item;
+    std::string reason;
+    std::string text;
+  };
+  const Case cases[] = {
+      {UserLanguage::kGerman,
+       {"part 3 \"Wing\"", "normal"},
+       "unitY",
+       "",
+       "die Austauschdatei endet vorzeitig bei Byte 42, in part 3 \"Wing\", Feld normal"},
+      {UserLanguage::kGerman,
+       {"header"},
+       "sceneText1",
+       "Input/output error",
+       "die Austauschdatei kann bei Byte 42 nicht gelesen werden, in dem Dateikopf, Feld scene text 1: "
+       "Input/output error"},
+      {UserLanguage::kFrench,
+       {},
+       "",
+       "",
+       "le fichier d\u2019\u00e9change se termine pr\u00e9matur\u00e9ment \u00e0 l\u2019octet 42, dans ses "
+       "premiers octets"},
+      {UserLanguage::kFrench,
+       {"document"},
+       "parts count",
+       "",
+       "le fichier d\u2019\u00e9change se termine pr\u00e9matur\u00e9ment \u00e0 l\u2019octet 42, dans le "
+       "document, son champ number of parts"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadErrorText(ExchangeError("technical", 42, c.records, c.item, c.reason), c.language), c.text);
   }
 }
 
@@ -73,7 +115,7 @@ TEST(ReadErrorText, AFileCutInANormal) {
     try {
       ExchangeLoader(source, document, scene);
     } catch (const ExchangeError& e) {
-      text = ReadErrorText(e);
+      text = ReadErrorText(e, UserLanguage::kEnglish);
     }
   }
   EXPECT_THAT(text,

@@ -326,6 +326,7 @@ TEST_F(RunTest, TheDialogSaysWhatTheDesignHolds) {
       {"several", manyPolygons, false, "Design: 2 parts, 3 polygons"},
       {"a design of no parts", SquaresDesign(0), false, "Design: 0 parts, 0 polygons"},
       {"as many parts as a project holds", SquaresDesign(30), false, "Design: 30 parts, 30 polygons"},
+      {"one more", SquaresDesign(31), false, "Design: 31 parts: a Hangarix project holds 30"},
       {"more", SquaresDesign(45), false, "Design: 45 parts: a Hangarix project holds 30"},
       {"no exchange file", std::nullopt, false, "Design: none handed over; the project gets no parts"},
       {"wrong magic", SquaresDesign(1), true, "Design: not an exchange file; the project gets no parts"},
@@ -348,8 +349,49 @@ TEST_F(RunTest, TheDialogSaysWhatTheDesignHolds) {
 
     EXPECT_THAT(user.designLines, ElementsAre(c.line));
     // Only a design of more than 30 parts is offered its further projects.
+    const std::string what = c.what;
     EXPECT_THAT(user.furtherProjectOffers,
-                ElementsAre(std::string(c.what) == "more" ? "Write parts 31 to 45 as further projects" : ""));
+                ElementsAre(what == "more"       ? "Write parts 31 to 45 as further projects"
+                            : what == "one more" ? "Write part 31 as a further project"
+                                                 : ""));
+  }
+}
+
+// A German user reads the run's own texts in German, one or many as the count is, with what the system
+// and the reader say filled in as it comes.
+TEST_F(RunTest, AGermanUserReadsTheRunInGerman) {
+  struct Case {
+    int parts;
+    const char* line;
+    const char* offer;
+  };
+  const Case cases[] = {
+      {1, "Entwurf: 1 Teil, 1 Polygon", ""},
+      {2, "Entwurf: 2 Teile, 2 Polygone", ""},
+      {31, "Entwurf: 31 Teile: Ein Hangarix-Projekt fasst 30", "Teil 31 als weiteres Projekt schreiben"},
+      {45, "Entwurf: 45 Teile: Ein Hangarix-Projekt fasst 30",
+       "Teile 31 bis 45 als weitere Projekte schreiben"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parts);
+    host.PutExchangeFile(ExchangeFileOf(SquaresDesign(c.parts)));
+    ScriptedPlatform user;
+    user.language = UserLanguage::kGerman;
+    user.applicationPath = host.ApplicationPath();
+    user.creationFailure = "Permission denied.";
+    user.Confirm(Typed(Out() + "/new")).Answer(true).Cancel();
+    ModuleState fresh;
+
+    EXPECT_EQ(RunConversion(user, fresh), 2);
+
+    EXPECT_THAT(user.designLines, ElementsAre(c.line));
+    EXPECT_THAT(user.furtherProjectOffers, ElementsAre(c.offer));
+    EXPECT_THAT(user.Shown(),
+                ElementsAre("dialog",
+                            "question: " + Out() +
+                                "/new/ ist nicht vorhanden. M\u00f6chten Sie den Ordner erstellen? -> Yes",
+                            "error: " + Out() + "/new/ konnte nicht erstellt werden: Permission denied.",
+                            "focus: output directory"));
   }
 }
 

@@ -48,6 +48,7 @@ class ScriptedPlatform : public Platform {
   std::optional<std::string> MakeDirectories(const std::string& path) override;
   std::string GetApplicationPath() override { return applicationPath; }
   char PathSeparator() const override { return '/'; }
+  UserLanguage Language() const override { return language; }
   FileSystem& Files() override;
   ProgressDisplay& Progress() override;
 
@@ -63,6 +64,8 @@ class ScriptedPlatform : public Platform {
   std::string creationFailure;
   // Each path MakeDirectories was asked for and made.
   std::vector<std::string> createdDirectories;
+  // The language the run is to speak.
+  UserLanguage language = UserLanguage::kEnglish;
   std::vector<std::string> designLines;
   std::vector<std::string> furtherProjectOffers;  // the check box's text of each dialog, empty for none
   // Called as each dialog opens, before the script answers it: a test's way to make it throw.

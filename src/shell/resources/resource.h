@@ -58,3 +58,11 @@
 #define IDS_PARTS_AND_POLYGONS 30
 #define IDS_TOO_MANY_PARTS 31
 #define IDS_WRITE_FURTHER_PROJECTS 32
+#define IDS_WRITE_FURTHER_PROJECT 33
+// The dialog's line on a design it has no parts of, and the counts in its line on one it has.
+#define IDS_DESIGN_NOT_EXCHANGE 34
+#define IDS_DESIGN_NONE 35
+#define IDS_ONE_PART 36
+#define IDS_PARTS 37
+#define IDS_ONE_POLYGON 38
+#define IDS_POLYGONS 39
