@@ -128,6 +128,17 @@ int ShowDialog(int id) {
   const std::string part = kwc2hx::LoadTextFrom(module, IDS_PROGRESS_PART, language);
   SetDlgItemTextW(dialog, IDC_PROGRESS_PART,
                   Wide(kwc2hx::FillText(part, {"H\xF6henleitwerk", "3", "30"})).c_str());
+  // The longest line on a design the dialog can show, and the check box with three-digit counts.
+  std::string line;
+  for (const int text : {IDS_DESIGN_NOT_EXCHANGE, IDS_DESIGN_NONE, IDS_TOO_MANY_PARTS}) {
+    const std::string candidate = kwc2hx::FillText(kwc2hx::LoadTextFrom(module, text, language), {"999"});
+    if (candidate.size() > line.size()) line = candidate;
+  }
+  SetDlgItemTextW(dialog, IDC_DESIGN_LINE, Wide(line).c_str());
+  SetDlgItemTextW(
+      dialog, IDC_FURTHER_PROJECTS,
+      Wide(kwc2hx::FillText(kwc2hx::LoadTextFrom(module, IDS_WRITE_FURTHER_PROJECTS, language), {"999"}))
+          .c_str());
   std::wstring caption(256, L'\0');
   caption.resize(static_cast<std::size_t>(GetWindowTextW(dialog, caption.data(), 256)));
   std::printf("%s\n", Utf8(caption).c_str());
