@@ -48,9 +48,11 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,8 +149,20 @@ HWND FindHostWindow(bool (*matches)(HWND)) {
   return search.found;
 }
 
+// The captions of the plug-in's two windows in English, German and French, as the user's language
+// picks them.
+bool OneOf(const std::string& caption, std::initializer_list<const char*> captions) {
+  return std::find(captions.begin(), captions.end(), caption) != captions.end();
+}
+bool IsSettingsCaption(const std::string& caption) {
+  return OneOf(caption, {"Output Information", "Ausgabeinformationen", "Informations de sortie"});
+}
+bool IsProgressCaption(const std::string& caption) {
+  return OneOf(caption, {"Processing...", "Verarbeitung...", "Traitement en cours..."});
+}
+
 bool IsSettingsDialog(HWND window) {
-  return TextOf(window) == "Output Information";
+  return IsSettingsCaption(TextOf(window));
 }
 bool IsMessageBox(HWND window) {
   return ClassOf(window) == "#32770" && TextOf(window) == "kwc2hx";
@@ -258,7 +272,7 @@ void NoteClippedLabels(HWND dialog) {
 void Dialog() {
   settingsDialog = WaitFor(IsSettingsDialog, "the dialog \"Output Information\"");
   const HWND owner = GetWindow(settingsDialog, GW_OWNER);
-  std::string line = "dialog \"Output Information\" owner=";
+  std::string line = "dialog \"" + TextOf(settingsDialog) + "\" owner=";
   line += owner == nullptr ? "none" : owner == hostWindow ? "host" : "other";
   if (hostWindow != nullptr) line += IsWindowEnabled(hostWindow) ? " host-enabled" : " host-disabled";
   RECT own = {}, over = {};
@@ -477,7 +491,7 @@ void Selection() {
 }
 
 bool IsProgressWindow(HWND window) {
-  return TextOf(window) == "Processing...";
+  return IsProgressCaption(TextOf(window));
 }
 
 // Set when the user clicked Cancel in "Processing...": how far the bar came then depends on timing.
@@ -785,7 +799,7 @@ LRESULT CALLBACK WatchWindows(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_CREATEWND) {
     const CREATESTRUCTA* create = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
     if (create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName) &&
-        std::string(create->lpszName) == "Processing...") {
+        IsProgressCaption(create->lpszName)) {
       progressWindow = reinterpret_cast<HWND>(wParam);
     }
   } else if (code == HCBT_ACTIVATE && progressWindow != nullptr &&
