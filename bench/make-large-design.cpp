@@ -97,10 +97,11 @@ DesignPart Part(int number, const std::string& name) {
   return part;
 }
 
-void ManyPolygons(LargeDesign& design, std::mt19937_64& random) {
-  const int parts = 30, polygonsPerPart = 2000;
-  const std::size_t pointCount = 4000;
-  std::uniform_int_distribution<int> vertices(4, 8);
+// `parts` parts named "Part 0", "Part 1", ..., each a cloud of `pointCount` points and `polygonsPerPart`
+// polygons of `fewestVertices` to 8 of them.
+void PolygonParts(LargeDesign& design, int parts, int polygonsPerPart, std::size_t pointCount,
+                  int fewestVertices, std::mt19937_64& random) {
+  std::uniform_int_distribution<int> vertices(fewestVertices, 8);
   design.Begin(parts);
   for (int number = 0; number < parts; ++number) {
     DesignPart part = Part(number + 1, "Part " + std::to_string(number));
@@ -109,6 +110,10 @@ void ManyPolygons(LargeDesign& design, std::mt19937_64& random) {
       part.polygons.push_back(Polygon(pointCount, vertices(random), random));
     design.Add(part);
   }
+}
+
+void ManyPolygons(LargeDesign& design, std::mt19937_64& random) {
+  PolygonParts(design, 30, 2000, 4000, 4, random);
 }
 
 void ManyPoints(LargeDesign& design, std::mt19937_64& random) {
@@ -202,16 +207,7 @@ void PreviewParts(LargeDesign& design, std::mt19937_64& random) {
 // file names and a mix of their projects shows.
 void Files(LargeDesign& design, int parts, int polygonsPerPart, std::mt19937_64& random) {
   random.seed(static_cast<std::uint64_t>(parts) * 100'003u + static_cast<std::uint64_t>(polygonsPerPart));
-  const std::size_t pointCount = 200;
-  std::uniform_int_distribution<int> vertices(3, 8);
-  design.Begin(parts);
-  for (int number = 0; number < parts; ++number) {
-    DesignPart part = Part(number + 1, "Part " + std::to_string(number));
-    part.points = PointCloud(pointCount, random);
-    for (int i = 0; i < polygonsPerPart; ++i)
-      part.polygons.push_back(Polygon(pointCount, vertices(random), random));
-    design.Add(part);
-  }
+  PolygonParts(design, parts, polygonsPerPart, 200, 3, random);
 }
 
 // "files N P FILE": N parts and P polygons each when both are positive (P up to a million), else 0.

@@ -1,8 +1,6 @@
 #include "cli/StandardInputSource.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "cli/BinaryMode.h"
 
@@ -13,17 +11,7 @@ StandardInputSource::StandardInputSource() {
 }
 
 std::size_t StandardInputSource::Read(std::byte* buffer, std::size_t size) {
-  std::size_t total = 0;
-  while (total < size) {
-    errno = 0;
-    const std::size_t count = std::fread(buffer + total, 1, size - total, stdin);
-    total += count;
-    if (count == 0) {
-      if (std::ferror(stdin)) error_ = errno != 0 ? std::strerror(errno) : "read error";
-      break;
-    }
-  }
-  return total;
+  return ReadStream(stdin, buffer, size, error_);
 }
 
 }  // namespace kwc2hx

@@ -47,19 +47,23 @@ void FileSource::Close() {
   size_.reset();
 }
 
-std::size_t FileSource::Read(std::byte* buffer, std::size_t size) {
-  if (file_ == nullptr) return 0;
+std::size_t ReadStream(std::FILE* file, std::byte* buffer, std::size_t size, std::string& error) {
   std::size_t total = 0;
   while (total < size) {
     errno = 0;
-    const std::size_t count = std::fread(buffer + total, 1, size - total, file_);
+    const std::size_t count = std::fread(buffer + total, 1, size - total, file);
     total += count;
     if (count == 0) {
-      if (std::ferror(file_)) error_ = errno != 0 ? std::strerror(errno) : "read error";
+      if (std::ferror(file)) error = errno != 0 ? std::strerror(errno) : "read error";
       break;
     }
   }
   return total;
+}
+
+std::size_t FileSource::Read(std::byte* buffer, std::size_t size) {
+  if (file_ == nullptr) return 0;
+  return ReadStream(file_, buffer, size, error_);
 }
 
 }  // namespace kwc2hx

@@ -36,6 +36,10 @@ class MemorySource : public ExchangeSource {
   std::size_t position_ = 0;
 };
 
+// Copies up to `size` bytes from the stdio stream `file`, fewer only at its end or on a read error, which
+// `error` then names: the one read loop of every source that is a stream.
+std::size_t ReadStream(std::FILE* file, std::byte* buffer, std::size_t size, std::string& error);
+
 // A file opened for reading through C stdio: the same code on every platform, and stdio on Windows
 // opens without a sharing restriction, so the host may keep its exchange file open.
 class FileSource : public ExchangeSource {
