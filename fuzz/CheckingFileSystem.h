@@ -20,7 +20,7 @@ namespace kwc2hx::fuzz {
 // is created twice in one run (names compared without case, as Windows does); at most three files are
 // open at once; nothing is written to, flushed or closed on a closed file; every line ends in CR LF and
 // every file holds at least one; a file moves only from a staging folder into the output directory,
-// never replacing one; and when the run ends no journal and the run ends no staging folder is left. Polygon
+// never replacing one; and when the run ends neither a journal nor a staging folder is left. Polygon
 // files are only checked, not kept, so that big designs stay cheap.
 class CheckingFileSystem : public FileSystem {
  public:
