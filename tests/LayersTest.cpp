@@ -15,19 +15,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::set<std::string> kBelowTheWriter = {"exchange", "design", "files"};
-const std::set<std::string> kBelowTheFrontEnds = {"exchange", "design", "files", "writer"};
+const std::set<std::string> kBelowTheWriter = {"texts", "exchange", "design", "files"};
+const std::set<std::string> kBelowTheFrontEnds = {"texts", "exchange", "design", "files", "writer"};
 
 const std::map<std::string, std::set<std::string>> kMayInclude = {
-    {"exchange", {}},
-    {"design", {"exchange"}},
-    {"files", {"exchange"}},
+    {"texts", {}},
+    {"exchange", {"texts"}},
+    {"design", {"texts", "exchange"}},
+    {"files", {"texts", "exchange"}},
     {"writer", kBelowTheWriter},
     {"preview", kBelowTheFrontEnds},
     {"export", kBelowTheFrontEnds},
     {"conversion", kBelowTheFrontEnds},
-    {"shell", {"exchange", "design", "files", "writer", "conversion"}},
-    {"cli", {"exchange", "design", "files", "writer", "preview", "export", "conversion", "shell"}},
+    {"shell", {"texts", "exchange", "design", "files", "writer", "conversion"}},
+    {"cli", {"texts", "exchange", "design", "files", "writer", "preview", "export", "conversion", "shell"}},
 };
 
 TEST(Layers, NoFileIncludesFromAFolderItMayNot) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/UserLanguage.h"
+#include "texts/UserLanguage.h"
 
 namespace kwc2hx {
 

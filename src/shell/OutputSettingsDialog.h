@@ -6,7 +6,7 @@
 #include <string>
 
 #include "shell/Platform.h"
-#include "shell/UserLanguage.h"
+#include "texts/UserLanguage.h"
 
 namespace kwc2hx {
 

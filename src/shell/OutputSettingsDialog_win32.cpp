@@ -219,8 +219,7 @@ std::optional<DialogTexts> ShowOutputSettingsDialog(HWND owner, UserLanguage lan
   openDialog = nullptr;
   if (context.error) std::rethrow_exception(context.error);
   if (result == -1) {
-    throw std::runtime_error(
-        FillText(LoadText(IDS_DIALOG_NOT_OPENED, language), {std::to_string(GetLastError())}));
+    throw std::runtime_error(Say(Message(IDS_DIALOG_NOT_OPENED, {std::to_string(GetLastError())}), language));
   }
   if (result != IDOK) return std::nullopt;
   return context.texts;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "files/FileSystem.h"
-#include "shell/UserLanguage.h"
+#include "texts/UserLanguage.h"
 #include "writer/ProgressDisplay.h"
 
 namespace kwc2hx {

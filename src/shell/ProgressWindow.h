@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/UserLanguage.h"
+#include "texts/UserLanguage.h"
 #include "writer/ProgressDisplay.h"
 
 namespace kwc2hx {

@@ -47,7 +47,7 @@ bool NamedByItsField(const std::string& record) {
 
 std::string ReadErrorText(const ExchangeError& error, UserLanguage language) {
   const auto its = [language](std::string_view name) {
-    return FillText(LoadText(IDS_ITS_FIELD, language), {Words(name)});
+    return Say(Message(IDS_ITS_FIELD, {Words(name)}), language);
   };
   std::string where;
   bool lastNamedByField = false;
@@ -61,13 +61,13 @@ std::string ReadErrorText(const ExchangeError& error, UserLanguage language) {
   }
   // Inside a small record such as a normal, the record says enough; elsewhere the field is named too.
   if (!error.Item().empty() && !lastNamedByField) {
-    where += where.empty() ? FillText(LoadText(IDS_THE_FIELD, language), {Words(error.Item())})
+    where += where.empty() ? Say(Message(IDS_THE_FIELD, {Words(error.Item())}), language)
                            : ", " + its(error.Item());
   }
   if (where.empty()) where = LoadText(IDS_ITS_FIRST_BYTES, language);
   const std::string offset = std::to_string(error.Offset());
-  if (error.Reason().empty()) return FillText(LoadText(IDS_ENDS_EARLY_AT_BYTE, language), {offset, where});
-  return FillText(LoadText(IDS_UNREADABLE_AT_BYTE, language), {offset, where, error.Reason()});
+  if (error.Reason().empty()) return Say(Message(IDS_ENDS_EARLY_AT_BYTE, {offset, where}), language);
+  return Say(Message(IDS_UNREADABLE_AT_BYTE, {offset, where, error.Reason()}), language);
 }
 
 }  // namespace kwc2hx

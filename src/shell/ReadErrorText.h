@@ -3,7 +3,7 @@
 #include <string>
 
 #include "exchange/ExchangeError.h"
-#include "shell/UserLanguage.h"
+#include "texts/UserLanguage.h"
 
 namespace kwc2hx {
 

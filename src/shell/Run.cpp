@@ -52,20 +52,20 @@ std::string OnOneLine(std::string name) {
 std::optional<DialogProblem> EnsureOutputDirectory(Platform& platform, const std::string& directory) {
   if (platform.DirectoryExists(directory)) return std::nullopt;
   const UserLanguage language = platform.Language();
-  if (!platform.AskYesNo(FillText(LoadText(IDS_DOES_NOT_EXIST_CREATE, language), {directory})))
+  if (!platform.AskYesNo(Say(Message(IDS_DOES_NOT_EXIST_CREATE, {directory}), language)))
     return DialogProblem{DialogField::kOutputDirectory, ""};
   if (std::optional<std::string> reason = platform.MakeDirectories(directory)) {
     // The system's reason ends its sentence, or not; the text ends it once.
     if (reason->ends_with('.')) reason->pop_back();
     return DialogProblem{DialogField::kOutputDirectory,
-                         FillText(LoadText(IDS_COULD_NOT_BE_CREATED, language), {directory, *reason})};
+                         Say(Message(IDS_COULD_NOT_BE_CREATED, {directory, *reason}), language)};
   }
   return std::nullopt;
 }
 
 // "9 parts", "1 polygon": a count in the text of one or of many.
 std::string Counted(std::size_t count, int one, int many, UserLanguage language) {
-  return FillText(LoadText(count == 1 ? one : many, language), {std::to_string(count)});
+  return Say(Message(count == 1 ? one : many, {std::to_string(count)}), language);
 }
 
 // The dialog's line on what the design holds, so that the user knows what is about to be converted.
@@ -80,10 +80,11 @@ std::string DesignLine(const PlannedDesign& design, UserLanguage language) {
   }
   const ProjectPlan& plan = design.Plan();
   if (plan.PartsInDesign() > static_cast<std::size_t>(kMaxProjectParts))
-    return FillText(LoadText(IDS_TOO_MANY_PARTS, language), {std::to_string(plan.PartsInDesign())});
-  return FillText(LoadText(IDS_PARTS_AND_POLYGONS, language),
-                  {Counted(plan.PartsInDesign(), IDS_ONE_PART, IDS_PARTS, language),
-                   Counted(plan.PolygonCount(), IDS_ONE_POLYGON, IDS_POLYGONS, language)});
+    return Say(Message(IDS_TOO_MANY_PARTS, {std::to_string(plan.PartsInDesign())}), language);
+  return Say(Message(IDS_PARTS_AND_POLYGONS,
+                     {Counted(plan.PartsInDesign(), IDS_ONE_PART, IDS_PARTS, language),
+                      Counted(plan.PolygonCount(), IDS_ONE_POLYGON, IDS_POLYGONS, language)}),
+             language);
 }
 
 // All of the writer's warnings in one message, one line each.
@@ -160,7 +161,7 @@ std::optional<DialogProblem> CheckTexts(Platform& platform, const DialogTexts& t
     if (e.WhatKind() == SettingsError::Kind::kNotAFileName) {
       return DialogProblem{field, std::string(e.what()) + "."};
     }
-    return DialogProblem{field, FillText(LoadText(RefusedText(field), platform.Language()), {e.what()})};
+    return DialogProblem{field, Say(Message(RefusedText(field), {e.what()}), platform.Language())};
   }
   if (std::optional<DialogProblem> problem = EnsureOutputDirectory(platform, settings.outputDirectory))
     return problem;
@@ -179,7 +180,7 @@ void RunOnce(Platform& platform, ModuleState& state) {
   PlannedDesign design = LoadPlan(exchangePath, state.scene);
   const LoadResult& loaded = design.Loaded();
   if (loaded.status == LoadStatus::kCannotOpen && platform.FileExists(exchangePath)) {
-    Report(platform, FillText(LoadText(IDS_CANNOT_OPEN_EXCHANGE, language), {exchangePath, loaded.reason}));
+    Report(platform, Say(Message(IDS_CANNOT_OPEN_EXCHANGE, {exchangePath, loaded.reason}), language));
     return;
   }
   if (loaded.status == LoadStatus::kWrongMagic)
@@ -191,8 +192,8 @@ void RunOnce(Platform& platform, ModuleState& state) {
   if (parts > static_cast<std::size_t>(kMaxProjectParts)) {
     const bool one = parts == static_cast<std::size_t>(kMaxProjectParts) + 1;
     furtherProjects =
-        FillText(LoadText(one ? IDS_WRITE_FURTHER_PROJECT : IDS_WRITE_FURTHER_PROJECTS, language),
-                 {std::to_string(parts)});
+        Say(Message(one ? IDS_WRITE_FURTHER_PROJECT : IDS_WRITE_FURTHER_PROJECTS, {std::to_string(parts)}),
+            language);
   }
   std::optional<OutputSettings> accepted;
   const std::optional<DialogTexts> texts = platform.AskOutputSettings(
@@ -210,7 +211,7 @@ void RunOnce(Platform& platform, ModuleState& state) {
   // not take the place of one the user has, with all its part files.
   if (loaded.status != LoadStatus::kLoaded) {
     if (const std::optional<std::string> existing = ExistingProjectFile(platform.Files(), state.output)) {
-      platform.ShowMessage(FillText(LoadText(IDS_NO_DESIGN_HANDED_OVER, language), {*existing}),
+      platform.ShowMessage(Say(Message(IDS_NO_DESIGN_HANDED_OVER, {*existing}), language),
                            MessageKind::kWarning);
       return;
     }
@@ -237,17 +238,17 @@ int RunConversion(Platform& platform, ModuleState& state) {
     try {
       RunOnce(platform, state);
     } catch (const Interrupted&) {
-      Report(platform, FillText(LoadText(IDS_CONVERSION_STOPPED, language), {state.output.outputDirectory}));
+      Report(platform, Say(Message(IDS_CONVERSION_STOPPED, {state.output.outputDirectory}), language));
     }
     if (StopRequested()) ClearStopRequest();
   } catch (const ExchangeError& e) {
-    Report(platform, FillText(LoadText(IDS_DESIGN_NOT_READ, language), {ReadErrorText(e, language)}));
+    Report(platform, Say(Message(IDS_DESIGN_NOT_READ, {ReadErrorText(e, language)}), language));
   } catch (const WriteError& e) {
-    Report(platform, FillText(LoadText(IDS_PROJECT_NOT_WRITTEN, language), {e.what()}));
+    Report(platform, Say(Message(IDS_PROJECT_NOT_WRITTEN, {e.what()}), language));
   } catch (const std::bad_alloc&) {
     Report(platform, LoadText(IDS_OUT_OF_MEMORY, language));
   } catch (const std::exception& e) {
-    Report(platform, FillText(LoadText(IDS_PLUGIN_STOPPED, language), {e.what()}));
+    Report(platform, Say(Message(IDS_PLUGIN_STOPPED, {e.what()}), language));
   } catch (...) {
     Report(platform, LoadText(IDS_UNEXPECTED_ERROR, language));
   }

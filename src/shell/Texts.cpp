@@ -2,21 +2,8 @@
 
 namespace kwc2hx {
 
-std::string FillText(std::string_view text, std::initializer_list<std::string_view> values) {
-  std::string filled;
-  filled.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool placeholder =
-        text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9';
-    const std::size_t index = placeholder ? static_cast<std::size_t>(text[i + 1] - '1') : 0;
-    if (placeholder && index < values.size()) {
-      filled += values.begin()[index];
-      ++i;
-    } else {
-      filled += text[i];
-    }
-  }
-  return filled;
+std::string Say(const Message& message, UserLanguage language) {
+  return message.Text([language](int id) { return LoadText(id, language); });
 }
 
 }  // namespace kwc2hx

@@ -16,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kResources = fs::path(KWC2HX_SOURCE_DIR) / "src/shell/resources";
+const fs::path kTexts = fs::path(KWC2HX_SOURCE_DIR) / "src/texts";
 
 struct Language {
   const char* code;
@@ -35,9 +36,9 @@ std::string Contents(const fs::path& path) {
   return text.str();
 }
 
-// The IDS_ names that resource.h defines.
+// The IDS_ names that TextIds.h defines.
 std::vector<std::string> StringIds() {
-  const std::string header = Contents(kResources / "resource.h");
+  const std::string header = Contents(kTexts / "TextIds.h");
   const std::regex define(R"(#define\s+(IDS_\w+)\s+\d+)");
   std::vector<std::string> ids;
   for (std::sregex_iterator it(header.begin(), header.end(), define), end; it != end; ++it)
@@ -47,7 +48,7 @@ std::vector<std::string> StringIds() {
 
 // A table's texts by id, with the resource compiler's "" read as one quote.
 std::map<std::string, std::string> Table(const std::string& code) {
-  const std::string text = Contents(kResources / ("strings_" + code + ".rc"));
+  const std::string text = Contents(kTexts / ("strings_" + code + ".rc"));
   const std::regex entry(R"re(^\s*(IDS_\w+)\s+"((?:[^"]|"")*)"\s*$)re", std::regex::multiline);
   std::map<std::string, std::string> table;
   for (std::sregex_iterator it(text.begin(), text.end(), entry), end; it != end; ++it) {
@@ -114,7 +115,7 @@ TEST(LanguageTables, EveryLanguageHasEveryTextWithTheSamePlaceholders) {
       EXPECT_FALSE(text->second.empty()) << id;
       EXPECT_EQ(Placeholders(text->second), Placeholders(english.at(id))) << id << ": " << text->second;
     }
-    EXPECT_EQ(table.size(), ids.size()) << "a text whose id resource.h does not define";
+    EXPECT_EQ(table.size(), ids.size()) << "a text whose id TextIds.h does not define";
   }
 }
 
@@ -134,23 +135,26 @@ TEST(LanguageTables, EachFileIsUtf8UnderItsOwnLanguageAndIncluded) {
       if (kind == "dialogs_" && std::string(language.code) == "en") continue;
       const std::string name = kind + language.code + ".rc";
       SCOPED_TRACE(name);
-      const std::string text = Contents(kResources / name);
+      const bool strings = kind == std::string("strings_");
+      const std::string text = Contents((strings ? kTexts : kResources) / name);
       ASSERT_FALSE(text.empty());
       // Without the pragma the resource compiler reads the bytes in the system's code page.
       EXPECT_NE(text.find("#pragma code_page(65001)"), std::string::npos);
       EXPECT_TRUE(IsUtf8(text));
       EXPECT_NE(text.find(language.languageLine), std::string::npos);
       EXPECT_EQ(Count(text, "LANGUAGE "), 1);
-      EXPECT_EQ(Count(main, "#include \"" + name + "\""), 1);
+      EXPECT_EQ(Count(main, "#include \"" + std::string(strings ? "texts/" : "") + name + "\""), 1);
     }
   }
 }
 
 // A resource marked neutral would be found before the chosen language's by the system's own lookup.
 TEST(LanguageTables, NoResourceIsLanguageNeutral) {
-  for (const fs::directory_entry& entry : fs::directory_iterator(kResources)) {
-    if (entry.path().extension() != ".rc") continue;
-    EXPECT_EQ(Contents(entry.path()).find("LANG_NEUTRAL"), std::string::npos) << entry.path().filename();
+  for (const fs::path& folder : {kResources, kTexts}) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      if (entry.path().extension() != ".rc") continue;
+      EXPECT_EQ(Contents(entry.path()).find("LANG_NEUTRAL"), std::string::npos) << entry.path().filename();
+    }
   }
 }
 
@@ -171,6 +175,11 @@ TEST(LanguageTables, EnglishKeepsTheOriginalTexts) {
   };
   const std::map<std::string, std::string> english = Table("en");
   for (const Case& c : cases) EXPECT_EQ(english.at(c.id), c.text) << c.id;
+  // The command line on Windows shows the English texts as they are compiled in, in any code page:
+  // they must be plain ASCII.
+  for (const auto& [id, text] : english) {
+    for (const char c : text) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << id << ": " << text;
+  }
 }
 
 // The code finds the controls by their ids in whichever language's template it shows: each one has the

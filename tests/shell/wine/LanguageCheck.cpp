@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "shell/LanguageResources.h"
-#include "shell/Texts.h"
-#include "shell/UserLanguage.h"
 #include "shell/resources/resource.h"
+#include "texts/FillText.h"
+#include "texts/UserLanguage.h"
 
 namespace {
 

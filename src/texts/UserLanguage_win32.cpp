@@ -1,4 +1,4 @@
-#include "shell/UserLanguage.h"
+#include "texts/UserLanguage.h"
 
 #include <windows.h>
 

@@ -1,19 +1,22 @@
-// The language the terminal face takes from the environment, the texts it finds in it, and the filling
-// of their placeholders.
+// The language taken from the environment, the texts of each language compiled in, the filling of
+// their placeholders and the sentences made of them.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <optional>
 #include <string>
 
-#include "shell/Texts.h"
-#include "shell/UserLanguage.h"
-#include "shell/resources/resource.h"
+#include "texts/CompiledTexts.h"
+#include "texts/FillText.h"
+#include "texts/Message.h"
+#include "texts/TextIds.h"
+#include "texts/UserLanguage.h"
 
 namespace {
 
+using kwc2hx::CompiledText;
 using kwc2hx::FillText;
-using kwc2hx::LoadText;
+using kwc2hx::Message;
 using kwc2hx::UserLanguage;
 
 // Sets or unsets an environment variable for the life of the object.
@@ -71,16 +74,16 @@ TEST(UserLanguage, TakenFromTheFirstLocaleVariableSet) {
   }
 }
 
-TEST(LoadText, EachLanguageItsOwnTextInUtf8) {
-  EXPECT_EQ(LoadText(IDS_CANNOT_CONTINUE, UserLanguage::kEnglish), "The plugin cannot continue.");
-  EXPECT_EQ(LoadText(IDS_CANNOT_CONTINUE, UserLanguage::kGerman), "Das Plug-in kann nicht fortfahren.");
-  EXPECT_EQ(LoadText(IDS_INVALID_FILE_FORMAT, UserLanguage::kGerman), "Ungültiges Dateiformat!");
-  EXPECT_EQ(LoadText(IDS_SELECT_OUTPUT_DIRECTORY, UserLanguage::kFrench),
+TEST(CompiledText, EachLanguageItsOwnTextInUtf8) {
+  EXPECT_EQ(CompiledText(IDS_CANNOT_CONTINUE, UserLanguage::kEnglish), "The plugin cannot continue.");
+  EXPECT_EQ(CompiledText(IDS_CANNOT_CONTINUE, UserLanguage::kGerman), "Das Plug-in kann nicht fortfahren.");
+  EXPECT_EQ(CompiledText(IDS_INVALID_FILE_FORMAT, UserLanguage::kGerman), "Ungültiges Dateiformat!");
+  EXPECT_EQ(CompiledText(IDS_SELECT_OUTPUT_DIRECTORY, UserLanguage::kFrench),
             "Sélectionner le dossier de sortie");
   // The resource compiler's "" is one quote.
-  EXPECT_EQ(LoadText(IDS_DIALOG_NOT_OPENED, UserLanguage::kEnglish),
+  EXPECT_EQ(CompiledText(IDS_DIALOG_NOT_OPENED, UserLanguage::kEnglish),
             "the dialog \"Output Information\" could not be opened (system error %1)");
-  EXPECT_EQ(LoadText(9999, UserLanguage::kGerman), "");
+  EXPECT_EQ(CompiledText(9999, UserLanguage::kGerman), "");
 }
 
 TEST(FillText, ReplacesEachPlaceholderOnce) {
@@ -100,6 +103,36 @@ TEST(FillText, ReplacesEachPlaceholderOnce) {
   };
   // The second value holds a placeholder of its own, which must come out as it is.
   for (const Case& c : cases) EXPECT_EQ(FillText(c.text, {"C:\\out\\", "50%2"}), c.expected) << c.text;
+}
+
+TEST(Message, NestedSentencesAndListsInEachLanguage) {
+  const auto in = [](const Message& message, UserLanguage language) {
+    return message.Text([language](int id) { return CompiledText(id, language); });
+  };
+  // A value that is a sentence of its own is said in the same language; a literal stays as it is.
+  const Message nested(IDS_PROJECT_NOT_WRITTEN, {Message(IDS_CANNOT_CONTINUE), "50%1"});
+  EXPECT_EQ(kwc2hx::EnglishText(nested), "The project could not be written: The plugin cannot continue..");
+  EXPECT_EQ(in(nested, UserLanguage::kGerman),
+            "Das Projekt konnte nicht geschrieben werden: Das Plug-in kann nicht fortfahren..");
+
+  struct Case {
+    std::vector<Message> items;
+    const char* english;
+    const char* german;
+    const char* french;
+  };
+  const Case cases[] = {
+      {{}, "", "", ""},
+      {{"a"}, "a", "a", "a"},
+      {{"a", "b"}, "a and b", "a und b", "a et b"},
+      {{"a", "b", "c"}, "a, b and c", "a, b und c", "a, b et c"},
+  };
+  for (const Case& c : cases) {
+    const Message list = kwc2hx::ListOf(c.items);
+    EXPECT_EQ(kwc2hx::EnglishText(list), c.english);
+    EXPECT_EQ(in(list, UserLanguage::kGerman), c.german);
+    EXPECT_EQ(in(list, UserLanguage::kFrench), c.french);
+  }
 }
 
 }  // namespace

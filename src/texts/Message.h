@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kwc2hx {
+
+// A sentence of the system's, kept apart from any language until it is shown: the id of its text
+// (TextIds.h) and the values of its placeholders %1, %2, ..., each a literal (a path, a name, a
+// number, a reason the system gave) or a sentence of its own. The command line shows it in English,
+// the plug-in in the user's language, both from the same tables.
+class Message {
+ public:
+  // A literal: shown as it stands in every language.
+  Message(std::string literal) : literal_(std::move(literal)) {}
+  Message(const char* literal) : literal_(literal) {}
+  // Explicit, so that a number meant as a value ({count}) cannot pass for an id.
+  explicit Message(int id, std::vector<Message> values = {}) : id_(id), values_(std::move(values)) {}
+
+  // The text's id, or 0 for a literal.
+  int Id() const { return id_; }
+  const std::string& Literal() const { return literal_; }
+  const std::vector<Message>& Values() const { return values_; }
+
+  // The sentence with its text from `pattern` (id -> text in one language) and every value filled in.
+  std::string Text(const std::function<std::string(int id)>& pattern) const;
+
+  bool operator==(const Message&) const = default;
+
+ private:
+  int id_ = 0;
+  std::string literal_;
+  std::vector<Message> values_;
+};
+
+// The listing of `items` as a sentence reads it: "a", "a and b", "a, b and c".
+Message ListOf(std::vector<Message> items);
+
+}  // namespace kwc2hx
