@@ -25,6 +25,7 @@
 #include "files/WriteError.h"
 #include "preview/PreviewSvg.h"
 #include "shell/TextProgressBar.h"
+#include "texts/CompiledTexts.h"
 #include "writer/ProjectPlan.h"
 #include "writer/ProjectWriter.h"
 
@@ -102,8 +103,8 @@ std::string ProjectNameFrom(const std::string& typed) {
 class NoticesOnly : public ProgressDisplay {
  public:
   explicit NoticesOnly(bool quiet) : quiet_(quiet) {}
-  void Notice(const std::string& text) override {
-    if (!quiet_) std::fprintf(stderr, "kwc2hx: %s\n", text.c_str());
+  void Notice(const Message& text) override {
+    if (!quiet_) std::fprintf(stderr, "kwc2hx: %s\n", EnglishText(text).c_str());
   }
 
  private:
@@ -163,9 +164,10 @@ void RunConvert(const ConvertOptions& options) {
   } catch (const Interrupted&) {
     throw StoppedError("interrupted; nothing in " + settings.outputDirectory + " was changed");
   }
-  const std::vector<std::string>& warnings = result.warnings;
+  const std::vector<Message>& warnings = result.warnings;
   const WriteSummary& summary = result.summary;
-  for (const std::string& warning : warnings) std::fprintf(stderr, "kwc2hx: warning: %s\n", warning.c_str());
+  for (const Message& warning : warnings)
+    std::fprintf(stderr, "kwc2hx: warning: %s\n", EnglishText(warning).c_str());
 
   // A stop asked for after the commit point lets the run finish: the project is whole, and the exit
   // status says the run was interrupted.

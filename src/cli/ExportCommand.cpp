@@ -17,6 +17,7 @@
 #include "files/StopRequest.h"
 #include "files/StopSignals.h"
 #include "files/WriteError.h"
+#include "texts/CompiledTexts.h"
 #include "writer/ProjectPlan.h"
 
 namespace kwc2hx {
@@ -79,8 +80,8 @@ void AddExportCommand(CLI::App& app, int& exitCode) {
     if (options->outputPath == kStandardStream) {
       const ExportedModel model = format.exportModel(plan, options->scale);
       WriteStandardOutput(model.bytes, "the model");
-      if (!plan.PartsLeftOutWarning().empty()) {
-        std::cerr << "kwc2hx: warning: " << plan.PartsLeftOutWarning() << '\n';
+      if (plan.PartsLeftOut() > 0) {
+        std::cerr << "kwc2hx: warning: " << EnglishText(plan.PartsLeftOutWarning()) << '\n';
       }
       std::cerr << "wrote the model to standard output: " << ModelSummaryText(model.counts) << '\n';
       exitCode = 0;
@@ -100,8 +101,8 @@ void AddExportCommand(CLI::App& app, int& exitCode) {
     } catch (const Interrupted&) {
       throw StoppedError("interrupted; " + options->outputPath + " was not changed");
     }
-    if (!plan.PartsLeftOutWarning().empty()) {
-      std::cerr << "kwc2hx: warning: " << plan.PartsLeftOutWarning() << '\n';
+    if (plan.PartsLeftOut() > 0) {
+      std::cerr << "kwc2hx: warning: " << EnglishText(plan.PartsLeftOutWarning()) << '\n';
     }
     // A note, not a result: standard output stays free for what is asked for ("-o -").
     std::cerr << "wrote " << options->outputPath << ": " << ModelSummaryText(counts) << '\n';

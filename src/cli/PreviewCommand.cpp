@@ -16,6 +16,7 @@
 #include "files/StopSignals.h"
 #include "files/WriteError.h"
 #include "preview/PreviewSvg.h"
+#include "texts/CompiledTexts.h"
 #include "writer/ProjectPlan.h"
 
 namespace kwc2hx {
@@ -61,7 +62,8 @@ void AddPreviewCommand(CLI::App& app, int& exitCode) {
     const std::string heading = title->count() > 0 ? options->title : ExchangeTitle(options->exchangePath);
     if (options->outputPath == kStandardStream) {
       WriteStandardOutput(RenderPreviewSvg(plan, options->sizePx, heading), "the picture");
-      if (plan.PartsLeftOut() > 0) std::cerr << "kwc2hx: warning: " << plan.PartsLeftOutWarning() << '\n';
+      if (plan.PartsLeftOut() > 0)
+        std::cerr << "kwc2hx: warning: " << EnglishText(plan.PartsLeftOutWarning()) << '\n';
       exitCode = 0;
       return;
     }

@@ -11,6 +11,7 @@
 #include "files/StopRequest.h"
 #include "files/StopSignals.h"
 #include "files/WriteError.h"
+#include "texts/CompiledTexts.h"
 
 namespace kwc2hx {
 
@@ -30,7 +31,7 @@ void RunRecover(const std::string& given) {
   try {
     const std::unique_ptr<DirectoryLock> lock = LockOutputDirectory(
         directory, *files,
-        [](const std::string& text) { std::fprintf(stderr, "kwc2hx: %s\n", text.c_str()); });
+        [](const Message& text) { std::fprintf(stderr, "kwc2hx: %s\n", EnglishText(text).c_str()); });
     // Once begun, the recovery is finished whatever the user asks: each of its steps leaves the
     // directory as good as before it.
     recovery = RecoverDirectory(directory, *files);
@@ -39,8 +40,8 @@ void RunRecover(const std::string& given) {
   } catch (const Interrupted&) {
     throw StoppedError("interrupted; nothing in " + directory + " was changed");
   }
-  for (const std::string& warning : recovery.warnings)
-    std::fprintf(stderr, "kwc2hx: warning: %s\n", warning.c_str());
+  for (const Message& warning : recovery.warnings)
+    std::fprintf(stderr, "kwc2hx: warning: %s\n", EnglishText(warning).c_str());
   switch (recovery.outcome) {
     case Recovery::Outcome::kNothingToDo:
       std::cout << "nothing to recover in " << directory << '\n';

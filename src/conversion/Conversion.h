@@ -6,6 +6,7 @@
 
 #include "conversion/PlannedDesign.h"
 #include "files/FileSystem.h"
+#include "texts/Message.h"
 #include "writer/OutputSettings.h"
 #include "writer/ProgressDisplay.h"
 #include "writer/ProjectWriter.h"
@@ -31,7 +32,7 @@ struct ConversionRequest {
 // What a conversion did: the summary counts every file written, those beside the project too.
 struct ConversionResult {
   WriteSummary summary;
-  std::vector<std::string> warnings;
+  std::vector<Message> warnings;
 };
 
 // Writes the project of `request` (WriteProject: all or nothing, beside the directory's other projects).

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "files/WriteError.h"
+#include "texts/TextIds.h"
 
 namespace kwc2hx {
 
@@ -80,7 +81,7 @@ void BufferedOutputFile::Grow(std::size_t needed) {
 }
 
 void BufferedOutputFile::RequireOpen() const {
-  if (!open_) throw WriteError(path_, "the file is already closed");
+  if (!open_) throw WriteError(path_, Message(IDS_FILE_ALREADY_CLOSED));
 }
 
 }  // namespace kwc2hx

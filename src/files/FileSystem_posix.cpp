@@ -13,6 +13,7 @@
 #include "files/BufferedOutputFile.h"
 #include "files/FileSystem.h"
 #include "files/WriteError.h"
+#include "texts/TextIds.h"
 
 namespace kwc2hx {
 
@@ -147,12 +148,12 @@ class PosixFileSystem : public FileSystem {
     // Not blocking on a pipe; emptied only once it is known to be a plain file.
     Descriptor file(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0) {
-      if (errno == ELOOP) throw WriteError(path, "a symbolic link is in its place");
+      if (errno == ELOOP) throw WriteError(path, Message(IDS_LINK_IN_PLACE));
       Fail(path);
     }
     struct stat status;
     if (::fstat(file.Get(), &status) != 0) Fail(path);
-    if (!S_ISREG(status.st_mode)) throw WriteError(path, "something that is not a file is in its place");
+    if (!S_ISREG(status.st_mode)) throw WriteError(path, Message(IDS_NOT_A_FILE_IN_PLACE));
     if (::ftruncate(file.Get(), 0) != 0) Fail(path);
     const int flags = ::fcntl(file.Get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) Fail(path);

@@ -9,6 +9,7 @@
 #include "files/BufferedOutputFile.h"
 #include "files/FileSystem.h"
 #include "files/WriteError.h"
+#include "texts/TextIds.h"
 
 namespace kwc2hx {
 
@@ -159,7 +160,7 @@ class Win32FileSystem : public FileSystem {
         (information.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0;
     if (!plain) {
       CloseHandle(handle);
-      throw WriteError(path, "a link or something that is not a file is in its place");
+      throw WriteError(path, Message(IDS_LINK_OR_NOT_A_FILE));
     }
     if (!SetEndOfFile(handle)) {
       const DWORD code = GetLastError();

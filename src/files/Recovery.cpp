@@ -4,6 +4,7 @@
 
 #include "files/StopRequest.h"
 #include "files/WriteError.h"
+#include "texts/TextIds.h"
 
 namespace kwc2hx {
 
@@ -41,7 +42,7 @@ void RemoveStagingFolder(const std::string& directory, const std::string& path, 
 }  // namespace
 
 int CarryForward(const std::string& directory, const Journal& journal, FileSystem& files, bool resuming,
-                 std::vector<std::string>& warnings) {
+                 std::vector<Message>& warnings) {
   const char separator = directory.empty() ? '/' : directory.back();
   const std::string folder = directory + journal.folder;
   const auto staged = [&](const Journal::Entry& entry) { return folder + separator + entry.name; };
@@ -55,7 +56,7 @@ int CarryForward(const std::string& directory, const Journal& journal, FileSyste
     const std::string target = directory + entry.name;
     if (entry.step == Journal::Step::kWriteOver) {
       const std::optional<std::string> bytes = files.Read(staged(entry));
-      if (!bytes) throw WriteError(target, "the new file could not be read back");
+      if (!bytes) throw WriteError(target, Message(IDS_NOT_READ_BACK));
       std::unique_ptr<OutputFile> file = files.OpenToWriteOver(target);
       file->Write(*bytes);
       file->Sync();
@@ -75,7 +76,7 @@ int CarryForward(const std::string& directory, const Journal& journal, FileSyste
     try {
       if (!resuming || files.Kind(target) != EntryKind::kNothing) files.Remove(target);
     } catch (const WriteError& e) {
-      warnings.push_back("the old project's file " + e.Path() + " could not be removed: " + e.Reason());
+      warnings.push_back(Message(IDS_OLD_FILE_NOT_REMOVED, {e.Path(), e.Reason()}));
     }
   }
   try {
@@ -86,8 +87,7 @@ int CarryForward(const std::string& directory, const Journal& journal, FileSyste
       files.RemoveEmptyDirectory(folder);
     }
   } catch (const WriteError& e) {
-    warnings.push_back("the staging folder " + folder + " could not be removed: " + e.Reason() + " (" +
-                       e.Path() + ")");
+    warnings.push_back(Message(IDS_STAGING_NOT_REMOVED, {folder, e.Reason(), e.Path()}));
   }
   files.Remove(directory + std::string(kJournalName));
   files.SyncDirectory(directory);
@@ -95,18 +95,17 @@ int CarryForward(const std::string& directory, const Journal& journal, FileSyste
 }
 
 std::unique_ptr<DirectoryLock> LockOutputDirectory(const std::string& directory, FileSystem& files,
-                                                   const std::function<void(const std::string&)>& notice,
+                                                   const std::function<void(const Message&)>& notice,
                                                    const std::function<void()>& waiting) {
   std::unique_ptr<DirectoryLock> lock = files.Lock(
       directory + std::string(kLockName), kLockPatience,
-      [&] { notice("waiting for another conversion into " + directory + " ..."); },
+      [&] { notice(Message(IDS_WAITING_FOR_OTHER, {directory})); },
       [&] {
         if (waiting) waiting();
         StopIfRequested();
       });
   if (!lock) {
-    throw WriteError(directory, "another conversion into it was still running after " +
-                                    std::to_string(kLockPatience.count()) + " s");
+    throw WriteError(directory, Message(IDS_LOCK_PATIENCE_OVER, {std::to_string(kLockPatience.count())}));
   }
   return lock;
 }
@@ -117,7 +116,7 @@ Recovery RecoverDirectory(const std::string& directory, FileSystem& files) {
   const std::string journalPath = directory + std::string(kJournalName);
   if (files.Kind(journalPath) != EntryKind::kNothing) {
     const std::optional<std::string> text = files.Read(journalPath);
-    if (!text) throw WriteError(journalPath, "the journal of an interrupted conversion cannot be read");
+    if (!text) throw WriteError(journalPath, Message(IDS_JOURNAL_UNREADABLE));
     std::optional<Journal> journal = Journal::Parse(*text);
     bool plain = journal && IsPlainName(journal->folder) && journal->folder.starts_with(kStagingPrefix);
     for (const Journal::Entry& entry : journal ? journal->entries : std::vector<Journal::Entry>{})
@@ -127,8 +126,7 @@ Recovery RecoverDirectory(const std::string& directory, FileSystem& files) {
       try {
         recovery.filesPutInPlace = CarryForward(directory, *journal, files, true, recovery.warnings);
       } catch (const WriteError& e) {
-        throw WriteError(
-            e.Path(), e.Reason() + "; the conversion interrupted earlier there is finished by the next try");
+        throw WriteError(e.Path(), Message(IDS_FINISHED_BY_NEXT_TRY, {e.Reason()}));
       }
       return recovery;
     }

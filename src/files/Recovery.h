@@ -8,6 +8,7 @@
 
 #include "files/FileSystem.h"
 #include "files/Journal.h"
+#include "texts/Message.h"
 
 namespace kwc2hx {
 
@@ -18,7 +19,7 @@ namespace kwc2hx {
 // A step that cannot be taken throws WriteError and leaves the journal for the next run; an old file
 // that cannot be removed becomes a warning. Returns how many files were put in place.
 int CarryForward(const std::string& directory, const Journal& journal, FileSystem& files, bool resuming,
-                 std::vector<std::string>& warnings);
+                 std::vector<Message>& warnings);
 
 // How long a run waits for another one that holds the output directory.
 inline constexpr std::chrono::seconds kLockPatience{60};
@@ -29,7 +30,7 @@ inline constexpr std::chrono::seconds kLockPatience{60};
 // directory when the other run still holds it after kLockPatience, and Interrupted when the user asks the
 // run to stop meanwhile.
 std::unique_ptr<DirectoryLock> LockOutputDirectory(const std::string& directory, FileSystem& files,
-                                                   const std::function<void(const std::string&)>& notice,
+                                                   const std::function<void(const Message&)>& notice,
                                                    const std::function<void()>& waiting = {});
 
 // What RecoverDirectory found and did.
@@ -41,7 +42,7 @@ struct Recovery {
   };
   Outcome outcome = Outcome::kNothingToDo;
   int filesPutInPlace = 0;
-  std::vector<std::string> warnings;
+  std::vector<Message> warnings;
 };
 
 // Finishes or undoes what an interrupted run left in `directory` (ending in a separator): a whole

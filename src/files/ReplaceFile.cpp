@@ -7,6 +7,7 @@
 #include "files/Journal.h"
 #include "files/StopRequest.h"
 #include "files/WriteError.h"
+#include "texts/TextIds.h"
 
 namespace kwc2hx {
 
@@ -19,7 +20,7 @@ class HiddenSink : public FileSink {
 
   std::unique_ptr<OutputFile> Create(const std::string&) override {
     std::unique_ptr<OutputFile> file = files_.CreateNew(path_, true);
-    if (!file) throw WriteError(path_, "a file of that name is there already");
+    if (!file) throw WriteError(path_, Message(IDS_FILE_OF_THAT_NAME));
     created_ = true;
     return std::make_unique<SyncedFile>(std::move(file));
   }
@@ -61,9 +62,8 @@ std::string HiddenPathBeside(const std::string& path) {
 void ReplaceFile(const std::string& path, FileSystem& files,
                  const std::function<void(FileSink& sink, const std::string& path)>& write) {
   const EntryKind old = files.Kind(path);
-  if (old == EntryKind::kOther)
-    throw WriteError(path, "a directory or something else that is not a file is in its place");
-  if (old == EntryKind::kReadOnlyFile) throw WriteError(path, "the file is read-only");
+  if (old == EntryKind::kOther) throw WriteError(path, Message(IDS_DIRECTORY_IN_PLACE));
+  if (old == EntryKind::kReadOnlyFile) throw WriteError(path, Message(IDS_FILE_READ_ONLY));
   const std::string hidden = HiddenPathBeside(path);
   HiddenSink sink(files, hidden);
   // However the writing ends short of the rename, the hidden file goes and the old one stays.

@@ -7,6 +7,7 @@
 #include "files/Recovery.h"
 #include "files/StopRequest.h"
 #include "files/WriteError.h"
+#include "texts/TextIds.h"
 
 namespace kwc2hx {
 
@@ -36,13 +37,13 @@ StagingFolder::StagingFolder(std::string directory, FileSystem& files)
       folderName_ = name;
       folder_ = directory_ + name;
     } else if (attempt + 1 == kFolderAttempts) {
-      throw WriteError(directory_ + name, "a folder of that name is there already");
+      throw WriteError(directory_ + name, Message(IDS_FOLDER_OF_THAT_NAME));
     }
   }
 }
 
 StagingFolder::~StagingFolder() {
-  std::string problem;
+  Message problem;
   if (!committed_) Abandon(problem);
 }
 
@@ -63,7 +64,7 @@ void StagingFolder::Discard(std::size_t mark) {
 }
 
 void StagingFolder::Commit(const std::function<std::optional<std::string>(const std::string&)>& existing,
-                           const std::vector<std::string>& removed, std::vector<std::string>& warnings) {
+                           const std::vector<std::string>& removed, std::vector<Message>& warnings) {
   Journal journal;
   journal.folder = folderName_;
   std::vector<std::string> removals;
@@ -89,10 +90,9 @@ void StagingFolder::Commit(const std::function<std::optional<std::string>(const 
           step = Journal::Step::kWriteOver;
           break;
         case EntryKind::kReadOnlyFile:
-          throw WriteError(TargetPath(file), "the file is read-only");
+          throw WriteError(TargetPath(file), Message(IDS_FILE_READ_ONLY));
         case EntryKind::kOther:
-          throw WriteError(TargetPath(file),
-                           "a directory or something else that is not a file is in its place");
+          throw WriteError(TargetPath(file), Message(IDS_DIRECTORY_IN_PLACE));
       }
     }
     journal.entries.push_back({step, file.name});
@@ -105,7 +105,7 @@ void StagingFolder::Commit(const std::function<std::optional<std::string>(const 
   files_.SyncFolder(folder_);
   const std::string journalPath = directory_ + std::string(kJournalName);
   std::unique_ptr<OutputFile> out = files_.CreateNew(journalPath, true);
-  if (!out) throw WriteError(journalPath, "a journal of another run is there");
+  if (!out) throw WriteError(journalPath, Message(IDS_ANOTHER_JOURNAL));
   journalWritten_ = true;
   out->Write(journal.Text());
   out->Sync();
@@ -116,7 +116,7 @@ void StagingFolder::Commit(const std::function<std::optional<std::string>(const 
   CarryForward(directory_, journal, files_, false, warnings);
 }
 
-bool StagingFolder::Abandon(std::string& problem) noexcept {
+bool StagingFolder::Abandon(Message& problem) noexcept {
   if (committed_ || abandoned_ || folder_.empty()) return true;
   abandoned_ = true;
   try {
@@ -131,9 +131,9 @@ bool StagingFolder::Abandon(std::string& problem) noexcept {
     files_.RemoveEmptyDirectory(folder_);
     return true;
   } catch (const WriteError& e) {
-    problem = e.what();
+    problem = e.Said();
   } catch (...) {
-    problem = "an unexpected error";
+    problem = Message(IDS_UNEXPECTED_PROBLEM);
   }
   return false;
 }

@@ -10,6 +10,7 @@
 
 #include "files/FileSystem.h"
 #include "files/WriteError.h"
+#include "texts/Message.h"
 
 namespace kwc2hx {
 
@@ -50,11 +51,11 @@ class StagingFolder : public FileSink {
   // or Interrupted and the caller calls Abandon. After it, a failure throws WriteError with
   // Committed() true: the next run finishes the work. What could not be tidied up goes into `warnings`.
   void Commit(const std::function<std::optional<std::string>(const std::string&)>& existing,
-              const std::vector<std::string>& removed, std::vector<std::string>& warnings);
+              const std::vector<std::string>& removed, std::vector<Message>& warnings);
   bool Committed() const { return committed_; }
   // Before the commit point: removes everything staged and the folder. False when something could not
   // be removed; `problem` then says what (the next run removes it).
-  bool Abandon(std::string& problem) noexcept;
+  bool Abandon(Message& problem) noexcept;
 
   // The output directory's path for a staged path, for messages; other paths as they are.
   std::string FinalPath(const std::string& path) const;

@@ -25,7 +25,7 @@ class ProgressWindow : public ProgressDisplay {
 
   void Open() override;
   void SetRange(int files) override;
-  void SetText(const std::string& text) override;
+  void SetText(const Message& text) override;
   void Step() override;
   void Waiting() override;
   void Close() override;

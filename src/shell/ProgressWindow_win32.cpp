@@ -8,6 +8,7 @@
 #include "files/StopRequest.h"
 #include "shell/ActivationScope.h"
 #include "shell/LanguageResources.h"
+#include "shell/Texts.h"
 #include "shell/Win32Module.h"
 #include "shell/resources/resource.h"
 
@@ -102,9 +103,9 @@ void ProgressWindow::SetRange(int files) {
   UpdateWindow(progressBar_);
 }
 
-void ProgressWindow::SetText(const std::string& text) {
+void ProgressWindow::SetText(const Message& text) {
   if (window_ == nullptr) return;
-  SetDlgItemTextA(window_, IDC_PROGRESS_PART, text.c_str());
+  SetDlgItemTextA(window_, IDC_PROGRESS_PART, Say(text, language_).c_str());
   UpdateWindow(GetDlgItem(window_, IDC_PROGRESS_PART));
   TakeMessages(false);
 }

@@ -88,9 +88,9 @@ std::string DesignLine(const PlannedDesign& design, UserLanguage language) {
 }
 
 // All of the writer's warnings in one message, one line each.
-std::string WarningsMessage(const std::vector<std::string>& warnings, UserLanguage language) {
+std::string WarningsMessage(const std::vector<Message>& warnings, UserLanguage language) {
   std::string text = LoadText(IDS_WRITTEN_WITH_WARNINGS, language);
-  for (const std::string& warning : warnings) text += "\n- " + warning;
+  for (const Message& warning : warnings) text += "\n- " + Say(warning, language);
   return text;
 }
 
@@ -244,7 +244,7 @@ int RunConversion(Platform& platform, ModuleState& state) {
   } catch (const ExchangeError& e) {
     Report(platform, Say(Message(IDS_DESIGN_NOT_READ, {ReadErrorText(e, language)}), language));
   } catch (const WriteError& e) {
-    Report(platform, Say(Message(IDS_PROJECT_NOT_WRITTEN, {e.what()}), language));
+    Report(platform, Say(Message(IDS_PROJECT_NOT_WRITTEN, {e.Said()}), language));
   } catch (const std::bad_alloc&) {
     Report(platform, LoadText(IDS_OUT_OF_MEMORY, language));
   } catch (const std::exception& e) {

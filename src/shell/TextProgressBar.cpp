@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "shell/TerminalColumns.h"
+#include "texts/CompiledTexts.h"
 
 namespace kwc2hx {
 
@@ -68,8 +69,9 @@ void TextProgressBar::SetRange(int parts) {
   if (terminal_) Draw();
 }
 
-void TextProgressBar::SetText(const std::string& text) {
-  text_ = text;
+void TextProgressBar::SetText(const Message& text) {
+  // The terminal speaks English, as the command line does.
+  text_ = EnglishText(text);
   if (terminal_) Draw();
 }
 

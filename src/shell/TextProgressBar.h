@@ -32,7 +32,7 @@ class TextProgressBar : public ProgressDisplay {
 
   void Open() override;
   void SetRange(int parts) override;
-  void SetText(const std::string& text) override;
+  void SetText(const Message& text) override;
   void Step() override;
   void Close() override;
 

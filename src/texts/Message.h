@@ -12,6 +12,8 @@ namespace kwc2hx {
 // the plug-in in the user's language, both from the same tables.
 class Message {
  public:
+  // An empty literal.
+  Message() = default;
   // A literal: shown as it stands in every language.
   Message(std::string literal) : literal_(std::move(literal)) {}
   Message(const char* literal) : literal_(literal) {}

@@ -50,3 +50,72 @@
 // A listing: "a, b" and "a and b", which make "a, b and c".
 #define IDS_LIST_NEXT 40
 #define IDS_LIST_LAST 41
+// A file that could not be written, and why: the writer's and the file layer's own reasons, the
+// system's are shown as it gives them.
+#define IDS_CANNOT_WRITE 150
+#define IDS_NOT_READ_BACK 151
+#define IDS_LOCK_PATIENCE_OVER 152
+#define IDS_JOURNAL_UNREADABLE 153
+#define IDS_FINISHED_BY_NEXT_TRY 154
+#define IDS_LINK_IN_PLACE 155
+#define IDS_NOT_A_FILE_IN_PLACE 156
+#define IDS_LINK_OR_NOT_A_FILE 157
+#define IDS_FILE_ALREADY_CLOSED 158
+#define IDS_FOLDER_OF_THAT_NAME 159
+#define IDS_FILE_READ_ONLY 160
+#define IDS_DIRECTORY_IN_PLACE 161
+#define IDS_ANOTHER_JOURNAL 162
+#define IDS_UNEXPECTED_PROBLEM 163
+#define IDS_FILE_OF_THAT_NAME 164
+#define IDS_NO_FREE_PART_NAME 165
+#define IDS_NAME_TAKEN_BY_SYSTEM 166
+#define IDS_NOTHING_CHANGED 167
+#define IDS_ANOTHER_PROJECTS_FILE 168
+#define IDS_NEXT_FINISHES 169
+#define IDS_NEXT_REMOVES 170
+// What the user hears after a run: what an interrupted run left, the other projects' files kept.
+#define IDS_OLD_FILE_NOT_REMOVED 171
+#define IDS_STAGING_NOT_REMOVED 172
+#define IDS_WAITING_FOR_OTHER 173
+#define IDS_RECOVERY_FINISHED_ONE 174
+#define IDS_RECOVERY_FINISHED 175
+#define IDS_RECOVERY_UNDONE 176
+#define IDS_OLD_FILE_KEPT 177
+#define IDS_OLD_FILES_KEPT 178
+#define IDS_WITH_NOTE 179
+#define IDS_IT_CANNOT_BE_READ 180
+#define IDS_ITS_PART_FILE 181
+#define IDS_CANNOT_BE_READ 182
+// Why another project file or its part file does not read as one.
+#define IDS_ENDS_BEFORE_PART_COUNT 183
+#define IDS_PART_COUNT_NOT_NUMBER 184
+#define IDS_PART_NAMES_NO_FILE 185
+#define IDS_NAMES_TWICE 186
+#define IDS_NAMES_AND_HOLDS 187
+#define IDS_ENDS_BEFORE_POLYGON_COUNT 188
+#define IDS_POLYGON_COUNT_NOT_NUMBER 189
+#define IDS_NAMES_NO_POLYGON_FILE 190
+#define IDS_PART_NAMES_AND_HOLDS 191
+// Where the parts beyond the 30th went, and the plan's warnings on the design's parts.
+#define IDS_FURTHER_PROJECT_NOTE 192
+#define IDS_TWO_FURTHER_PROJECTS_NOTE 193
+#define IDS_FURTHER_PROJECTS_NOTE 194
+#define IDS_PART_LEFT_OUT 195
+#define IDS_PARTS_LEFT_OUT 196
+#define IDS_NOT_NUMBERS_IN_PARTS 197
+#define IDS_MORE_PARTS 198
+#define IDS_VERTICES_LEFT_OUT_OF_PARTS 199
+#define IDS_PART_LABEL 200
+#define IDS_POLYGON_LABEL 201
+#define IDS_VERTEX_LEFT_OUT 202
+#define IDS_VERTICES_LEFT_OUT 203
+#define IDS_ONE_POINT 204
+#define IDS_POINTS 205
+#define IDS_POLYGONS_LOSING_VERTICES 206
+#define IDS_MORE 207
+#define IDS_IS_NOT_A_NUMBER 208
+#define IDS_ARE_NOT_NUMBERS 209
+#define IDS_ONE_VERTEX 210
+#define IDS_VERTICES 211
+#define IDS_ITS_POSITION 212
+#define IDS_AND_ITS_POSITION 213

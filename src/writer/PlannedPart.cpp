@@ -4,7 +4,8 @@
 
 #include "design/FinitePoint.h"
 #include "design/UsableVertexIndex.h"
-#include "exchange/RecordLabel.h"
+#include "exchange/Windows1252.h"
+#include "texts/TextIds.h"
 
 namespace kwc2hx {
 
@@ -49,50 +50,60 @@ PlannedPart::Polygon PlannedPart::PolygonAt(std::size_t j) const {
   return planned;
 }
 
-std::string PlannedPart::Label() const {
-  return RecordLabel("part", number_, &design_->name);
+Message PlannedPart::Label() const {
+  return Message(IDS_PART_LABEL, {std::to_string(number_), Windows1252ToDisplay(design_->name)});
 }
 
-std::string PlannedPart::VerticesLeftOutWarning() const {
+namespace {
+
+// "9 points", "1 vertex": a count in the text of one or of many.
+Message Counted(std::size_t count, int one, int many) {
+  return Message(count == 1 ? one : many, {std::to_string(count)});
+}
+
+// The first of `numbers` by name, as many as a line holds, and how many more there are.
+template <typename Number>
+Message FirstFew(const std::vector<Number>& numbers, std::size_t named) {
+  std::vector<Message> items;
+  const std::size_t shown = numbers.size() <= named + 1 ? numbers.size() : named;
+  for (std::size_t k = 0; k < shown; ++k) items.emplace_back(std::to_string(numbers[k]));
+  if (shown < numbers.size()) items.push_back(Message(IDS_MORE, {std::to_string(numbers.size() - shown)}));
+  return ListOf(std::move(items));
+}
+
+}  // namespace
+
+Message PlannedPart::VerticesLeftOutWarning() const {
   if (losses_.empty()) return {};
-  std::string text = Label() + ": ";
   if (losses_.size() == 1) {
     const VertexLoss& loss = losses_.front();
-    text += RecordLabel("polygon", static_cast<std::int64_t>(loss.polygon)) +
-            (loss.count == 1 ? " names a vertex" : " names vertices") + " the part does not have (index " +
-            std::to_string(loss.firstIndex);
-    if (loss.count > 1) text += " and " + std::to_string(loss.count - 1) + " more";
-    const std::size_t points = design_->points.size();
-    text += "; the part has " + std::to_string(points) + (points == 1 ? " point); " : " points); ");
-    return text + (loss.count == 1 ? "that vertex was left out of the polygon"
-                                   : "those vertices were left out of the polygon");
+    const Message polygon(IDS_POLYGON_LABEL, {std::to_string(loss.polygon)});
+    const Message points = Counted(design_->points.size(), IDS_ONE_POINT, IDS_POINTS);
+    if (loss.count == 1)
+      return Message(IDS_VERTEX_LEFT_OUT, {Label(), polygon, std::to_string(loss.firstIndex), points});
+    return Message(IDS_VERTICES_LEFT_OUT, {Label(), polygon, std::to_string(loss.firstIndex),
+                                           std::to_string(loss.count - 1), points});
   }
   constexpr std::size_t kNamed = 3;
-  text += std::to_string(losses_.size()) + " polygons name vertices the part does not have (polygons ";
-  const std::size_t named = losses_.size() <= kNamed + 1 ? losses_.size() : kNamed;
-  for (std::size_t k = 0; k < named; ++k) {
-    if (k > 0) text += k + 1 == losses_.size() ? " and " : ", ";
-    text += std::to_string(losses_[k].polygon);
-  }
-  if (named < losses_.size()) text += " and " + std::to_string(losses_.size() - named) + " more";
-  return text + "); those vertices were left out of their polygons";
+  std::vector<std::size_t> polygons;
+  for (const VertexLoss& loss : losses_) polygons.push_back(loss.polygon);
+  return Message(IDS_POLYGONS_LOSING_VERTICES,
+                 {Label(), std::to_string(losses_.size()), FirstFew(polygons, kNamed)});
 }
 
-std::string PlannedPart::NotANumberWarning() const {
+Message PlannedPart::NotANumberWarning() const {
   if (verticesNotNumbers_ == 0 && !positionNotNumber_) return {};
-  std::string what;
+  Message what;
   bool several = true;
   if (verticesNotNumbers_ > 0) {
-    what = std::to_string(verticesNotNumbers_) + (verticesNotNumbers_ == 1 ? " vertex" : " vertices");
+    what = Counted(verticesNotNumbers_, IDS_ONE_VERTEX, IDS_VERTICES);
     several = verticesNotNumbers_ > 1;
   }
   if (positionNotNumber_) {
-    several = !what.empty();
-    what += what.empty() ? "its position" : " and its position";
+    several = verticesNotNumbers_ > 0;
+    what = several ? Message(IDS_AND_ITS_POSITION, {what}) : Message(IDS_ITS_POSITION);
   }
-  return Label() + ": " + what +
-         (several ? " are not numbers (nan or inf); they were written as they are"
-                  : " is not a number (nan or inf); it was written as it is");
+  return Message(several ? IDS_ARE_NOT_NUMBERS : IDS_IS_NOT_A_NUMBER, {Label(), what});
 }
 
 const PlannedPart::VertexLoss* PlannedPart::LossOf(std::size_t j) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "design/DesignPart.h"
+#include "texts/Message.h"
 #include "writer/KeptVertices.h"
 
 namespace kwc2hx {
@@ -40,15 +41,15 @@ class PlannedPart {
   // What the user is told of the part's polygons that lose vertices, in one line: "part 3 "Wing": 12
   // polygons name vertices the part does not have (polygons 3, 7, 9 and 9 more); they were left out";
   // empty when none does.
-  std::string VerticesLeftOutWarning() const;
+  Message VerticesLeftOutWarning() const;
   // How many of its polygons name vertices the part does not have.
   std::size_t PolygonsLosingVertices() const { return losses_.size(); }
   // What the user is told of coordinates that are not numbers (nan, inf) in the vertices written or in
   // the part's position, which are written as they are; empty when there are none.
-  std::string NotANumberWarning() const;
+  Message NotANumberWarning() const;
   bool HasCoordinatesNotNumbers() const { return verticesNotNumbers_ > 0 || positionNotNumber_; }
   // "part 3 "Wing"", as messages name the part.
-  std::string Label() const;
+  Message Label() const;
 
  private:
   struct VertexLoss {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "texts/TextIds.h"
 #include "writer/ProjectLayout.h"
 #include "writer/ProjectName.h"
 
@@ -31,7 +32,7 @@ bool IsPartOrPolygonFileName(const std::string& folded) {
 // What a part file references, read once however many projects name it.
 struct PartFile {
   std::vector<std::string> polygonFiles;  // Windows-1252 names, in the file's order
-  std::string problem;                    // why it does not read as a part file; empty when it does
+  std::optional<Message> problem;         // why it does not read as a part file; none when it does
   std::string entry;                      // the platform's name; empty when the directory has no such file
   bool givenToOthers = false;             // its polygon files are in the others' set already
 };
@@ -42,7 +43,7 @@ PartFile ReadPartFile(const std::string& directory, const std::string& entry, Fi
   part.entry = entry;
   const std::optional<std::string> bytes = files.Read(directory + entry);
   if (!bytes) {
-    part.problem = "cannot be read";
+    part.problem = Message(IDS_CANNOT_BE_READ);
     return part;
   }
   ProjectLayout::PartFilePolygons read = ProjectLayout::ReadPartFile(*bytes);
@@ -93,14 +94,14 @@ ProjectFolder ProjectFolder::Read(const std::string& directory, const std::strin
   for (const std::string& entry : listed) {
     if (!IsProjectFileName(entry)) continue;
     const bool replaced = ownEntries.contains(entry);
-    std::string problem;
+    std::optional<Message> problem;
     std::vector<std::string> stems;
     if (const std::optional<std::string> bytes = files.Read(directory + entry)) {
       ProjectLayout::ProjectFileParts read = ProjectLayout::ReadProjectFile(*bytes, files);
       stems = std::move(read.stems);
       problem = std::move(read.problem);
     } else {
-      problem = "it cannot be read";
+      problem = Message(IDS_IT_CANNOT_BE_READ);
     }
 
     std::vector<PartFile*> parts;
@@ -108,8 +109,7 @@ ProjectFolder ProjectFolder::Read(const std::string& directory, const std::strin
       const std::string name = ProjectLayout::PartFileName(stem);
       PartFile& part = partFile(name);
       parts.push_back(&part);
-      if (problem.empty() && !part.problem.empty())
-        problem = "its part file " + part.entry + " " + part.problem;
+      if (!problem && part.problem) problem = Message(IDS_ITS_PART_FILE, {part.entry, *part.problem});
       if (replaced) {
         addReplaced(name);
       } else {
@@ -124,7 +124,7 @@ ProjectFolder ProjectFolder::Read(const std::string& directory, const std::strin
         part->givenToOthers = true;
       }
     }
-    if (!problem.empty()) folder.unread_.push_back(entry + " (" + problem + ")");
+    if (problem) folder.unread_.push_back(Message(IDS_WITH_NOTE, {entry, *problem}));
   }
 
   // What is the replaced project's alone may be written over; every other part or polygon file belongs to

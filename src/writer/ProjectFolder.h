@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/FileSystem.h"
+#include "texts/Message.h"
 #include "writer/PartNames.h"
 
 namespace kwc2hx {
@@ -48,7 +49,7 @@ class ProjectFolder {
   // Each project file, the replaced one too, that could not be read whole or does not read as a project:
   // its platform name and why, as in "Other.hxa (it names 9 parts and holds 3)". Empty when every
   // project in the directory is known with all its files.
-  const std::vector<std::string>& Unread() const { return unread_; }
+  const std::vector<Message>& Unread() const { return unread_; }
 
  private:
   std::map<std::string, std::string> entries_;  // the folded Windows-1252 name -> the platform's name
@@ -56,7 +57,7 @@ class ProjectFolder {
   std::vector<std::string> replacedFiles_;
   std::vector<ReplacedProject> replacedProjects_;
   std::vector<std::string> kept_;  // folded names of part and polygon files not the replaced project's alone
-  std::vector<std::string> unread_;
+  std::vector<Message> unread_;
 };
 
 }  // namespace kwc2hx

@@ -5,6 +5,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "texts/TextIds.h"
 #include "writer/LineFormat.h"
 #include "writer/PartNames.h"
 
@@ -116,8 +117,8 @@ std::optional<std::uint64_t> CountIn(std::optional<std::string_view> field) {
 }
 
 // "1 part", "9 parts".
-std::string Counted(std::uint64_t count, const std::string& noun) {
-  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+Message Counted(std::uint64_t count, int one, int many) {
+  return Message(count == 1 ? one : many, {std::to_string(count)});
 }
 
 }  // namespace
@@ -288,16 +289,16 @@ void ProjectLayout::AppendVertexLine(std::string& line, const DesignPoint& verte
 ProjectLayout::ProjectFileParts ProjectLayout::ReadProjectFile(std::string_view bytes,
                                                                const FileSystem& files) {
   ProjectFileParts parts;
-  std::string& problem = parts.problem;
+  std::optional<Message>& problem = parts.problem;
   LineWalk lines(bytes);
   std::optional<std::string_view> countLine;
   if (!lines.Skip(kPartCountLine - 1) || !(countLine = lines.Next())) {
-    problem = "it ends before its part count";
+    problem = Message(IDS_ENDS_BEFORE_PART_COUNT);
     return parts;
   }
   const std::optional<std::uint64_t> count = CountIn(BareField(*countLine, 0));
   if (!count) {
-    problem = "its part count is not a number";
+    problem = Message(IDS_PART_COUNT_NOT_NUMBER);
     return parts;
   }
   std::unordered_set<std::string> seen;  // folded
@@ -307,17 +308,17 @@ ProjectLayout::ProjectFileParts ProjectLayout::ReadProjectFile(std::string_view 
     if (!first || !lines.Skip(kLinesPerPart - 1)) break;
     std::optional<std::string> stem = QuotedField(*first, 0);
     if (!stem) {
-      if (problem.empty()) problem = "its part " + std::to_string(held + 1) + " names no file";
+      if (!problem) problem = Message(IDS_PART_NAMES_NO_FILE, {std::to_string(held + 1)});
       continue;
     }
     if (!seen.insert(FoldWindowsCase(*stem)).second) {
-      if (problem.empty()) problem = "it names " + files.FileName(PartFileName(*stem)) + " twice";
+      if (!problem) problem = Message(IDS_NAMES_TWICE, {files.FileName(PartFileName(*stem))});
       continue;
     }
     parts.stems.push_back(std::move(*stem));
   }
   if (held < *count) {
-    problem = "it names " + Counted(*count, "part") + " and holds " + std::to_string(held);
+    problem = Message(IDS_NAMES_AND_HOLDS, {Counted(*count, IDS_ONE_PART, IDS_PARTS), std::to_string(held)});
   }
   return parts;
 }
@@ -327,12 +328,12 @@ ProjectLayout::PartFilePolygons ProjectLayout::ReadPartFile(std::string_view byt
   LineWalk lines(bytes);
   std::optional<std::string_view> countLine;
   if (!lines.Skip(kPolygonCountLine - 1) || !(countLine = lines.Next())) {
-    part.problem = "ends before its polygon count";
+    part.problem = Message(IDS_ENDS_BEFORE_POLYGON_COUNT);
     return part;
   }
   const std::optional<std::uint64_t> count = CountIn(BareField(*countLine, 1));
   if (!count) {
-    part.problem = "has a polygon count that is not a number";
+    part.problem = Message(IDS_POLYGON_COUNT_NOT_NUMBER);
     return part;
   }
   std::uint64_t held = 0;
@@ -341,12 +342,13 @@ ProjectLayout::PartFilePolygons ProjectLayout::ReadPartFile(std::string_view byt
     if (!first || !lines.Skip(kLinesPerPolygon - 1)) break;
     if (std::optional<std::string> stem = QuotedField(*first, 1)) {
       part.polygonFiles.push_back(PolygonFileName(*stem));
-    } else if (part.problem.empty()) {
-      part.problem = "names no file for its polygon " + std::to_string(held + 1);
+    } else if (!part.problem) {
+      part.problem = Message(IDS_NAMES_NO_POLYGON_FILE, {std::to_string(held + 1)});
     }
   }
   if (held < *count) {
-    part.problem = "names " + Counted(*count, "polygon") + " and holds " + std::to_string(held);
+    part.problem = Message(IDS_PART_NAMES_AND_HOLDS,
+                           {Counted(*count, IDS_ONE_POLYGON, IDS_POLYGONS), std::to_string(held)});
   }
   return part;
 }

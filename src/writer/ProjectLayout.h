@@ -9,6 +9,7 @@
 
 #include "design/DesignPoint.h"
 #include "files/FileSystem.h"
+#include "texts/Message.h"
 
 namespace kwc2hx {
 
@@ -58,19 +59,19 @@ class ProjectLayout {
   static void AppendVertexLine(std::string& line, const DesignPoint& vertex);
 
   // What a project file names, read line by line: its part stems in its order, each once; `problem`
-  // says why it does not read as a project ("it ends before its part count"), empty when it does.
+  // says why it does not read as a project ("it ends before its part count"), none when it does.
   // `files` names a stem's part file in the messages.
   struct ProjectFileParts {
     std::vector<std::string> stems;
-    std::string problem;
+    std::optional<Message> problem;
   };
   static ProjectFileParts ReadProjectFile(std::string_view bytes, const FileSystem& files);
 
   // What a part file names: its polygon files in its order; `problem` says why it does not read as a part
-  // file ("ends before its polygon count"), empty when it does.
+  // file ("ends before its polygon count"), none when it does.
   struct PartFilePolygons {
     std::vector<std::string> polygonFiles;
-    std::string problem;
+    std::optional<Message> problem;
   };
   static PartFilePolygons ReadPartFile(std::string_view bytes);
 

@@ -1,6 +1,9 @@
 #include "writer/ProjectPlan.h"
 
 #include <algorithm>
+#include <functional>
+
+#include "texts/TextIds.h"
 
 namespace kwc2hx {
 
@@ -41,16 +44,33 @@ void ProjectPlan::RefuseStem(std::size_t i) {
   SettleStems(std::move(taken));
 }
 
-std::string ProjectPlan::PartsLeftOutWarning() const {
+Message ProjectPlan::PartsLeftOutWarning() const {
   const std::size_t leftOut = PartsLeftOut();
   if (leftOut == 0) return {};
-  return "the design has " + std::to_string(partsInDesign_) + " parts and a Hangarix project holds " +
-         std::to_string(kMaxProjectParts) + ": the last " + std::to_string(leftOut) +
-         (leftOut == 1 ? " part was" : " parts were") + " left out";
+  return Message(leftOut == 1 ? IDS_PART_LEFT_OUT : IDS_PARTS_LEFT_OUT,
+                 {std::to_string(partsInDesign_), std::to_string(kMaxProjectParts), std::to_string(leftOut)});
 }
 
-std::vector<std::string> ProjectPlan::Warnings() const {
-  std::vector<std::string> warnings;
+namespace {
+
+// The first of `parts` by name, each as `label` says it, as many as a line holds, then how many more.
+Message FirstParts(const std::vector<const PlannedPart*>& parts, std::size_t named,
+                   const std::function<Message(const PlannedPart&)>& label, int joint) {
+  const std::size_t shown = parts.size() <= named + 1 ? parts.size() : named;
+  Message list = label(*parts.front());
+  for (std::size_t k = 1; k < shown; ++k) {
+    const int here = joint == IDS_LIST_NEXT || k + 1 < parts.size() ? IDS_LIST_NEXT : IDS_LIST_LAST;
+    list = Message(here, {list, label(*parts[k])});
+  }
+  if (shown < parts.size())
+    list = Message(IDS_LIST_LAST, {list, Message(IDS_MORE_PARTS, {std::to_string(parts.size() - shown)})});
+  return list;
+}
+
+}  // namespace
+
+std::vector<Message> ProjectPlan::Warnings() const {
+  std::vector<Message> warnings;
   if (PartsLeftOut() > 0) warnings.push_back(PartsLeftOutWarning());
 
   std::vector<const PlannedPart*> notNumbers;
@@ -61,15 +81,9 @@ std::vector<std::string> ProjectPlan::Warnings() const {
     warnings.push_back(notNumbers.front()->NotANumberWarning());
   } else if (!notNumbers.empty()) {
     constexpr std::size_t kNamed = 3;
-    std::string text = "coordinates that are not numbers (nan or inf) in ";
-    const std::size_t named = notNumbers.size() <= kNamed + 1 ? notNumbers.size() : kNamed;
-    for (std::size_t k = 0; k < named; ++k) {
-      if (k > 0) text += k + 1 == notNumbers.size() ? " and " : ", ";
-      text += notNumbers[k]->Label();
-    }
-    if (named < notNumbers.size())
-      text += " and " + std::to_string(notNumbers.size() - named) + " more parts";
-    warnings.push_back(text + "; they were written as they are");
+    const auto label = [](const PlannedPart& part) { return part.Label(); };
+    warnings.push_back(
+        Message(IDS_NOT_NUMBERS_IN_PARTS, {FirstParts(notNumbers, kNamed, label, IDS_LIST_LAST)}));
   }
 
   // Vertices left out: one part says which polygons; several are one line, each part with its count.
@@ -84,15 +98,13 @@ std::vector<std::string> ProjectPlan::Warnings() const {
     warnings.push_back(losing.front()->VerticesLeftOutWarning());
   } else if (!losing.empty()) {
     constexpr std::size_t kNamed = 5;
-    std::string text = "vertices left out of " + std::to_string(polygonsLosing) +
-                       " polygons that name points their part does not have: ";
-    const std::size_t named = losing.size() <= kNamed + 1 ? losing.size() : kNamed;
-    for (std::size_t k = 0; k < named; ++k) {
-      if (k > 0) text += ", ";
-      text += losing[k]->Label() + " (" + std::to_string(losing[k]->PolygonsLosingVertices()) + ")";
-    }
-    if (named < losing.size()) text += " and " + std::to_string(losing.size() - named) + " more parts";
-    warnings.push_back(text + "; the polygons were written with the rest of their vertices");
+    // The parts with their counts are a plain series, "a (2), b (1), c (4)": the "and" is for the rest.
+    const auto label = [](const PlannedPart& part) {
+      return Message(IDS_WITH_NOTE, {part.Label(), std::to_string(part.PolygonsLosingVertices())});
+    };
+    warnings.push_back(
+        Message(IDS_VERTICES_LEFT_OUT_OF_PARTS,
+                {std::to_string(polygonsLosing), FirstParts(losing, kNamed, label, IDS_LIST_NEXT)}));
   }
   return warnings;
 }

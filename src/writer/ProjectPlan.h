@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "design/DesignDocument.h"
+#include "texts/Message.h"
 #include "writer/PartNames.h"
 #include "writer/PlannedPart.h"
 
@@ -60,11 +61,11 @@ class ProjectPlan {
 
   // "the design has 33 parts and a Hangarix project holds 30: the last 3 parts were left out"; empty when
   // no part is left out.
-  std::string PartsLeftOutWarning() const;
+  Message PartsLeftOutWarning() const;
   // Every warning, few enough lines to fit on a screen: the parts left out, the parts whose coordinates
   // are not all numbers, then one line per part whose polygons lose vertices, and after twelve lines
   // "... and N more parts".
-  std::vector<std::string> Warnings() const;
+  std::vector<Message> Warnings() const;
 
  private:
   Keep keep_;

@@ -12,6 +12,7 @@
 #include "files/StopRequest.h"
 #include "files/WriteError.h"
 #include "files/WriteWholeFile.h"
+#include "texts/TextIds.h"
 #include "writer/PartFiles.h"
 #include "writer/PartNames.h"
 #include "writer/ProjectFolder.h"
@@ -62,8 +63,8 @@ void StageProjects(const OutputSettings& settings, ProjectPlan& plan, StagingFol
       const PlannedPart& part = plan.Parts()[i];
       const std::size_t mark = staging.Mark();
       try {
-        progress.SetText(Windows1252ToDisplay(part.Design().name) + " (part " + std::to_string(i + 1) +
-                         " of " + std::to_string(n) + ")");
+        progress.SetText(Message(IDS_PROGRESS_PART, {Windows1252ToDisplay(part.Design().name),
+                                                     std::to_string(i + 1), std::to_string(n)}));
         const int polygons = WritePartFiles(part, "", staging, progress);
         summary.polygonsWritten += polygons;
         summary.filesWritten += 1 + polygons;
@@ -77,7 +78,7 @@ void StageProjects(const OutputSettings& settings, ProjectPlan& plan, StagingFol
         staging.Discard(mark);
         if (attempt == kStemAttempts) {
           throw WriteError(settings.outputDirectory + ProjectLayout::PartFileName(part.Stem()),
-                           "no free name for the part's files");
+                           Message(IDS_NO_FREE_PART_NAME));
         }
         plan.RefuseStem(i);
       }
@@ -104,7 +105,7 @@ void StageProjects(const OutputSettings& settings, ProjectPlan& plan, StagingFol
       WriteWholeFile(staging, projectFile, lines);
     } catch (const NameTaken&) {
       throw WriteError(k == 0 ? summary.projectPath : summary.furtherProjectPaths[k - 1],
-                       "a file of the project's parts has a name the system takes for it");
+                       Message(IDS_NAME_TAKEN_BY_SYSTEM));
     }
     summary.filesWritten += 1;
     progress.Step();
@@ -114,20 +115,20 @@ void StageProjects(const OutputSettings& settings, ProjectPlan& plan, StagingFol
 
 // What the user hears of a design written whole into more than one project: which parts went where
 // beyond the first, since the summary names the first project only.
-std::string FurtherProjectsNote(const ProjectPlan& plan, const WriteSummary& summary) {
+Message FurtherProjectsNote(const ProjectPlan& plan, const WriteSummary& summary) {
   const std::vector<std::string>& further = summary.furtherProjectPaths;
-  std::string text = "parts " + std::to_string(kMaxProjectParts + 1) + " to " +
-                     std::to_string(plan.Parts().size()) + " went into ";
-  if (further.size() == 1) return text + "a further project, " + further.front();
-  return text + std::to_string(further.size()) + " further projects, " + further.front() +
-         (further.size() == 2 ? " and " : " to ") + further.back();
+  const std::string first = std::to_string(kMaxProjectParts + 1);
+  const std::string last = std::to_string(plan.Parts().size());
+  if (further.size() == 1) return Message(IDS_FURTHER_PROJECT_NOTE, {first, last, further.front()});
+  return Message(further.size() == 2 ? IDS_TWO_FURTHER_PROJECTS_NOTE : IDS_FURTHER_PROJECTS_NOTE,
+                 {first, last, std::to_string(further.size()), further.front(), further.back()});
 }
 
 // The old project's files that nothing references now, as the directory names them; none while another
 // project file could not be read, as it may use them. The old further projects that the run no longer
 // writes go all the same: no other project names a project file.
 std::vector<std::string> StaleFiles(const ProjectFolder& folder, const std::set<std::string>& written,
-                                    std::size_t projectsWritten, std::vector<std::string>& warnings) {
+                                    std::size_t projectsWritten, std::vector<Message>& warnings) {
   std::vector<std::string> projects;
   for (const ProjectFolder::ReplacedProject& project : folder.ReplacedProjects()) {
     if (project.k >= projectsWritten) projects.push_back(project.entry);
@@ -138,12 +139,11 @@ std::vector<std::string> StaleFiles(const ProjectFolder& folder, const std::set<
     if (const std::optional<std::string> entry = folder.EntryNamed(name)) stale.push_back(*entry);
   }
   if (!stale.empty() && !folder.Unread().empty()) {
-    std::string text = "the old project's " + std::to_string(stale.size()) +
-                       (stale.size() == 1 ? " file that the new one does not use was"
-                                          : " files that the new one does not use were") +
-                       " kept, since another project file may use them: ";
-    for (std::size_t i = 0; i < folder.Unread().size(); ++i) text += (i > 0 ? ", " : "") + folder.Unread()[i];
-    warnings.push_back(text);
+    std::vector<Message> unread = folder.Unread();
+    Message list = unread.front();
+    for (std::size_t i = 1; i < unread.size(); ++i) list = Message(IDS_LIST_NEXT, {list, unread[i]});
+    warnings.push_back(Message(stale.size() == 1 ? IDS_OLD_FILE_KEPT : IDS_OLD_FILES_KEPT,
+                               {std::to_string(stale.size()), list}));
     stale.clear();
   }
   stale.insert(stale.end(), projects.begin(), projects.end());
@@ -151,13 +151,13 @@ std::vector<std::string> StaleFiles(const ProjectFolder& folder, const std::set<
 }
 
 // What the user hears of an interrupted run that this one finished or undid first.
-void TellOfRecovery(const std::string& directory, const Recovery& recovery,
-                    std::vector<std::string>& warnings) {
+void TellOfRecovery(const std::string& directory, const Recovery& recovery, std::vector<Message>& warnings) {
   if (recovery.outcome == Recovery::Outcome::kCarriedForward) {
-    warnings.push_back("an interrupted conversion into " + directory + " was finished first: " +
-                       std::to_string(recovery.filesPutInPlace) + " files put in place");
+    warnings.push_back(
+        Message(recovery.filesPutInPlace == 1 ? IDS_RECOVERY_FINISHED_ONE : IDS_RECOVERY_FINISHED,
+                {directory, std::to_string(recovery.filesPutInPlace)}));
   } else if (recovery.outcome == Recovery::Outcome::kUndone) {
-    warnings.push_back("what an interrupted conversion left in " + directory + " was removed first");
+    warnings.push_back(Message(IDS_RECOVERY_UNDONE, {directory}));
   }
   warnings.insert(warnings.end(), recovery.warnings.begin(), recovery.warnings.end());
 }
@@ -167,25 +167,24 @@ void TellOfRecovery(const std::string& directory, const Recovery& recovery,
 // The steps of one run, from the lock to the project in place; the plan's stems are settled once the
 // directory's other projects are known.
 WriteSummary WriteProject(const OutputSettings& settings, ProjectPlan& plan, FileSystem& files,
-                          ProgressDisplay& progress, std::vector<std::string>& warnings,
+                          ProgressDisplay& progress, std::vector<Message>& warnings,
                           const std::vector<FileBeside>& beside) {
   ProgressScope progressScope(progress);
   const std::string& directory = settings.outputDirectory;
   const auto unchanged = [&](const WriteError& e) {
-    return WriteError(e.Path(), e.Reason() + "; nothing in " + directory + " was changed");
+    return WriteError(e.Path(), Message(IDS_NOTHING_CHANGED, {e.Reason(), directory}));
   };
 
   // One run at a time in a directory: from before its first look until its project is in place.
   std::unique_ptr<DirectoryLock> lock;
   try {
     lock = LockOutputDirectory(
-        directory, files, [&](const std::string& text) { progress.Notice(text); },
-        [&] { progress.Waiting(); });
+        directory, files, [&](const Message& text) { progress.Notice(text); }, [&] { progress.Waiting(); });
   } catch (const WriteError& e) {
     throw unchanged(e);
   }
 
-  std::vector<std::string> given;
+  std::vector<Message> given;
   try {
     TellOfRecovery(directory, RecoverDirectory(directory, files), given);
   } catch (const WriteError& e) {
@@ -228,30 +227,28 @@ WriteSummary WriteProject(const OutputSettings& settings, ProjectPlan& plan, Fil
         [&](const std::string& name) -> std::optional<std::string> {
           const std::optional<std::string> entry = folder.EntryNamed(name);
           if (entry && !own.contains(FoldWindowsCase(name)))
-            throw WriteError(directory + *entry, "a file of another project, or of none, is in its place");
+            throw WriteError(directory + *entry, Message(IDS_ANOTHER_PROJECTS_FILE));
           return entry;
         },
         stale, given);
   } catch (const WriteError& e) {
     const std::string path = staging ? staging->FinalPath(e.Path()) : e.Path();
     if (staging && staging->Committed()) {
-      throw WriteError(path, e.Reason() + "; the next conversion into " + directory +
-                                 " finishes putting the new project in place");
+      throw WriteError(path, Message(IDS_NEXT_FINISHES, {e.Reason(), directory}));
     }
-    std::string problem;
+    Message problem;
     if (!staging || staging->Abandon(problem)) throw unchanged(WriteError(path, e.Reason()));
-    throw WriteError(path, e.Reason() + "; the next conversion into " + directory +
-                               " removes what this one left: " + problem);
+    throw WriteError(path, Message(IDS_NEXT_REMOVES, {e.Reason(), directory, problem}));
   } catch (...) {
-    std::string problem;
+    Message problem;
     if (staging) staging->Abandon(problem);
     throw;
   }
 
   // The project is in place: what the user must know of it, then of what could not be tidied away.
-  std::vector<std::string> all;
+  std::vector<Message> all;
   if (!summary.furtherProjectPaths.empty()) all.push_back(FurtherProjectsNote(plan, summary));
-  const std::vector<std::string> planned = plan.Warnings();
+  const std::vector<Message> planned = plan.Warnings();
   all.insert(all.end(), planned.begin(), planned.end());
   all.insert(all.end(), given.begin(), given.end());
   warnings.insert(warnings.end(), all.begin(), all.end());
@@ -259,7 +256,7 @@ WriteSummary WriteProject(const OutputSettings& settings, ProjectPlan& plan, Fil
 }
 
 WriteSummary WriteProject(const OutputSettings& settings, const DesignDocument& document, FileSystem& files,
-                          ProgressDisplay& progress, std::vector<std::string>& warnings,
+                          ProgressDisplay& progress, std::vector<Message>& warnings,
                           const std::vector<FileBeside>& beside) {
   ProjectPlan plan(document);
   return WriteProject(settings, plan, files, progress, warnings, beside);

@@ -6,6 +6,7 @@
 
 #include "design/DesignDocument.h"
 #include "files/FileSystem.h"
+#include "texts/Message.h"
 #include "writer/OutputSettings.h"
 #include "writer/ProgressDisplay.h"
 #include "writer/ProjectPlan.h"
@@ -42,12 +43,12 @@ struct FileBeside {
 // work); a stop the user asked for throws Interrupted with nothing changed. No file stays open and the
 // progress display is closed.
 WriteSummary WriteProject(const OutputSettings& settings, ProjectPlan& plan, FileSystem& files,
-                          ProgressDisplay& progress, std::vector<std::string>& warnings,
+                          ProgressDisplay& progress, std::vector<Message>& warnings,
                           const std::vector<FileBeside>& beside = {});
 
 // Plans `document` and writes it.
 WriteSummary WriteProject(const OutputSettings& settings, const DesignDocument& document, FileSystem& files,
-                          ProgressDisplay& progress, std::vector<std::string>& warnings,
+                          ProgressDisplay& progress, std::vector<Message>& warnings,
                           const std::vector<FileBeside>& beside = {});
 
 }  // namespace kwc2hx

@@ -17,9 +17,11 @@
 namespace kwc2hx::test {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 class RunTest : public ::testing::Test {
  protected:
@@ -419,6 +421,63 @@ TEST_F(RunTest, TheCheckBoxWritesThePartsBeyondTheThirtiethAsFurtherProjects) {
     ASSERT_NE(warning, user.transcript.end());
     EXPECT_EQ(warning->find("were left out") != std::string::npos, !ticked) << *warning;
   }
+}
+
+// What the writer says, its progress line, its warnings and why a file could not be written, reaches a
+// German or French user in that language, the names and numbers filled in as they are.
+TEST_F(RunTest, TheWritersTextsSpeakTheUsersLanguage) {
+  struct Case {
+    UserLanguage language;
+    bool ticked;
+    const char* progress;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {UserLanguage::kGerman, false, "progress: Part 30 (Teil 30 von 30)",
+       "warning: Das Projekt wurde mit diesen Warnungen geschrieben:\n- der Entwurf hat 45 Teile und ein "
+       "Hangarix-Projekt fasst 30: die letzten 15 Teile wurden weggelassen"},
+      {UserLanguage::kFrench, false, "progress: Part 30 (partie 30 sur 30)",
+       "warning: Le projet a été écrit, avec ces avertissements\u00a0:\n- le modèle a 45 parties et un "
+       "projet "
+       "Hangarix en contient 30\u00a0: les 15 dernières parties ont été omises"},
+      {UserLanguage::kGerman, true, "progress: Part 45 (Teil 45 von 45)",
+       "warning: Das Projekt wurde mit diesen Warnungen geschrieben:\n- die Teile 31 bis 45 wurden in ein "
+       "weiteres Projekt geschrieben, "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.progress);
+    host.PutExchangeFile(ExchangeFileOf(SquaresDesign(45)));
+    std::filesystem::remove_all(host.Output());
+    std::filesystem::create_directories(host.Output());
+    ScriptedPlatform user;
+    user.language = c.language;
+    user.applicationPath = host.ApplicationPath();
+    DialogTexts typed = Typed(Out());
+    typed.furtherProjects = c.ticked;
+    user.Confirm(typed);
+    ModuleState fresh;
+
+    EXPECT_EQ(RunConversion(user, fresh), 2);
+
+    EXPECT_THAT(user.transcript, Contains(c.progress));
+    EXPECT_THAT(user.transcript, Contains(StartsWith(c.warning)));
+  }
+
+  // A file the run may not replace: the reason and the promise that nothing changed, in German.
+  host.PutExchangeFile(ExchangeFileOf(SquaresDesign(2)));
+  std::filesystem::remove_all(host.Output());
+  std::filesystem::create_directories(host.Output() / "Plane.hxa");
+  ScriptedPlatform user;
+  user.language = UserLanguage::kGerman;
+  user.applicationPath = host.ApplicationPath();
+  user.Confirm(Typed(Out()));
+  ModuleState fresh;
+  EXPECT_EQ(RunConversion(user, fresh), 2);
+  EXPECT_THAT(user.Shown(),
+              Contains("error: Das Projekt konnte nicht geschrieben werden: " + Out() +
+                       "/Plane.hxa kann nicht geschrieben werden: an ihrer Stelle steht ein Ordner "
+                       "oder etwas anderes, das keine Datei ist; in " +
+                       Out() + "/ wurde nichts geändert."));
 }
 
 TEST_F(RunTest, WithoutADesignAProjectOfThatNameIsLeftAsItWas) {

@@ -5,24 +5,31 @@
 
 #include <filesystem>
 
+#include "texts/CompiledTexts.h"
+
 namespace kwc2hx::test {
 
 class ScriptedPlatform::RecordedProgress : public ProgressDisplay {
  public:
-  explicit RecordedProgress(std::vector<std::string>& transcript) : transcript_(transcript) {}
+  // The window says its texts in the platform's language, which a test may set after construction.
+  RecordedProgress(std::vector<std::string>& transcript, const UserLanguage& language)
+      : transcript_(transcript), language_(language) {}
   void Open() override { transcript_.push_back("progress: open"); }
   void SetRange(int files) override { transcript_.push_back("progress: range " + std::to_string(files)); }
-  void SetText(const std::string& text) override { transcript_.push_back("progress: " + text); }
+  void SetText(const Message& text) override {
+    transcript_.push_back("progress: " + text.Text([this](int id) { return CompiledText(id, language_); }));
+  }
   void Step() override { transcript_.push_back("progress: step"); }
   void Close() override { transcript_.push_back("progress: close"); }
 
  private:
   std::vector<std::string>& transcript_;
+  const UserLanguage& language_;
 };
 
 ScriptedPlatform::ScriptedPlatform()
     : currentDirectory(std::filesystem::current_path().string()),
-      progress_(std::make_unique<RecordedProgress>(transcript)) {}
+      progress_(std::make_unique<RecordedProgress>(transcript, language)) {}
 
 ScriptedPlatform::~ScriptedPlatform() = default;
 

@@ -34,7 +34,7 @@ DesignDocument Design(const std::vector<std::pair<std::string, int>>& parts, dou
 void Write(MemoryFileSystem& sink, const DesignDocument& document,
            const OutputSettings& settings = kSettings) {
   ProgressDisplay progress;
-  std::vector<std::string> warnings;
+  std::vector<Message> warnings;
   WriteProject(settings, document, sink, progress, warnings);
 }
 
@@ -42,7 +42,7 @@ void Write(MemoryFileSystem& sink, const DesignDocument& document,
 void WriteWhole(MemoryFileSystem& sink, const DesignDocument& document) {
   ProjectPlan plan(document, ProjectPlan::Keep::kAllParts);
   ProgressDisplay progress;
-  std::vector<std::string> warnings;
+  std::vector<Message> warnings;
   WriteProject(kSettings, plan, sink, progress, warnings);
 }
 
@@ -208,7 +208,7 @@ TEST(CrashSafety, AStopAskedForWhileStagingChangesNothing) {
     Write(sink, old);
     const MemoryFileSystem::Contents before = sink.Snapshot();
     StopAtStep progress(step);
-    std::vector<std::string> warnings;
+    std::vector<Message> warnings;
     EXPECT_THROW(WriteProject(kSettings, fresh, sink, progress, warnings), Interrupted) << step;
     ClearStopRequest();
     EXPECT_TRUE(sink.Snapshot() == before) << step;
@@ -221,7 +221,7 @@ TEST(CrashSafety, AStopAskedForWhileStagingChangesNothing) {
 TEST(CrashSafety, ARunWaitsForAnotherInTheSameDirectory) {
   class Notices : public ProgressDisplay {
    public:
-    void Notice(const std::string& text) override { notices.push_back(text); }
+    void Notice(const Message& text) override { notices.push_back(EnglishText(text)); }
     void Waiting() override { ++waits; }
     std::vector<std::string> notices;
     int waits = 0;
@@ -230,7 +230,7 @@ TEST(CrashSafety, ARunWaitsForAnotherInTheSameDirectory) {
   MemoryFileSystem sink;
   sink.heldByAnotherRun = 3;
   Notices progress;
-  std::vector<std::string> warnings;
+  std::vector<Message> warnings;
   WriteProject(kSettings, design, sink, progress, warnings);
   EXPECT_THAT(progress.notices, ::testing::ElementsAre("waiting for another conversion into C:\\out\\ ..."));
   EXPECT_EQ(progress.waits, 3) << "the window is kept answering at every look";

@@ -142,7 +142,7 @@ void ExpectContained(const std::vector<std::string>& names) {
   const std::unique_ptr<FileSystem> platform = MakePlatformFileSystem();
   RecordingSink sink(*platform);
   ProgressDisplay progress;
-  std::vector<std::string> warnings;
+  std::vector<Message> warnings;
   ASSERT_NO_THROW(WriteProject(settings, document, sink, progress, warnings));
 
   std::set<std::string> created;
@@ -242,7 +242,7 @@ TEST(OutputPaths, NameTooLongForTheFileSystemIsAnErrorNamingTheFile) {
   const OutputSettings settings{out.string() + "/", "Project", "Aircraft"};
   const std::unique_ptr<FileSystem> files = MakePlatformFileSystem();
   ProgressDisplay progress;
-  std::vector<std::string> warnings;
+  std::vector<Message> warnings;
   try {
     WriteProject(settings, document, *files, progress, warnings);
     ADD_FAILURE() << "a 70000-byte file name was accepted";

@@ -1,3 +1,4 @@
+#include "support/EnglishTexts.h"
 #include "writer/PartFiles.h"
 
 #include <gmock/gmock.h>
@@ -84,7 +85,7 @@ TEST(PartFiles, IndicesBeyondThePointsAreLeftOutWithOneWarningPerPart) {
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()), noVertex) << path;
   }
   // Polygon 1 has no index at all, which is no fault; polygon 3 is whole. One line for the part.
-  EXPECT_EQ(PlannedPart(part, 3, "Wing").VerticesLeftOutWarning(),
+  EXPECT_EQ(EnglishText(PlannedPart(part, 3, "Wing").VerticesLeftOutWarning()),
             "part 3 \"Wing\": 2 polygons name vertices the part does not have (polygons 0 and 2); those "
             "vertices were left out of their polygons");
 }
@@ -93,7 +94,7 @@ TEST(PartFiles, WarningShowsControlCharactersOfTheNameAsQuestionMarks) {
   // A NUL would cut the message short where it is printed; a line feed would split it.
   const DesignPart part = MakePart(std::string("ab\0c\nd\xE9", 7), {Point(1, 2, 3)}, {{4}});
   EXPECT_EQ(
-      PlannedPart(part, 1, "ab_c_d").VerticesLeftOutWarning(),
+      EnglishText(PlannedPart(part, 1, "ab_c_d").VerticesLeftOutWarning()),
       "part 1 \"ab?c?d\xC3\xA9\": polygon 0 names a vertex the part does not have (index 4; the part has "
       "1 point); that vertex was left out of the polygon");
 }

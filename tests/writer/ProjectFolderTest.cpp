@@ -1,3 +1,4 @@
+#include "support/EnglishTexts.h"
 #include "writer/ProjectFolder.h"
 
 #include <gmock/gmock.h>
@@ -19,6 +20,7 @@ namespace kwc2hx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::EnglishTexts;
 using test::MakePart;
 using test::MemoryFileSystem;
 using test::Point;
@@ -82,7 +84,7 @@ TEST(ProjectFolder, ReadsEachFileOnceWhateverTheProjectsName) {
     const ProjectFolder read = folder.Read();
     EXPECT_EQ(folder.sink.operations, 1 + projects + 1) << projects;  // the listing, the projects, Big.hxc
     EXPECT_EQ(read.Unread().size(), static_cast<std::size_t>(projects));
-    EXPECT_EQ(read.Unread()[0], "Other0.hxa (it names Big.hxc twice)");
+    EXPECT_EQ(EnglishText(read.Unread()[0]), "Other0.hxa (it names Big.hxc twice)");
     EXPECT_TRUE(read.UsedByOthers("big_1.HXP"));
   }
 }
@@ -93,7 +95,7 @@ TEST(ProjectFolder, CountsAreBoundByTheLinesPresent) {
                  {"Wing.hxc", PartText({"Wing_0"}, "99999999999999999999999")},
                  {"Tail.hxc", PartText({"Tail_0"})}});
   const ProjectFolder read = folder.Read();
-  EXPECT_THAT(read.Unread(), ElementsAre("Other.hxa (it names 4000000000 parts and holds 2)"));
+  EXPECT_THAT(EnglishTexts(read.Unread()), ElementsAre("Other.hxa (it names 4000000000 parts and holds 2)"));
   EXPECT_TRUE(read.UsedByOthers("Wing_0.hxp"));
   EXPECT_TRUE(read.UsedByOthers("Tail_0.hxp"));
 }
@@ -173,7 +175,7 @@ TEST(ProjectFolder, UnreadNamesEachProjectThatDoesNotReadWhole) {
   };
   for (const Case& c : cases) {
     Folder folder(c.files, c.locked);
-    EXPECT_EQ(folder.Read().Unread(), c.unread) << c.what;
+    EXPECT_EQ(EnglishTexts(folder.Read().Unread()), c.unread) << c.what;
   }
 }
 
@@ -277,7 +279,7 @@ TEST(ProjectFolder, StemsKeepClearOfEveryFileNotTheReplacedProjectsAlone) {
 // writer itself writes.
 TEST(ProjectFolder, TheProjectOfTheSameNameInAnyCaseIsReplaced) {
   MemoryFileSystem sink;
-  std::vector<std::string> warnings;
+  std::vector<Message> warnings;
   ProgressDisplay progress;
   const DesignDocument document = test::MakeDocument(
       {MakePart("Fuselage", {Point(0, 0, 0)}, {{0}, {0}}), MakePart("Fin", {Point(0, 0, 0)}, {{0}})});

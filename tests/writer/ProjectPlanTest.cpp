@@ -1,3 +1,4 @@
+#include "support/EnglishTexts.h"
 #include "writer/ProjectPlan.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 namespace kwc2hx {
 namespace {
 
+using test::EnglishTexts;
 using test::MakeDocument;
 using test::MakePart;
 using test::NumberedParts;
@@ -165,7 +167,7 @@ TEST(ProjectPlan, SaysWhichPartsStemsAndVerticesTheProjectHolds) {
     EXPECT_EQ(plan.PartsLeftOut(), c.document.parts.size() - c.stems.size());
     EXPECT_EQ(plan.PolygonCount(), c.polygons);
     EXPECT_EQ(plan.FileCount(), 1 + c.stems.size() + c.polygons);
-    EXPECT_EQ(plan.Warnings(), c.warnings);
+    EXPECT_EQ(EnglishTexts(plan.Warnings()), c.warnings);
 
     for (std::size_t i = 0; i < plan.Parts().size(); ++i) {
       const PlannedPart& part = plan.Parts()[i];
@@ -219,8 +221,8 @@ TEST(ProjectPlan, CoordinatesThatAreNoNumbersGiveOneWarningPerPart) {
   for (const Case& c : cases) {
     const DesignDocument document = MakeDocument({c.part});
     const ProjectPlan plan(document);
-    EXPECT_EQ(plan.Parts()[0].NotANumberWarning(), c.warning) << c.name;
-    const std::vector<std::string> warnings = plan.Warnings();
+    EXPECT_EQ(EnglishText(plan.Parts()[0].NotANumberWarning()), c.warning) << c.name;
+    const std::vector<std::string> warnings = EnglishTexts(plan.Warnings());
     EXPECT_EQ(!warnings.empty() && warnings.back() == c.warning, !c.warning.empty()) << c.name;
   }
 }
@@ -234,12 +236,12 @@ TEST(ProjectPlan, WarningsFitOnAScreen) {
   };
   const DesignPart twelve = losing("Wing", 12);
   const DesignPart four = losing("Wing", 4);
-  EXPECT_EQ(PlannedPart(twelve, 3, "Wing").VerticesLeftOutWarning(),
+  EXPECT_EQ(EnglishText(PlannedPart(twelve, 3, "Wing").VerticesLeftOutWarning()),
             "part 3 \"Wing\": 12 polygons name vertices the part does not have (polygons 0, 1, 2 and 9 "
             "more); those "
             "vertices were left out of their polygons");
   EXPECT_EQ(
-      PlannedPart(four, 3, "Wing").VerticesLeftOutWarning(),
+      EnglishText(PlannedPart(four, 3, "Wing").VerticesLeftOutWarning()),
       "part 3 \"Wing\": 4 polygons name vertices the part does not have (polygons 0, 1, 2 and 3); those "
       "vertices were left out of their polygons");
 
@@ -266,7 +268,7 @@ TEST(ProjectPlan, WarningsFitOnAScreen) {
     parts[0].points[0].x = std::numeric_limits<double>::quiet_NaN();
     parts[1].placement.position.z = std::numeric_limits<double>::infinity();
     const DesignDocument document = MakeDocument(parts);
-    const std::vector<std::string> warnings = ProjectPlan(document).Warnings();
+    const std::vector<std::string> warnings = EnglishTexts(ProjectPlan(document).Warnings());
     ASSERT_EQ(warnings.size(), c.lines) << c.parts;
     EXPECT_EQ(warnings[0],
               "coordinates that are not numbers (nan or inf) in part 1 \"P\" and part 2 \"P\"; they were "

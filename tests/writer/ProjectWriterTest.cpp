@@ -1,3 +1,4 @@
+#include "support/EnglishTexts.h"
 #include "writer/ProjectWriter.h"
 
 #include <gmock/gmock.h>
@@ -11,6 +12,7 @@
 namespace kwc2hx {
 namespace {
 
+using test::EnglishTexts;
 using test::MakePart;
 using test::MemoryFileSystem;
 using test::NumberedParts;
@@ -26,7 +28,7 @@ class RecordingProgress : public ProgressDisplay {
  public:
   void Open() override { calls.push_back("open"); }
   void SetRange(int files) override { calls.push_back("range " + std::to_string(files)); }
-  void SetText(const std::string& text) override { calls.push_back("text " + text); }
+  void SetText(const Message& text) override { calls.push_back("text " + EnglishText(text)); }
   void Step() override { calls.push_back("step"); }
   void Close() override { calls.push_back("close"); }
   std::vector<std::string> calls;
@@ -42,7 +44,9 @@ struct Conversion {
 const OutputSettings kSettings{"C:\\out\\", "glider", "Glider Mk 2"};
 
 void Convert(Conversion& run, const DesignDocument& document, const OutputSettings& settings = kSettings) {
-  run.summary = WriteProject(settings, document, run.sink, run.progress, run.warnings);
+  std::vector<Message> said;
+  run.summary = WriteProject(settings, document, run.sink, run.progress, said);
+  for (const std::string& text : EnglishTexts(said)) run.warnings.push_back(text);
 }
 
 TEST(ProjectWriter, EmptyDesignGivesTheFiftyThreeLineProject) {
@@ -408,7 +412,9 @@ std::string Cat(const Pieces&... pieces) {
 void ConvertWhole(Conversion& run, const DesignDocument& document,
                   const OutputSettings& settings = kSettings) {
   ProjectPlan plan(document, ProjectPlan::Keep::kAllParts);
-  run.summary = WriteProject(settings, plan, run.sink, run.progress, run.warnings);
+  std::vector<Message> said;
+  run.summary = WriteProject(settings, plan, run.sink, run.progress, said);
+  for (const std::string& text : EnglishTexts(said)) run.warnings.push_back(text);
 }
 
 // Each project of the series holds its own 30 parts with its own numbering, names itself on line 1 and
@@ -562,7 +568,7 @@ TEST(ProjectWriter, AFailedRunWarnsOfNothing) {
   document.parts[0].polygons[0].vertexIndices = {0, 5};
   Conversion clean;
   Convert(clean, document);
-  EXPECT_EQ(clean.warnings, ProjectPlan(document).Warnings());
+  EXPECT_EQ(clean.warnings, EnglishTexts(ProjectPlan(document).Warnings()));
   ASSERT_EQ(clean.warnings.size(), 2u);
   for (int failAt : {3, 10, clean.sink.operations - 40}) {
     Conversion run;

@@ -40,7 +40,7 @@ TEST(RandomDesignWriter, EveryPartKeepsItsOwnWellFormedFiles) {
 
     MemoryFileSystem sink;
     ProgressDisplay progress;
-    std::vector<std::string> warnings;
+    std::vector<Message> warnings;
     WriteProject(OutputSettings{"/out/", "p", "a"}, document, sink, progress, warnings);
 
     const std::vector<std::string> project = SplitLines(sink.Bytes("/out/p.hxa"));
