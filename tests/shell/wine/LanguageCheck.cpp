@@ -198,7 +198,8 @@ int main(int argc, char** argv) {
   const std::string mode = argv[2];
   if (mode == "texts") {
     std::printf("%s\n", Name(language));
-    for (int id = 1; id < 64; ++id) {
+    // Every id TextIds.h gives is below 1000.
+    for (int id = 1; id < 1000; ++id) {
       const std::string text = kwc2hx::LoadTextFrom(module, id, language);
       if (!text.empty()) std::printf("%d %s\n", id, Utf8(Wide(text)).c_str());
     }
