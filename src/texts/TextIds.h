@@ -50,3 +50,21 @@
 // A listing: "a, b" and "a and b", which make "a, b and c".
 #define IDS_LIST_NEXT 40
 #define IDS_LIST_LAST 41
+// The reading side: the records of a reading error by kind, a field by its stored name where a language
+// has no words for it, why the exchange file cannot be opened or read, and why a typed text is refused.
+#define IDS_NAMED_RECORD 100
+#define IDS_RECORD_PART 101
+#define IDS_RECORD_POINT 102
+#define IDS_RECORD_POLYGON 103
+#define IDS_RECORD_TEXTURE_SLOT 104
+#define IDS_RECORD_SCENE_ENTRY 105
+#define IDS_ITS_PLACEMENT 106
+#define IDS_ITS_POSITION 107
+#define IDS_ITS_CENTRE 108
+#define IDS_ITS_NORMAL 109
+#define IDS_ITS_TEXTURE 110
+#define IDS_ITS_ENTRY_POINT 111
+#define IDS_STORED_FIELD_NAME 112
+#define IDS_IS_A_DIRECTORY 113
+#define IDS_CANNOT_BE_OPENED 114
+#define IDS_READ_ERROR 115
