@@ -6,6 +6,7 @@
 #include "cli/StandardInputSource.h"
 #include "design/ExchangeLoader.h"
 #include "exchange/ExchangeError.h"
+#include "texts/CompiledTexts.h"
 
 namespace kwc2hx {
 namespace {
@@ -27,7 +28,7 @@ void ThrowUnlessLoaded(const std::string& path, const LoadResult& result) {
     case LoadStatus::kLoaded:
       return;
     case LoadStatus::kCannotOpen:
-      throw CommandError("cannot open " + path + ": " + result.reason);
+      throw CommandError("cannot open " + path + ": " + EnglishText(result.reason));
     case LoadStatus::kWrongMagic:
       throw CommandError(ExchangeName(path) + " is not an exchange file: it does not begin with \"" +
                          std::string(kExchangeMagic) + "\"");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <optional>
 
 #include "exchange/ExchangeSource.h"
 
@@ -14,10 +14,10 @@ class StandardInputSource : public ExchangeSource {
   StandardInputSource();
 
   std::size_t Read(std::byte* buffer, std::size_t size) override;
-  std::string Error() const override { return error_; }
+  std::optional<Message> Error() const override { return error_; }
 
  private:
-  std::string error_;
+  std::optional<Message> error_;
 };
 
 }  // namespace kwc2hx

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "conversion/SettingsError.h"
 #include "conversion/TypedText.h"
@@ -12,9 +13,9 @@ namespace kwc2hx {
 namespace {
 
 std::string Windows1252Text(const std::string& typed, SettingsError::Field field) {
-  std::string text, problem;
-  if (!TypedToWindows1252(typed, text, problem))
-    throw SettingsError(field, SettingsError::Kind::kNotWindows1252, problem);
+  std::string text;
+  if (std::optional<Message> problem = TypedToWindows1252(typed, text))
+    throw SettingsError(field, SettingsError::Kind::kNotWindows1252, std::move(*problem));
   return text;
 }
 
@@ -31,8 +32,8 @@ OutputSettings OutputSettingsFrom(const TypedOutput& typed,
   using Field = SettingsError::Field;
   OutputSettings settings;
   settings.projectName = Windows1252Text(typed.projectName, Field::kProjectName);
-  if (const std::optional<std::string> problem = ProjectNameProblem(settings.projectName))
-    throw SettingsError(Field::kProjectName, SettingsError::Kind::kNotAFileName, *problem);
+  if (std::optional<Message> problem = ProjectNameProblem(settings.projectName))
+    throw SettingsError(Field::kProjectName, SettingsError::Kind::kNotAFileName, std::move(*problem));
   settings.aircraftName = Windows1252Text(typed.aircraftName, Field::kAircraftName);
 
   // Absolute, so that the files land where line 1 says whatever the current directory becomes later.

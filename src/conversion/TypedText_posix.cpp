@@ -4,8 +4,8 @@
 
 namespace kwc2hx {
 
-bool TypedToWindows1252(std::string_view typed, std::string& text, std::string& problem) {
-  return Utf8ToWindows1252(typed, text, problem);
+std::optional<Message> TypedToWindows1252(std::string_view typed, std::string& text) {
+  return Utf8ToWindows1252(typed, text);
 }
 
 char PathSeparator() {

@@ -2,10 +2,9 @@
 
 namespace kwc2hx {
 
-bool TypedToWindows1252(std::string_view typed, std::string& text, std::string& problem) {
-  problem.clear();
+std::optional<Message> TypedToWindows1252(std::string_view typed, std::string& text) {
   text.assign(typed);
-  return true;
+  return std::nullopt;
 }
 
 char PathSeparator() {

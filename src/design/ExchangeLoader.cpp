@@ -24,7 +24,7 @@ LoadResult ExchangeLoader(ExchangeSource& source, DesignDocument& document, Scen
   ExchangeArchive archive(source);
 
   const std::string magic = archive.ReadText("magic text");
-  if (magic != kExchangeMagic) return {LoadStatus::kWrongMagic, {}};
+  if (magic != kExchangeMagic) return {LoadStatus::kWrongMagic};
 
   scene.SerializeHeader(archive);
   document.Serialize(archive, partsHeldWhole);

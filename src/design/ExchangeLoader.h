@@ -5,6 +5,7 @@
 #include "design/DesignDocument.h"
 #include "design/SceneSettings.h"
 #include "exchange/ExchangeSource.h"
+#include "texts/Message.h"
 
 namespace kwc2hx {
 
@@ -19,7 +20,8 @@ enum class LoadStatus {
 
 struct LoadResult {
   LoadStatus status = LoadStatus::kLoaded;
-  std::string reason;  // why the file could not be opened
+  // Why the file could not be opened: the system's words as a literal, or ours.
+  Message reason = Message("");
 };
 
 // Reads the exchange file at `path` into `document` (constructed with its defaults) and `scene`.

@@ -4,10 +4,12 @@
 #include <bit>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "exchange/ExchangeError.h"
 #include "exchange/RecordLabel.h"
 #include "exchange/Windows1252.h"
+#include "texts/CompiledTexts.h"
 
 namespace kwc2hx {
 
@@ -99,11 +101,10 @@ bool ExchangeArchive::Fill(std::uint64_t itemStart, const char* what) {
   position_ = 0;
   limit_ = source_.Read(buffer_.data(), buffer_.size());
   if (limit_ == 0) {
-    const std::string error = source_.Error();
-    if (!error.empty()) {
-      throw ExchangeError("cannot read the exchange file at byte " + std::to_string(itemStart) + " (" +
-                              Context(what) + "): " + error,
-                          itemStart, Records(), what != nullptr ? what : "", error);
+    if (std::optional<Message> error = source_.Error()) {
+      const std::string message = "cannot read the exchange file at byte " + std::to_string(itemStart) +
+                                  " (" + Context(what) + "): " + EnglishText(*error);
+      throw ExchangeError(message, itemStart, Records(), what != nullptr ? what : "", std::move(error));
     }
   }
   return limit_ > 0;
@@ -115,11 +116,12 @@ void ExchangeArchive::ThrowEndOfData(std::uint64_t itemStart, const char* what) 
       itemStart, Records(), what != nullptr ? what : "");
 }
 
-std::vector<std::string> ExchangeArchive::Records() const {
-  std::vector<std::string> records;
+std::vector<ExchangeRecord> ExchangeArchive::Records() const {
+  std::vector<ExchangeRecord> records;
   for (std::size_t i = 0; i < std::min(frameCount_, kMaxFrames); ++i) {
     const Frame& frame = frames_[i];
-    records.push_back(RecordLabel(frame.kind, frame.number, frame.name));
+    records.push_back({frame.kind, frame.number,
+                       frame.name != nullptr ? std::optional<std::string>(*frame.name) : std::nullopt});
   }
   return records;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/ExchangeRecord.h"
 #include "exchange/ExchangeSource.h"
 
 namespace kwc2hx {
@@ -80,8 +81,8 @@ class ExchangeArchive {
 
   // The context of the item at hand, as it appears in messages: "part 3 "Wing", polygon 7".
   std::string Context(const char* what = nullptr) const;
-  // The records being read, outermost first, each as messages name it.
-  std::vector<std::string> Records() const;
+  // The records being read, outermost first, each as its kind, number and name.
+  std::vector<ExchangeRecord> Records() const;
 
  private:
   struct Frame {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "texts/TextIds.h"
+
 namespace kwc2hx {
 
 std::size_t MemorySource::Read(std::byte* buffer, std::size_t size) {
@@ -19,25 +21,25 @@ FileSource::~FileSource() {
   Close();
 }
 
-bool FileSource::Open(const std::string& path, std::string& error) {
+bool FileSource::Open(const std::string& path, Message& error) {
   Close();
   std::error_code code;
   // stdio opens a directory for reading on some systems and only fails at the first read.
   if (std::filesystem::is_directory(path, code)) {
-    error = "it is a directory, not a file";
+    error = Message(IDS_IS_A_DIRECTORY);
     return false;
   }
   errno = 0;
   file_ = std::fopen(path.c_str(), "rb");
   if (file_ == nullptr) {
-    error = errno != 0 ? std::strerror(errno) : "cannot be opened";
+    error = errno != 0 ? Message(std::strerror(errno)) : Message(IDS_CANNOT_BE_OPENED);
     return false;
   }
   // Our archive keeps its own buffer; a second one in stdio would only copy every byte twice.
   std::setvbuf(file_, nullptr, _IONBF, 0);
   const auto size = std::filesystem::file_size(path, code);
   if (!code) size_ = size;
-  error_.clear();
+  error_.reset();
   return true;
 }
 
@@ -47,14 +49,14 @@ void FileSource::Close() {
   size_.reset();
 }
 
-std::size_t ReadStream(std::FILE* file, std::byte* buffer, std::size_t size, std::string& error) {
+std::size_t ReadStream(std::FILE* file, std::byte* buffer, std::size_t size, std::optional<Message>& error) {
   std::size_t total = 0;
   while (total < size) {
     errno = 0;
     const std::size_t count = std::fread(buffer + total, 1, size - total, file);
     total += count;
     if (count == 0) {
-      if (std::ferror(file)) error = errno != 0 ? std::strerror(errno) : "read error";
+      if (std::ferror(file)) error = errno != 0 ? Message(std::strerror(errno)) : Message(IDS_READ_ERROR);
       break;
     }
   }

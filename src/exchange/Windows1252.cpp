@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "texts/CompiledTexts.h"
+#include "texts/TextIds.h"
+
 namespace kwc2hx {
 namespace {
 
@@ -65,7 +68,7 @@ std::string Windows1252ToUtf8(std::string_view text) {
   return out;
 }
 
-bool Utf8ToWindows1252(std::string_view utf8, std::string& text, std::string& problem) {
+std::optional<Message> Utf8ToWindows1252(std::string_view utf8, std::string& text) {
   text.clear();
   text.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
@@ -94,21 +97,24 @@ bool Utf8ToWindows1252(std::string_view utf8, std::string& text, std::string& pr
     if (!valid) {
       char byte[8];
       std::snprintf(byte, sizeof byte, "0x%02X", lead);
-      problem = std::string("byte ") + byte + " at position " + std::to_string(i) + " is not UTF-8";
-      return false;
+      return Message(IDS_NOT_UTF8, {byte, std::to_string(i)});
     }
     const char byte = ToWindows1252(codePoint);
     if (byte == '?' && codePoint != '?') {
-      char reason[96];
-      std::snprintf(reason, sizeof reason, "'%.*s' (U+%04X) is not a Windows-1252 character",
-                    static_cast<int>(length), utf8.data() + i, static_cast<unsigned>(codePoint));
-      problem = reason;
-      return false;
+      char number[16];
+      std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(codePoint));
+      return Message(IDS_NOT_WINDOWS_1252, {std::string(utf8.substr(i, length)), number});
     }
     text.push_back(byte);
     i += length;
   }
-  return true;
+  return std::nullopt;
+}
+
+bool Utf8ToWindows1252(std::string_view utf8, std::string& text, std::string& problem) {
+  const std::optional<Message> found = Utf8ToWindows1252(utf8, text);
+  if (found) problem = EnglishText(*found);
+  return !found;
 }
 
 std::string Windows1252Printable(std::string_view text) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "texts/Message.h"
 
 namespace kwc2hx {
 
@@ -14,10 +17,12 @@ std::string Windows1252FromUtf16(std::u16string_view units);
 // characters of the same value, as Windows maps them.
 std::string Windows1252ToUtf8(std::string_view text);
 
-// UTF-8 (what a Linux command line is given) to Windows-1252 (what the project files hold). False
-// when `utf8` is not valid UTF-8 or holds a character the code page lacks; `problem` then says which,
-// e.g. "'中' (U+4E2D) is not a Windows-1252 character". The control characters U+0081, U+008D, U+008F,
-// U+0090 and U+009D come back as the five bytes the code page leaves undefined.
+// UTF-8 (what a Linux command line is given) to Windows-1252 (what the project files hold) in `text`.
+// Nothing when it converts; when `utf8` is not valid UTF-8 or holds a character the code page lacks,
+// the problem, which names it: "'中' (U+4E2D) is not a Windows-1252 character". The control characters
+// U+0081, U+008D, U+008F, U+0090 and U+009D come back as the five bytes the code page leaves undefined.
+std::optional<Message> Utf8ToWindows1252(std::string_view utf8, std::string& text);
+// The same, false on a problem, which `problem` then says in English.
 bool Utf8ToWindows1252(std::string_view utf8, std::string& text, std::string& problem);
 
 // A design's text as the user's messages show it: UTF-8 on Linux; the bytes as they are on Windows,

@@ -1,8 +1,12 @@
 #include "shell/ReadErrorText.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string_view>
+#include <vector>
 
+#include "exchange/Windows1252.h"
 #include "shell/Texts.h"
 #include "shell/resources/resource.h"
 
@@ -38,36 +42,75 @@ std::string Words(std::string_view name) {
   return text;
 }
 
+// The kinds of record the reader opens, each with its text: a record of a list by its number, one that
+// the record around it holds in a field as "its ...", the two at the top as "the ...".
+struct RecordKind {
+  std::string_view kind;
+  int text;
+};
+constexpr RecordKind kRecordKinds[] = {
+    {"part", IDS_RECORD_PART},
+    {"point", IDS_RECORD_POINT},
+    {"polygon", IDS_RECORD_POLYGON},
+    {"texture slot", IDS_RECORD_TEXTURE_SLOT},
+    {"scene entry", IDS_RECORD_SCENE_ENTRY},
+    {"placement", IDS_ITS_PLACEMENT},
+    {"position", IDS_ITS_POSITION},
+    {"centre", IDS_ITS_CENTRE},
+    {"normal", IDS_ITS_NORMAL},
+    {"texture", IDS_ITS_TEXTURE},
+    {"entryPoint", IDS_ITS_ENTRY_POINT},
+    {"header", IDS_THE_HEADER},
+    {"document", IDS_THE_DOCUMENT},
+};
+
 // Records named by a field of the one around them ("normal", "placement") read as "its normal".
-bool NamedByItsField(const std::string& record) {
-  return record.find(' ') == std::string::npos && record != "header" && record != "document";
+bool NamedByItsField(const ExchangeRecord& record) {
+  return record.number < 0 && !record.name && record.kind != "header" && record.kind != "document";
+}
+
+// A field by its stored name: in English in words ("vertex indices"). The other languages have no words
+// for the stored names and show them as stored, quoted: the user can quote it, a developer find it.
+Message FieldName(const std::string& name, UserLanguage language) {
+  if (language == UserLanguage::kEnglish) return Message(Words(name));
+  return Message(IDS_STORED_FIELD_NAME, {name});
+}
+
+// A record as its kind's text names it, with its number and its name. A kind without a text (none the
+// reader opens) is named as the reader named it.
+Message RecordName(const ExchangeRecord& record, UserLanguage language) {
+  const auto known = std::find_if(std::begin(kRecordKinds), std::end(kRecordKinds),
+                                  [&record](const RecordKind& kind) { return kind.kind == record.kind; });
+  std::vector<Message> number;
+  if (record.number >= 0) number.emplace_back(std::to_string(record.number));
+  Message name = known != std::end(kRecordKinds) ? Message(known->text, number)
+                 : NamedByItsField(record)       ? Message(IDS_ITS_FIELD, {FieldName(record.kind, language)})
+                 : record.number >= 0            ? Message(record.kind + " " + std::to_string(record.number))
+                                                 : Message(record.kind);
+  if (record.name) return Message(IDS_NAMED_RECORD, {name, Windows1252ToDisplay(*record.name)});
+  return name;
 }
 
 }  // namespace
 
 std::string ReadErrorText(const ExchangeError& error, UserLanguage language) {
-  const auto its = [language](std::string_view name) {
-    return Say(Message(IDS_ITS_FIELD, {Words(name)}), language);
-  };
   std::string where;
   bool lastNamedByField = false;
-  for (const std::string& record : error.Records()) {
+  for (const ExchangeRecord& record : error.Records()) {
     if (!where.empty()) where += ", ";
     lastNamedByField = NamedByItsField(record);
-    where += lastNamedByField       ? its(record)
-             : record == "header"   ? LoadText(IDS_THE_HEADER, language)
-             : record == "document" ? LoadText(IDS_THE_DOCUMENT, language)
-                                    : record;
+    where += Say(RecordName(record, language), language);
   }
   // Inside a small record such as a normal, the record says enough; elsewhere the field is named too.
   if (!error.Item().empty() && !lastNamedByField) {
-    where += where.empty() ? Say(Message(IDS_THE_FIELD, {Words(error.Item())}), language)
-                           : ", " + its(error.Item());
+    const Message field = FieldName(error.Item(), language);
+    where += where.empty() ? Say(Message(IDS_THE_FIELD, {field}), language)
+                           : ", " + Say(Message(IDS_ITS_FIELD, {field}), language);
   }
   if (where.empty()) where = LoadText(IDS_ITS_FIRST_BYTES, language);
   const std::string offset = std::to_string(error.Offset());
-  if (error.Reason().empty()) return Say(Message(IDS_ENDS_EARLY_AT_BYTE, {offset, where}), language);
-  return Say(Message(IDS_UNREADABLE_AT_BYTE, {offset, where, error.Reason()}), language);
+  if (!error.Reason()) return Say(Message(IDS_ENDS_EARLY_AT_BYTE, {offset, where}), language);
+  return Say(Message(IDS_UNREADABLE_AT_BYTE, {offset, where, *error.Reason()}), language);
 }
 
 }  // namespace kwc2hx

@@ -159,9 +159,9 @@ std::optional<DialogProblem> CheckTexts(Platform& platform, const DialogTexts& t
     const DialogField field = FieldOf(e.WhichField());
     // A name that is no plain file name would write somewhere else than meant, or nowhere.
     if (e.WhatKind() == SettingsError::Kind::kNotAFileName) {
-      return DialogProblem{field, std::string(e.what()) + "."};
+      return DialogProblem{field, Say(e.Problem(), platform.Language()) + "."};
     }
-    return DialogProblem{field, Say(Message(RefusedText(field), {e.what()}), platform.Language())};
+    return DialogProblem{field, Say(Message(RefusedText(field), {e.Problem()}), platform.Language())};
   }
   if (std::optional<DialogProblem> problem = EnsureOutputDirectory(platform, settings.outputDirectory))
     return problem;

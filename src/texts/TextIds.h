@@ -50,6 +50,33 @@
 // A listing: "a, b" and "a and b", which make "a, b and c".
 #define IDS_LIST_NEXT 40
 #define IDS_LIST_LAST 41
+// The reading side: the records of a reading error by kind, a field by its stored name where a language
+// has no words for it, why the exchange file cannot be opened or read, and why a typed text is refused.
+#define IDS_NAMED_RECORD 100
+#define IDS_RECORD_PART 101
+#define IDS_RECORD_POINT 102
+#define IDS_RECORD_POLYGON 103
+#define IDS_RECORD_TEXTURE_SLOT 104
+#define IDS_RECORD_SCENE_ENTRY 105
+#define IDS_ITS_PLACEMENT 106
+#define IDS_ITS_POSITION 107
+#define IDS_ITS_CENTRE 108
+#define IDS_ITS_NORMAL 109
+#define IDS_ITS_TEXTURE 110
+#define IDS_ITS_ENTRY_POINT 111
+#define IDS_STORED_FIELD_NAME 112
+#define IDS_IS_A_DIRECTORY 113
+#define IDS_CANNOT_BE_OPENED 114
+#define IDS_READ_ERROR 115
+#define IDS_NOT_UTF8 116
+#define IDS_NOT_WINDOWS_1252 117
+#define IDS_NOT_A_PROJECT_FILE_NAME 118
+#define IDS_NAME_IS_EMPTY 119
+#define IDS_NAME_HOLDS_CONTROL 120
+#define IDS_NAME_HOLDS 121
+#define IDS_NAME_ENDS_IN_DOT 122
+#define IDS_NAME_ENDS_IN_BLANK 123
+#define IDS_NAME_IS_DEVICE 124
 // A file that could not be written, and why: the writer's and the file layer's own reasons, the
 // system's are shown as it gives them.
 #define IDS_CANNOT_WRITE 150
@@ -117,5 +144,5 @@
 #define IDS_ARE_NOT_NUMBERS 209
 #define IDS_ONE_VERTEX 210
 #define IDS_VERTICES 211
-#define IDS_ITS_POSITION 212
+#define IDS_PART_POSITION 212
 #define IDS_AND_ITS_POSITION 213

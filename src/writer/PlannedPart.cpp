@@ -101,7 +101,7 @@ Message PlannedPart::NotANumberWarning() const {
   }
   if (positionNotNumber_) {
     several = verticesNotNumbers_ > 0;
-    what = several ? Message(IDS_AND_ITS_POSITION, {what}) : Message(IDS_ITS_POSITION);
+    what = several ? Message(IDS_AND_ITS_POSITION, {what}) : Message(IDS_PART_POSITION);
   }
   return Message(several ? IDS_ARE_NOT_NUMBERS : IDS_IS_NOT_A_NUMBER, {Label(), what});
 }

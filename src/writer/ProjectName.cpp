@@ -3,48 +3,41 @@
 #include <cstdio>
 
 #include "exchange/Windows1252.h"
+#include "texts/TextIds.h"
 #include "writer/PartNames.h"
 
 namespace kwc2hx {
 
 namespace {
 
-std::optional<std::string> Reason(std::string_view name) {
-  if (name.empty()) return "it is empty";
+std::optional<Message> Reason(std::string_view name) {
+  if (name.empty()) return Message(IDS_NAME_IS_EMPTY);
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20) {
-      char text[48];
-      std::snprintf(text, sizeof text, "it holds a control character (0x%02X)", byte);
-      return text;
+      char code[8];
+      std::snprintf(code, sizeof code, "0x%02X", byte);
+      return Message(IDS_NAME_HOLDS_CONTROL, {code});
     }
-    if (std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) {
-      std::string reason = "it holds '";
-      reason += c;
-      reason += '\'';
-      return reason;
-    }
+    if (std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos)
+      return Message(IDS_NAME_HOLDS, {std::string(1, c)});
   }
-  if (name.back() == '.') return "it ends in a dot";
-  if (name.back() == ' ') return "it ends in a blank";
+  if (name.back() == '.') return Message(IDS_NAME_ENDS_IN_DOT);
+  if (name.back() == ' ') return Message(IDS_NAME_ENDS_IN_BLANK);
   // Windows takes a name for a device when the part before its first dot is one, blanks at its end
   // aside: "con.txt" and "NUL .backup" are CON and NUL, and so would the project file be.
   std::string_view base = name.substr(0, name.find('.'));
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-  if (IsDeviceName(base)) return "Windows keeps that name for a device";
+  if (IsDeviceName(base)) return Message(IDS_NAME_IS_DEVICE);
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> ProjectNameProblem(std::string_view name) {
-  const std::optional<std::string> reason = Reason(name);
+std::optional<Message> ProjectNameProblem(std::string_view name) {
+  const std::optional<Message> reason = Reason(name);
   if (!reason) return std::nullopt;
-  std::string text = "\"";
-  text += Windows1252ToDisplay(name);
-  text += "\" cannot be a project's file name: ";
-  text += *reason;
-  return text;
+  return Message(IDS_NOT_A_PROJECT_FILE_NAME, {Windows1252ToDisplay(name), *reason});
 }
 
 std::string SeriesProjectName(std::string_view projectName, std::size_t k) {

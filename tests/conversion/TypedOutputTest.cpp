@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "conversion/SettingsError.h"
+#include "texts/CompiledTexts.h"
 
 namespace kwc2hx {
 namespace {
@@ -94,6 +95,41 @@ TEST(TypedOutput, WhatTheFilesCannotHoldIsRefusedWithItsField) {
   }
   // With a Hangarix directory, the output directory is only a path: it need not fit the code page.
   EXPECT_EQ(SettingsOf({"中", "p", "a", "C:\\Out\\"}).outputDirectory, "/home/pilot/中/");
+}
+
+// A German or French user reads the refusal wholly in German or French, the text at fault as typed.
+TEST(TypedOutput, TheRefusalIsSaidInTheUsersLanguage) {
+  struct Case {
+    UserLanguage language;
+    TypedOutput typed;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {UserLanguage::kGerman,
+       {"out", "a/b", "a"},
+       "„a/b“ kann nicht der Dateiname eines Projekts sein: Er enthält „/“"},
+      {UserLanguage::kGerman,
+       {"out", "", "a"},
+       "„“ kann nicht der Dateiname eines Projekts sein: Er ist leer"},
+      {UserLanguage::kGerman,
+       {"out", "a\tb", "a"},
+       "„a?b“ kann nicht der Dateiname eines Projekts sein: Er enthält ein Steuerzeichen (0x09)"},
+      {UserLanguage::kGerman, {"out", "p", "中"}, "„中“ (U+4E2D) ist kein Windows-1252-Zeichen"},
+      {UserLanguage::kFrench,
+       {"out", "NUL", "a"},
+       "«\u00a0NUL\u00a0» ne peut pas être le nom de fichier d’un projet\u00a0: Windows réserve ce nom à un "
+       "périphérique"},
+      {UserLanguage::kFrench, {"out", "p", "Fl\xFCgel"}, "l’octet 0xFC à la position 2 n’est pas de l’UTF-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    try {
+      SettingsOf(c.typed);
+      ADD_FAILURE() << "accepted";
+    } catch (const SettingsError& e) {
+      EXPECT_EQ(e.Problem().Text([&c](int id) { return CompiledText(id, c.language); }), c.problem);
+    }
+  }
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "support/DesignListing.h"
 #include "support/ExchangeEncoder.h"
 #include "support/RandomDesign.h"
+#include "texts/CompiledTexts.h"
+#include "texts/TextIds.h"
 
 namespace kwc2hx {
 namespace {
@@ -291,20 +293,22 @@ TEST_F(ExchangeFileTest, AFileReadsLikeTheSameBytesInMemory) {
   SceneSettings loaded;
   DesignDocument document;
   const LoadResult result = ExchangeLoader(path.string(), document, loaded);
-  ASSERT_EQ(result.status, LoadStatus::kLoaded) << result.reason;
+  ASSERT_EQ(result.status, LoadStatus::kLoaded) << EnglishText(result.reason);
   EXPECT_EQ(FirstDifference(design, document), "");
   EXPECT_EQ(FirstDifference(scene, loaded), "");
 }
 
+// The system's reason stays its own words, whatever the user's language; ours is a text of the tables.
 TEST_F(ExchangeFileTest, AMissingFileOrADirectoryCannotBeOpened) {
   struct Case {
     const char* name;
     std::filesystem::path path;
+    int id;  // 0: the system's words
     const char* reason;
   };
   const std::vector<Case> cases = {
-      {"missing", directory_ / "missing.kwc", "No such file"},
-      {"a directory", directory_, "directory"},
+      {"missing", directory_ / "missing.kwc", 0, "No such file"},
+      {"a directory", directory_, IDS_IS_A_DIRECTORY, "it is a directory, not a file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -312,7 +316,8 @@ TEST_F(ExchangeFileTest, AMissingFileOrADirectoryCannotBeOpened) {
     DesignDocument document;
     const LoadResult result = ExchangeLoader(c.path.string(), document, scene);
     EXPECT_EQ(result.status, LoadStatus::kCannotOpen);
-    EXPECT_THAT(result.reason, ::testing::HasSubstr(c.reason));
+    EXPECT_EQ(result.reason.Id(), c.id);
+    EXPECT_THAT(EnglishText(result.reason), ::testing::HasSubstr(c.reason));
     EXPECT_TRUE(document.parts.empty());
   }
 }

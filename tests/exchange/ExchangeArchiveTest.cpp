@@ -6,11 +6,15 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exchange/ExchangeError.h"
 #include "support/ExchangeEncoder.h"
+#include "texts/CompiledTexts.h"
+#include "texts/TextIds.h"
 
 namespace kwc2hx {
 namespace {
@@ -238,6 +242,49 @@ TEST(ExchangeArchiveTest, ErrorsNameTheRecordsBeingRead) {
   } catch (const ExchangeError& e) {
     EXPECT_STREQ(e.what(),
                  "the exchange file ends early at byte 4 (part 3 \"Wing\", polygon 7: vertexIndices)");
+    EXPECT_THAT(e.Records(),
+                ::testing::ElementsAre(ExchangeRecord{"part", 3, "Wing"}, ExchangeRecord{"polygon", 7}));
+    EXPECT_EQ(e.Item(), "vertexIndices");
+    EXPECT_FALSE(e.Reason());
+  }
+}
+
+// A source that fails after its first bytes, for the reason it gives.
+class FailingSource : public ExchangeSource {
+ public:
+  explicit FailingSource(Message reason) : reason_(std::move(reason)) {}
+
+  std::size_t Read(std::byte* buffer, std::size_t size) override {
+    if (read_ || size < 2) return 0;
+    read_ = true;
+    buffer[0] = buffer[1] = std::byte{0};
+    return 2;
+  }
+  std::optional<Message> Error() const override {
+    return read_ ? std::optional<Message>(reason_) : std::nullopt;
+  }
+
+ private:
+  Message reason_;
+  bool read_ = false;
+};
+
+// The system's reason, or ours when it gives none, goes into the message in English and stays whole in
+// the error, for the user's language.
+TEST(ExchangeArchiveTest, AReadErrorKeepsItsReason) {
+  for (const Message& reason : {Message("Input/output error"), Message(IDS_READ_ERROR)}) {
+    FailingSource source(reason);
+    ExchangeArchive archive(source, 2);
+    archive.ReadWord("docAttr1");
+    ExchangeArchive::Scope document(archive, "document");
+    try {
+      archive.ReadText("boundNorth");
+      ADD_FAILURE() << "no error";
+    } catch (const ExchangeError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "cannot read the exchange file at byte 2 (document: boundNorth): " + EnglishText(reason));
+      EXPECT_EQ(e.Reason(), reason);
+    }
   }
 }
 

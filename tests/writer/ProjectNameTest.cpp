@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "texts/CompiledTexts.h"
+
 namespace kwc2hx {
 namespace {
 
@@ -46,16 +48,16 @@ TEST(ProjectName, RefusesWhatIsNotAPlainFileName) {
       {"my.con", nullptr},
   };
   for (const Case& c : cases) {
-    const std::optional<std::string> problem = ProjectNameProblem(c.name);
+    const std::optional<Message> problem = ProjectNameProblem(c.name);
     if (c.problem == nullptr) {
-      EXPECT_FALSE(problem) << c.name << ": " << *problem;
+      EXPECT_FALSE(problem) << c.name << ": " << EnglishText(*problem);
     } else {
       ASSERT_TRUE(problem) << c.name;
-      EXPECT_EQ(*problem, c.problem);
+      EXPECT_EQ(EnglishText(*problem), c.problem);
     }
   }
   // The name is shown as the characters its bytes stand for.
-  EXPECT_EQ(ProjectNameProblem("LPT\xb9"),
+  EXPECT_EQ(EnglishText(ProjectNameProblem("LPT\xb9").value()),
             "\"LPT\xc2\xb9\" cannot be a project's file name: Windows keeps that name for a device");
 }
 
