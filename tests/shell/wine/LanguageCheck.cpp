@@ -6,6 +6,8 @@
 //                                                   whose text does not fit, "fits" when all do;
 //                                                   its bounds into REQUEST, for a picture
 //   kwc2hx_wine_languages.exe TPI box REQUEST       the question for a missing directory, as above
+//   kwc2hx_wine_languages.exe TPI warnings REQUEST  the box of a run's warnings, the longest the writer
+//                                                   words, as above
 #include <windows.h>
 
 #include <cstdio>
@@ -16,6 +18,8 @@
 #include "shell/LanguageResources.h"
 #include "shell/resources/resource.h"
 #include "texts/FillText.h"
+#include "texts/Message.h"
+#include "texts/TextIds.h"
 #include "texts/UserLanguage.h"
 
 namespace {
@@ -172,17 +176,39 @@ void CALLBACK OnBoxTimer(HWND, UINT, UINT_PTR timer, DWORD) {
   }
 }
 
-int ShowBox() {
+// The box is answered with No, or OK where it has no No: the timer posts IDNO, which OK takes as well.
+int ShowBox(const std::string& text, UINT style) {
+  SetTimer(nullptr, 0, 1500, OnBoxTimer);
+  const int answer =
+      MessageBoxA(nullptr, text.c_str(), kwc2hx::LoadTextFrom(module, IDS_MESSAGE_CAPTION, language).c_str(),
+                  style | MB_TASKMODAL);
+  std::printf("%s\n", Utf8(Wide(text)).c_str());
+  return answer == IDNO || answer == IDOK ? 0 : 1;
+}
+
+std::string Question() {
   std::string question = kwc2hx::LoadTextFrom(module, IDS_DOES_NOT_EXIST_CREATE, language);
   question.replace(question.find("%1"), 2,
                    "C:\\out\\Fl\xFC"
                    "gel\\");
-  SetTimer(nullptr, 0, 1500, OnBoxTimer);
-  const int answer = MessageBoxA(nullptr, question.c_str(),
-                                 kwc2hx::LoadTextFrom(module, IDS_MESSAGE_CAPTION, language).c_str(),
-                                 MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL);
-  std::printf("%s\n", Utf8(Wide(question)).c_str());
-  return answer == IDNO ? 0 : 1;
+  return question;
+}
+
+// The warnings of a design of 31 parts with coordinates that are not numbers and a polygon that names
+// a vertex its part lacks, said as the run says them.
+std::string Warnings() {
+  const auto said = [](const kwc2hx::Message& message) {
+    return message.Text([](int id) { return kwc2hx::LoadTextFrom(module, id, language); });
+  };
+  using kwc2hx::Message;
+  const Message wing(IDS_PART_LABEL, {"3", "H\xF6henleitwerk"});
+  std::string text = kwc2hx::LoadTextFrom(module, IDS_WRITTEN_WITH_WARNINGS, language);
+  text += "\n- " + said(Message(IDS_PART_LEFT_OUT, {"31", "30", "1"}));
+  text += "\n- " + said(Message(IDS_ARE_NOT_NUMBERS,
+                                {wing, Message(IDS_AND_ITS_POSITION, {Message(IDS_VERTICES, {"12"})})}));
+  text += "\n- " + said(Message(IDS_VERTICES_LEFT_OUT, {wing, Message(IDS_POLYGON_LABEL, {"7"}), "120", "3",
+                                                        Message(IDS_POINTS, {"96"})}));
+  return text;
 }
 
 }  // namespace
@@ -211,7 +237,11 @@ int main(int argc, char** argv) {
   }
   if (mode == "box" && argc == 4) {
     request = argv[3];
-    return ShowBox();
+    return ShowBox(Question(), MB_YESNO | MB_ICONQUESTION);
+  }
+  if (mode == "warnings" && argc == 4) {
+    request = argv[3];
+    return ShowBox(Warnings(), MB_OK | MB_ICONWARNING);
   }
   return 2;
 }
