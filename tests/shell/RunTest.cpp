@@ -111,6 +111,7 @@ TEST_F(RunTest, TextsTheProjectCannotTakeAreRefusedInsideTheDialog) {
     DialogTexts typed;
     const char* shown;
     const char* focus;
+    UserLanguage language = UserLanguage::kEnglish;
   };
   const std::string missing = Out() + "/missing";
   const Case cases[] = {
@@ -135,11 +136,22 @@ TEST_F(RunTest, TextsTheProjectCannotTakeAreRefusedInsideTheDialog) {
        "error: The output directory cannot go into the project: '中' (U+4E2D) is not a Windows-1252 "
        "character.",
        "output directory"},
+      // Said in the user's language, the reason too.
+      {{"a/b", "P", missing},
+       "error: „a/b“ kann nicht der Dateiname eines Projekts sein: Er enthält „/“.",
+       "project filename",
+       UserLanguage::kGerman},
+      {{"Plane", "飛", missing},
+       "error: Le nom de l’avion ne peut pas être repris dans le projet\u00a0: «\u00a0飛\u00a0» (U+98DB) n’est pas un "
+       "caractère Windows-1252.",
+       "aircraft name",
+       UserLanguage::kFrench},
   };
   host.PutExchangeFile(ExchangeFileOf(SquaresDesign(1)));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     ScriptedPlatform user;
+    user.language = c.language;
     user.applicationPath = host.ApplicationPath();
     ModuleState kept;
     kept.output.projectName = "last";
@@ -151,6 +163,7 @@ TEST_F(RunTest, TextsTheProjectCannotTakeAreRefusedInsideTheDialog) {
 
     // Mended, the texts go on as any others do.
     ScriptedPlatform mending;
+    mending.language = c.language;
     mending.applicationPath = host.ApplicationPath();
     mending.Confirm(c.typed).Confirm(Typed(Out()));
     EXPECT_EQ(RunConversion(mending, kept), 2);
