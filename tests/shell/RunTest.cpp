@@ -142,7 +142,8 @@ TEST_F(RunTest, TextsTheProjectCannotTakeAreRefusedInsideTheDialog) {
        "project filename",
        UserLanguage::kGerman},
       {{"Plane", "飛", missing},
-       "error: Le nom de l’avion ne peut pas être repris dans le projet\u00a0: «\u00a0飛\u00a0» (U+98DB) n’est pas un "
+       "error: Le nom de l’avion ne peut pas être repris dans le projet\u00a0: «\u00a0飛\u00a0» (U+98DB) "
+       "n’est pas un "
        "caractère Windows-1252.",
        "aircraft name",
        UserLanguage::kFrench},
