@@ -17,6 +17,7 @@
 #include "CheckingFileSystem.h"
 #include "FolderInput.h"
 #include "files/WriteError.h"
+#include "texts/CompiledTexts.h"
 #include "writer/PartNames.h"
 #include "writer/ProjectFolder.h"
 
@@ -118,7 +119,8 @@ void Check(const FolderFiles& files, const ProjectFolder& folder) {
     if (IsRunsOwn(name)) continue;
     if (file.locked && EndsFolded(name, ".hxa")) {
       bool named = false;
-      for (const std::string& unread : folder.Unread()) named = named || unread.starts_with(name + " (");
+      for (const Message& unread : folder.Unread())
+        named = named || EnglishText(unread).starts_with(name + " (");
       if (!named) Breach("a project file that cannot be read is not named as unread", name);
     }
     // Names without Windows-1252 text are no name a part writes.

@@ -181,7 +181,7 @@ class SeedFolder {
 
   void Write(const std::string& project, const DesignDocument& document) {
     ProgressDisplay progress;
-    std::vector<std::string> warnings;
+    std::vector<Message> warnings;
     WriteProject(OutputSettings{fuzz::FolderInput::kDirectory, project, project}, document, sink_, progress,
                  warnings);
   }

@@ -17,6 +17,7 @@
 #include "exchange/ExchangeError.h"
 #include "exchange/ExchangeSource.h"
 #include "files/WriteError.h"
+#include "texts/CompiledTexts.h"
 #include "writer/ProjectWriter.h"
 
 namespace kwc2hx::fuzz {
@@ -119,13 +120,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const OutputSettings settings{kwc2hx::fuzz::kDirectory, "Project", "Aircraft"};
   fuzz::CheckingFileSystem sink(settings.outputDirectory);
   fuzz::CheckingProgress progress;
-  std::vector<std::string> warnings;
+  std::vector<Message> warnings;
   WriteSummary summary;
   try {
     summary = WriteProject(settings, document, sink, progress, warnings);
   } catch (const WriteError& error) {
     // Files in memory never fail, so the writer itself refused the design.
     fuzz::Breach("the writer failed", error.what());
+  }
+  // Every warning has words in every language: an id without a text would show an empty line.
+  for (const Message& warning : warnings) {
+    for (const UserLanguage language :
+         {UserLanguage::kEnglish, UserLanguage::kGerman, UserLanguage::kFrench}) {
+      if (warning.Text([language](int id) { return CompiledText(id, language); }).empty())
+        fuzz::Breach("a warning without words", EnglishText(warning));
+    }
   }
   if (sink.OpenFiles() != 0) fuzz::Breach("a file left open");
   if (sink.StagingLeft()) fuzz::Breach("a staging folder left behind");
