@@ -165,6 +165,20 @@ bool HoldsWord(const std::string& text, const std::string& word) {
   return false;
 }
 
+// The error of loading the first `cut` bytes of `whole`, none when they load.
+std::optional<ExchangeError> LoadErrorOf(const std::vector<std::byte>& whole, std::size_t cut) {
+  const std::vector<std::byte> bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+  MemorySource source(bytes);
+  DesignDocument document;
+  SceneSettings scene;
+  try {
+    ExchangeLoader(source, document, scene);
+  } catch (const ExchangeError& e) {
+    return e;
+  }
+  return std::nullopt;
+}
+
 // Every kind of record the reader opens has its own words: a file cut after every byte meets them all,
 // and German, whose words for them all differ from the English kinds, shows none of those.
 TEST(ReadErrorText, EveryRecordTheReaderOpensIsTranslated) {
@@ -173,19 +187,13 @@ TEST(ReadErrorText, EveryRecordTheReaderOpensIsTranslated) {
       test::EncodeExchangeFile(test::CurrentScene(), test::MakeDocument({part}));
   std::set<std::string> kinds;
   for (std::size_t cut = 0; cut < whole.size(); ++cut) {
-    const std::vector<std::byte> bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
-    MemorySource source(bytes);
-    DesignDocument document;
-    SceneSettings scene;
-    try {
-      ExchangeLoader(source, document, scene);
-    } catch (const ExchangeError& e) {
-      for (const ExchangeRecord& record : e.Records()) kinds.insert(record.kind);
-      // The records alone: the stored field names are German's too.
-      const std::string text =
-          ReadErrorText(ExchangeError("", e.Offset(), e.Records()), UserLanguage::kGerman);
-      for (const ExchangeRecord& record : e.Records()) EXPECT_FALSE(HoldsWord(text, record.kind)) << text;
-    }
+    const std::optional<ExchangeError> e = LoadErrorOf(whole, cut);
+    if (!e) continue;
+    for (const ExchangeRecord& record : e->Records()) kinds.insert(record.kind);
+    // The records alone: the stored field names are German's too.
+    const std::string text =
+        ReadErrorText(ExchangeError("", e->Offset(), e->Records()), UserLanguage::kGerman);
+    for (const ExchangeRecord& record : e->Records()) EXPECT_FALSE(HoldsWord(text, record.kind)) << text;
   }
   EXPECT_THAT(kinds, ::testing::UnorderedElementsAre("header", "document", "part", "placement", "position",
                                                      "point", "polygon", "centre", "normal", "texture",
@@ -199,15 +207,8 @@ TEST(ReadErrorText, AFileCutInANormal) {
       test::EncodeExchangeFile(test::CurrentScene(), test::MakeDocument({part, part}));
   std::string text;
   for (std::size_t cut = whole.size(); cut > 0 && text.find("its normal") == std::string::npos; --cut) {
-    const std::vector<std::byte> bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
-    MemorySource source(bytes);
-    DesignDocument document;
-    SceneSettings scene;
-    try {
-      ExchangeLoader(source, document, scene);
-    } catch (const ExchangeError& e) {
-      text = ReadErrorText(e, UserLanguage::kEnglish);
-    }
+    if (const std::optional<ExchangeError> e = LoadErrorOf(whole, cut))
+      text = ReadErrorText(*e, UserLanguage::kEnglish);
   }
   EXPECT_THAT(text,
               ::testing::MatchesRegex(
