@@ -53,7 +53,16 @@ const char* Name(UserLanguage which) {
 }
 
 // The bounds of `window` as import's -crop takes them, for the script that takes the picture.
+// Set once a picture is asked for; the window stays until the picture is taken.
+bool pictureAsked = false;
+
+// The script removes the request once it has the picture.
+bool PictureTaken() {
+  return pictureAsked && GetFileAttributesA(request.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
 void AskForPicture(HWND window) {
+  pictureAsked = true;
   RECT bounds;
   GetWindowRect(window, &bounds);
   if (FILE* out = std::fopen(request.c_str(), "w")) {
@@ -99,7 +108,7 @@ BOOL CALLBACK Measure(HWND control, LPARAM) {
 
 INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM, LPARAM) {
   if (message == WM_INITDIALOG) {
-    SetTimer(window, 1, 2500, nullptr);
+    SetTimer(window, 1, 1000, nullptr);
     return TRUE;
   }
   if (message == WM_TIMER) {
@@ -149,9 +158,9 @@ int ShowDialog(int id) {
   EnumChildWindows(dialog, Measure, 0);
   if (!clipped) std::printf("fits\n");
   std::fflush(stdout);
-  const ULONGLONG end = GetTickCount64() + 6000;
+  const ULONGLONG end = GetTickCount64() + 12000;
   MSG message;
-  while (GetTickCount64() < end) {
+  while (GetTickCount64() < end && !PictureTaken()) {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (!IsDialogMessageW(dialog, &message)) DispatchMessageW(&message);
     }
@@ -168,9 +177,9 @@ void CALLBACK OnBoxTimer(HWND, UINT, UINT_PTR timer, DWORD) {
   const HWND box =
       FindWindowW(L"#32770", Wide(kwc2hx::LoadTextFrom(module, IDS_MESSAGE_CAPTION, language)).c_str());
   if (box == nullptr) return;
-  if (++ticks == 1) {
+  if (++ticks == 2) {
     AskForPicture(box);
-  } else if (ticks == 4) {
+  } else if (PictureTaken() || ticks == 24) {
     KillTimer(nullptr, timer);
     PostMessageW(box, WM_COMMAND, IDNO, 0);
   }
@@ -178,7 +187,7 @@ void CALLBACK OnBoxTimer(HWND, UINT, UINT_PTR timer, DWORD) {
 
 // The box is answered with No, or OK where it has no No: the timer posts IDNO, which OK takes as well.
 int ShowBox(const std::string& text, UINT style) {
-  SetTimer(nullptr, 0, 1500, OnBoxTimer);
+  SetTimer(nullptr, 0, 500, OnBoxTimer);
   const int answer =
       MessageBoxA(nullptr, text.c_str(), kwc2hx::LoadTextFrom(module, IDS_MESSAGE_CAPTION, language).c_str(),
                   style | MB_TASKMODAL);
