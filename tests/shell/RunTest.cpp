@@ -449,7 +449,7 @@ TEST_F(RunTest, TheWritersTextsSpeakTheUsersLanguage) {
   const Case cases[] = {
       {UserLanguage::kGerman, false, "progress: Part 30 (Teil 30 von 30)",
        "warning: Das Projekt wurde mit diesen Warnungen geschrieben:\n- der Entwurf hat 45 Teile und ein "
-       "Hangarix-Projekt fasst 30: die letzten 15 Teile wurden weggelassen"},
+       "Hangarix-Projekt fasst 30: Die letzten 15 Teile wurden weggelassen"},
       {UserLanguage::kFrench, false, "progress: Part 30 (partie 30 sur 30)",
        "warning: Le projet a été écrit, avec ces avertissements\u00a0:\n- le modèle a 45 parties et un "
        "projet "
@@ -489,7 +489,7 @@ TEST_F(RunTest, TheWritersTextsSpeakTheUsersLanguage) {
   EXPECT_EQ(RunConversion(user, fresh), 2);
   EXPECT_THAT(user.Shown(),
               Contains("error: Das Projekt konnte nicht geschrieben werden: " + Out() +
-                       "/Plane.hxa kann nicht geschrieben werden: an ihrer Stelle steht ein Ordner "
+                       "/Plane.hxa kann nicht geschrieben werden: An ihrer Stelle steht ein Ordner "
                        "oder etwas anderes, das keine Datei ist; in " +
                        Out() + "/ wurde nichts geändert."));
 }
