@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "texts/CompiledTexts.h"
 #include "texts/TextIds.h"
 
 namespace kwc2hx {
@@ -109,12 +108,6 @@ std::optional<Message> Utf8ToWindows1252(std::string_view utf8, std::string& tex
     i += length;
   }
   return std::nullopt;
-}
-
-bool Utf8ToWindows1252(std::string_view utf8, std::string& text, std::string& problem) {
-  const std::optional<Message> found = Utf8ToWindows1252(utf8, text);
-  if (found) problem = EnglishText(*found);
-  return !found;
 }
 
 std::string Windows1252Printable(std::string_view text) {

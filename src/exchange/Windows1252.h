@@ -22,8 +22,6 @@ std::string Windows1252ToUtf8(std::string_view text);
 // the problem, which names it: "'中' (U+4E2D) is not a Windows-1252 character". The control characters
 // U+0081, U+008D, U+008F, U+0090 and U+009D come back as the five bytes the code page leaves undefined.
 std::optional<Message> Utf8ToWindows1252(std::string_view utf8, std::string& text);
-// The same, false on a problem, which `problem` then says in English.
-bool Utf8ToWindows1252(std::string_view utf8, std::string& text, std::string& problem);
 
 // A design's text as the user's messages show it: UTF-8 on Linux; the bytes as they are on Windows,
 // whose narrow texts are in the code page the host wrote them in. Control characters become '?'.

@@ -278,8 +278,7 @@ class PosixFileSystem : public FileSystem {
 
   std::optional<std::string> NameText(std::string_view fileName) const override {
     std::string text;
-    std::string problem;
-    if (!Utf8ToWindows1252(fileName, text, problem)) return std::nullopt;
+    if (Utf8ToWindows1252(fileName, text)) return std::nullopt;
     return text;
   }
 };

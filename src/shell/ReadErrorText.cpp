@@ -94,23 +94,18 @@ Message RecordName(const ExchangeRecord& record, UserLanguage language) {
 }  // namespace
 
 std::string ReadErrorText(const ExchangeError& error, UserLanguage language) {
-  std::string where;
-  bool lastNamedByField = false;
-  for (const ExchangeRecord& record : error.Records()) {
-    if (!where.empty()) where += ", ";
-    lastNamedByField = NamedByItsField(record);
-    where += Say(RecordName(record, language), language);
-  }
+  std::vector<Message> where;
+  for (const ExchangeRecord& record : error.Records()) where.push_back(RecordName(record, language));
   // Inside a small record such as a normal, the record says enough; elsewhere the field is named too.
+  const bool lastNamedByField = !error.Records().empty() && NamedByItsField(error.Records().back());
   if (!error.Item().empty() && !lastNamedByField) {
     const Message field = FieldName(error.Item(), language);
-    where += where.empty() ? Say(Message(IDS_THE_FIELD, {field}), language)
-                           : ", " + Say(Message(IDS_ITS_FIELD, {field}), language);
+    where.push_back(Message(where.empty() ? IDS_THE_FIELD : IDS_ITS_FIELD, {field}));
   }
-  if (where.empty()) where = LoadText(IDS_ITS_FIRST_BYTES, language);
+  if (where.empty()) where.push_back(Message(IDS_ITS_FIRST_BYTES));
   const std::string offset = std::to_string(error.Offset());
-  if (!error.Reason()) return Say(Message(IDS_ENDS_EARLY_AT_BYTE, {offset, where}), language);
-  return Say(Message(IDS_UNREADABLE_AT_BYTE, {offset, where, *error.Reason()}), language);
+  if (!error.Reason()) return Say(Message(IDS_ENDS_EARLY_AT_BYTE, {offset, SeriesOf(where)}), language);
+  return Say(Message(IDS_UNREADABLE_AT_BYTE, {offset, SeriesOf(where), *error.Reason()}), language);
 }
 
 }  // namespace kwc2hx

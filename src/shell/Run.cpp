@@ -63,11 +63,6 @@ std::optional<DialogProblem> EnsureOutputDirectory(Platform& platform, const std
   return std::nullopt;
 }
 
-// "9 parts", "1 polygon": a count in the text of one or of many.
-std::string Counted(std::size_t count, int one, int many, UserLanguage language) {
-  return Say(Message(count == 1 ? one : many, {std::to_string(count)}), language);
-}
-
 // The dialog's line on what the design holds, so that the user knows what is about to be converted.
 std::string DesignLine(const PlannedDesign& design, UserLanguage language) {
   switch (design.Loaded().status) {
@@ -81,9 +76,8 @@ std::string DesignLine(const PlannedDesign& design, UserLanguage language) {
   const ProjectPlan& plan = design.Plan();
   if (plan.PartsInDesign() > static_cast<std::size_t>(kMaxProjectParts))
     return Say(Message(IDS_TOO_MANY_PARTS, {std::to_string(plan.PartsInDesign())}), language);
-  return Say(Message(IDS_PARTS_AND_POLYGONS,
-                     {Counted(plan.PartsInDesign(), IDS_ONE_PART, IDS_PARTS, language),
-                      Counted(plan.PolygonCount(), IDS_ONE_POLYGON, IDS_POLYGONS, language)}),
+  return Say(Message(IDS_PARTS_AND_POLYGONS, {CountOf(plan.PartsInDesign(), IDS_ONE_PART, IDS_PARTS),
+                                              CountOf(plan.PolygonCount(), IDS_ONE_POLYGON, IDS_POLYGONS)}),
              language);
 }
 

@@ -13,15 +13,24 @@ std::string Message::Text(const std::function<std::string(int id)>& pattern) con
   return FillText(pattern(id_), values);
 }
 
+// "a, b and c" is "(a, b) and c": the comma and the "and" are each a text of their own language.
 Message ListOf(std::vector<Message> items) {
+  if (items.size() < 2) return SeriesOf(std::move(items));
+  Message last = std::move(items.back());
+  items.pop_back();
+  return Message(IDS_LIST_LAST, {SeriesOf(std::move(items)), std::move(last)});
+}
+
+Message SeriesOf(std::vector<Message> items) {
   if (items.empty()) return Message("");
-  // "a, b and c" is "(a, b) and c": the comma and the "and" are each a text of their own language.
-  Message list = std::move(items.front());
-  for (std::size_t i = 1; i < items.size(); ++i) {
-    const int joint = i + 1 == items.size() ? IDS_LIST_LAST : IDS_LIST_NEXT;
-    list = Message(joint, {std::move(list), std::move(items[i])});
-  }
-  return list;
+  Message series = std::move(items.front());
+  for (std::size_t i = 1; i < items.size(); ++i)
+    series = Message(IDS_LIST_NEXT, {std::move(series), std::move(items[i])});
+  return series;
+}
+
+Message CountOf(std::uint64_t count, int one, int many) {
+  return Message(count == 1 ? one : many, {std::to_string(count)});
 }
 
 }  // namespace kwc2hx

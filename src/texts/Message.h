@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,5 +39,11 @@ class Message {
 
 // The listing of `items` as a sentence reads it: "a", "a and b", "a, b and c".
 Message ListOf(std::vector<Message> items);
+
+// `items` one after the other, without an "and": "a, b, c".
+Message SeriesOf(std::vector<Message> items);
+
+// "1 part", "9 parts": `count` in the text of one thing (`one`) or of many (`many`).
+Message CountOf(std::uint64_t count, int one, int many);
 
 }  // namespace kwc2hx

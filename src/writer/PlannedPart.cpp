@@ -56,11 +56,6 @@ Message PlannedPart::Label() const {
 
 namespace {
 
-// "9 points", "1 vertex": a count in the text of one or of many.
-Message Counted(std::size_t count, int one, int many) {
-  return Message(count == 1 ? one : many, {std::to_string(count)});
-}
-
 // The first of `numbers` by name, as many as a line holds, and how many more there are.
 template <typename Number>
 Message FirstFew(const std::vector<Number>& numbers, std::size_t named) {
@@ -78,7 +73,7 @@ Message PlannedPart::VerticesLeftOutWarning() const {
   if (losses_.size() == 1) {
     const VertexLoss& loss = losses_.front();
     const Message polygon(IDS_POLYGON_LABEL, {std::to_string(loss.polygon)});
-    const Message points = Counted(design_->points.size(), IDS_ONE_POINT, IDS_POINTS);
+    const Message points = CountOf(design_->points.size(), IDS_ONE_POINT, IDS_POINTS);
     if (loss.count == 1)
       return Message(IDS_VERTEX_LEFT_OUT, {Label(), polygon, std::to_string(loss.firstIndex), points});
     return Message(IDS_VERTICES_LEFT_OUT, {Label(), polygon, std::to_string(loss.firstIndex),
@@ -96,7 +91,7 @@ Message PlannedPart::NotANumberWarning() const {
   Message what;
   bool several = true;
   if (verticesNotNumbers_ > 0) {
-    what = Counted(verticesNotNumbers_, IDS_ONE_VERTEX, IDS_VERTICES);
+    what = CountOf(verticesNotNumbers_, IDS_ONE_VERTEX, IDS_VERTICES);
     several = verticesNotNumbers_ > 1;
   }
   if (positionNotNumber_) {

@@ -116,11 +116,6 @@ std::optional<std::uint64_t> CountIn(std::optional<std::string_view> field) {
   return count;
 }
 
-// "1 part", "9 parts".
-Message Counted(std::uint64_t count, int one, int many) {
-  return Message(count == 1 ? one : many, {std::to_string(count)});
-}
-
 }  // namespace
 
 std::string ProjectLayout::ProjectFileName(std::string_view projectName) {
@@ -318,7 +313,7 @@ ProjectLayout::ProjectFileParts ProjectLayout::ReadProjectFile(std::string_view 
     parts.stems.push_back(std::move(*stem));
   }
   if (held < *count) {
-    problem = Message(IDS_NAMES_AND_HOLDS, {Counted(*count, IDS_ONE_PART, IDS_PARTS), std::to_string(held)});
+    problem = Message(IDS_NAMES_AND_HOLDS, {CountOf(*count, IDS_ONE_PART, IDS_PARTS), std::to_string(held)});
   }
   return parts;
 }
@@ -348,7 +343,7 @@ ProjectLayout::PartFilePolygons ProjectLayout::ReadPartFile(std::string_view byt
   }
   if (held < *count) {
     part.problem = Message(IDS_PART_NAMES_AND_HOLDS,
-                           {Counted(*count, IDS_ONE_POLYGON, IDS_POLYGONS), std::to_string(held)});
+                           {CountOf(*count, IDS_ONE_POLYGON, IDS_POLYGONS), std::to_string(held)});
   }
   return part;
 }

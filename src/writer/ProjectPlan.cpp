@@ -1,7 +1,7 @@
 #include "writer/ProjectPlan.h"
 
 #include <algorithm>
-#include <functional>
+#include <optional>
 
 #include "texts/TextIds.h"
 
@@ -53,18 +53,21 @@ Message ProjectPlan::PartsLeftOutWarning() const {
 
 namespace {
 
-// The first of `parts` by name, each as `label` says it, as many as a line holds, then how many more.
-Message FirstParts(const std::vector<const PlannedPart*>& parts, std::size_t named,
-                   const std::function<Message(const PlannedPart&)>& label, int joint) {
-  const std::size_t shown = parts.size() <= named + 1 ? parts.size() : named;
-  Message list = label(*parts.front());
-  for (std::size_t k = 1; k < shown; ++k) {
-    const int here = joint == IDS_LIST_NEXT || k + 1 < parts.size() ? IDS_LIST_NEXT : IDS_LIST_LAST;
-    list = Message(here, {list, label(*parts[k])});
+// The parts a line names: all of them when at most one would be left out, else the first `named` and
+// how many more there are ("3 more parts").
+struct NamedParts {
+  std::vector<Message> names;
+  std::optional<Message> more;
+};
+
+NamedParts FirstParts(std::vector<Message> names, std::size_t named) {
+  NamedParts parts;
+  if (names.size() > named + 1) {
+    parts.more = Message(IDS_MORE_PARTS, {std::to_string(names.size() - named)});
+    names.resize(named);
   }
-  if (shown < parts.size())
-    list = Message(IDS_LIST_LAST, {list, Message(IDS_MORE_PARTS, {std::to_string(parts.size() - shown)})});
-  return list;
+  parts.names = std::move(names);
+  return parts;
 }
 
 }  // namespace
@@ -81,9 +84,11 @@ std::vector<Message> ProjectPlan::Warnings() const {
     warnings.push_back(notNumbers.front()->NotANumberWarning());
   } else if (!notNumbers.empty()) {
     constexpr std::size_t kNamed = 3;
-    const auto label = [](const PlannedPart& part) { return part.Label(); };
-    warnings.push_back(
-        Message(IDS_NOT_NUMBERS_IN_PARTS, {FirstParts(notNumbers, kNamed, label, IDS_LIST_LAST)}));
+    std::vector<Message> labels;
+    for (const PlannedPart* part : notNumbers) labels.push_back(part->Label());
+    NamedParts parts = FirstParts(std::move(labels), kNamed);
+    if (parts.more) parts.names.push_back(*parts.more);
+    warnings.push_back(Message(IDS_NOT_NUMBERS_IN_PARTS, {ListOf(std::move(parts.names))}));
   }
 
   // Vertices left out: one part says which polygons; several are one line, each part with its count.
@@ -98,13 +103,15 @@ std::vector<Message> ProjectPlan::Warnings() const {
     warnings.push_back(losing.front()->VerticesLeftOutWarning());
   } else if (!losing.empty()) {
     constexpr std::size_t kNamed = 5;
+    std::vector<Message> labels;
+    for (const PlannedPart* part : losing)
+      labels.push_back(
+          Message(IDS_WITH_NOTE, {part->Label(), std::to_string(part->PolygonsLosingVertices())}));
     // The parts with their counts are a plain series, "a (2), b (1), c (4)": the "and" is for the rest.
-    const auto label = [](const PlannedPart& part) {
-      return Message(IDS_WITH_NOTE, {part.Label(), std::to_string(part.PolygonsLosingVertices())});
-    };
-    warnings.push_back(
-        Message(IDS_VERTICES_LEFT_OUT_OF_PARTS,
-                {std::to_string(polygonsLosing), FirstParts(losing, kNamed, label, IDS_LIST_NEXT)}));
+    const NamedParts parts = FirstParts(std::move(labels), kNamed);
+    Message list = SeriesOf(parts.names);
+    if (parts.more) list = Message(IDS_LIST_LAST, {list, *parts.more});
+    warnings.push_back(Message(IDS_VERTICES_LEFT_OUT_OF_PARTS, {std::to_string(polygonsLosing), list}));
   }
   return warnings;
 }

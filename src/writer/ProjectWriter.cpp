@@ -139,11 +139,8 @@ std::vector<std::string> StaleFiles(const ProjectFolder& folder, const std::set<
     if (const std::optional<std::string> entry = folder.EntryNamed(name)) stale.push_back(*entry);
   }
   if (!stale.empty() && !folder.Unread().empty()) {
-    std::vector<Message> unread = folder.Unread();
-    Message list = unread.front();
-    for (std::size_t i = 1; i < unread.size(); ++i) list = Message(IDS_LIST_NEXT, {list, unread[i]});
     warnings.push_back(Message(stale.size() == 1 ? IDS_OLD_FILE_KEPT : IDS_OLD_FILES_KEPT,
-                               {std::to_string(stale.size()), list}));
+                               {std::to_string(stale.size()), SeriesOf(folder.Unread())}));
     stale.clear();
   }
   stale.insert(stale.end(), projects.begin(), projects.end());

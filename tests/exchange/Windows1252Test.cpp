@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+
+#include "texts/CompiledTexts.h"
 
 namespace kwc2hx {
 namespace {
@@ -11,8 +14,9 @@ TEST(Windows1252, Utf8ComesBackAsTheBytesOfTheCodePage) {
   // Every byte of the code page, through UTF-8 and back.
   std::string all;
   for (int byte = 1; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
-  std::string text, problem;
-  ASSERT_TRUE(Utf8ToWindows1252(Windows1252ToUtf8(all), text, problem)) << problem;
+  std::string text;
+  const std::optional<Message> problem = Utf8ToWindows1252(Windows1252ToUtf8(all), text);
+  ASSERT_FALSE(problem) << EnglishText(*problem);
   EXPECT_EQ(text, all);
 }
 
@@ -33,12 +37,14 @@ TEST(Windows1252, Utf8ThatTheCodePageCannotHoldIsNamed) {
       {"\xf4\x90\x80\x80", "byte 0xF4 at position 0 is not UTF-8"},  // beyond U+10FFFF
   };
   for (const Case& c : cases) {
-    std::string text, problem;
-    EXPECT_FALSE(Utf8ToWindows1252(c.utf8, text, problem)) << c.utf8;
-    EXPECT_EQ(problem, c.problem);
+    std::string text;
+    const std::optional<Message> problem = Utf8ToWindows1252(c.utf8, text);
+    ASSERT_TRUE(problem) << c.utf8;
+    EXPECT_EQ(EnglishText(*problem), c.problem);
   }
-  std::string text, problem;
-  ASSERT_TRUE(Utf8ToWindows1252("\xc3\x89l\xc3\xa8ve \xe2\x82\xac?", text, problem)) << problem;
+  std::string text;
+  const std::optional<Message> problem = Utf8ToWindows1252("\xc3\x89l\xc3\xa8ve \xe2\x82\xac?", text);
+  ASSERT_FALSE(problem) << EnglishText(*problem);
   EXPECT_EQ(text, "\xc9l\xe8ve \x80?");
 }
 

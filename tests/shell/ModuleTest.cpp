@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include "exchange/Windows1252.h"
 #include "shell/Run.h"
 #include "shell/ShellFixture.h"
 #include "support/ScriptedPlatform.h"
+#include "texts/CompiledTexts.h"
 
 namespace kwc2hx::test {
 namespace {
@@ -135,8 +137,9 @@ TEST(ModuleTest, TheTerminalFaceWritesWhatConvertWrites) {
     typedLine += ".hxa\",\"";
     typedLine += c.aircraft;
     typedLine += "\", \"99.0\"\r\n";
-    std::string lineOne, problem;
-    ASSERT_TRUE(Utf8ToWindows1252(typedLine, lineOne, problem)) << problem;
+    std::string lineOne;
+    const std::optional<Message> problem = Utf8ToWindows1252(typedLine, lineOne);
+    ASSERT_FALSE(problem) << EnglishText(*problem);
     EXPECT_TRUE(converted.at(std::string(c.project) + ".hxa").starts_with(lineOne));
   }
 }
