@@ -13,7 +13,7 @@
 #include "cli/StandardOutput.h"
 #include "export/ModelFormat.h"
 #include "files/FileSystem.h"
-#include "files/ReplaceFile.h"
+#include "files/OutputTransaction.h"
 #include "files/StopRequest.h"
 #include "files/StopSignals.h"
 #include "files/WriteError.h"
@@ -91,11 +91,15 @@ void AddExportCommand(CLI::App& app, int& exitCode) {
     const std::unique_ptr<FileSystem> files = MakePlatformFileSystem();
     const StopSignals stopSignals;
     MeshCounts counts;
+    std::vector<Message> notes;
     try {
       // The model replaces an old one whole, or leaves it.
-      ReplaceFile(options->outputPath, *files, [&](FileSink& sink, const std::string& path) {
-        counts = WriteModel(format, plan, options->scale, path, sink);
-      });
+      WriteOneFile(
+          options->outputPath, *files,
+          [&](FileSink& sink, const std::string& path) {
+            counts = WriteModel(format, plan, options->scale, path, sink);
+          },
+          notes);
     } catch (const WriteError& e) {
       throw CommandError(e.what());
     } catch (const Interrupted&) {
@@ -104,6 +108,7 @@ void AddExportCommand(CLI::App& app, int& exitCode) {
     if (plan.PartsLeftOut() > 0) {
       std::cerr << "kwc2hx: warning: " << EnglishText(plan.PartsLeftOutWarning()) << '\n';
     }
+    for (const Message& note : notes) std::cerr << "kwc2hx: warning: " << EnglishText(note) << '\n';
     // A note, not a result: standard output stays free for what is asked for ("-o -").
     std::cerr << "wrote " << options->outputPath << ": " << ModelSummaryText(counts) << '\n';
     exitCode = 0;

@@ -11,7 +11,7 @@
 #include "cli/OptionChecks.h"
 #include "cli/StandardOutput.h"
 #include "files/FileSystem.h"
-#include "files/ReplaceFile.h"
+#include "files/OutputTransaction.h"
 #include "files/StopRequest.h"
 #include "files/StopSignals.h"
 #include "files/WriteError.h"
@@ -71,16 +71,21 @@ void AddPreviewCommand(CLI::App& app, int& exitCode) {
     CreateFoldersFor(options->outputPath);
     const std::unique_ptr<FileSystem> files = MakePlatformFileSystem();
     const StopSignals stopSignals;
+    std::vector<Message> notes;
     try {
       // The picture replaces an old one whole, or leaves it.
-      ReplaceFile(options->outputPath, *files, [&](FileSink& sink, const std::string& path) {
-        WritePreviewSvg(plan, options->sizePx, path, sink, heading);
-      });
+      WriteOneFile(
+          options->outputPath, *files,
+          [&](FileSink& sink, const std::string& path) {
+            WritePreviewSvg(plan, options->sizePx, path, sink, heading);
+          },
+          notes);
     } catch (const WriteError& e) {
       throw CommandError(e.what());
     } catch (const Interrupted&) {
       throw StoppedError("interrupted; " + options->outputPath + " was not changed");
     }
+    for (const Message& note : notes) std::cerr << "kwc2hx: warning: " << EnglishText(note) << '\n';
     // A note, not a result: standard output stays free for what is asked for ("-o -").
     std::cerr << "wrote " << options->outputPath;
     if (plan.PartsLeftOut() > 0) {

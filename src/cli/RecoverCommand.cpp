@@ -7,7 +7,7 @@
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
 #include "files/FileSystem.h"
-#include "files/Recovery.h"
+#include "files/OutputTransaction.h"
 #include "files/StopRequest.h"
 #include "files/StopSignals.h"
 #include "files/WriteError.h"
@@ -29,12 +29,12 @@ void RunRecover(const std::string& given) {
   const std::unique_ptr<FileSystem> files = MakePlatformFileSystem();
   Recovery recovery;
   try {
-    const std::unique_ptr<DirectoryLock> lock = LockOutputDirectory(
-        directory, *files,
-        [](const Message& text) { std::fprintf(stderr, "kwc2hx: %s\n", EnglishText(text).c_str()); });
     // Once begun, the recovery is finished whatever the user asks: each of its steps leaves the
     // directory as good as before it.
-    recovery = RecoverDirectory(directory, *files);
+    const OutputTransaction transaction(directory, *files, [](const Message& text) {
+      std::fprintf(stderr, "kwc2hx: %s\n", EnglishText(text).c_str());
+    });
+    recovery = transaction.Recovered();
   } catch (const WriteError& e) {
     throw CommandError(e.what());
   } catch (const Interrupted&) {
@@ -49,6 +49,10 @@ void RunRecover(const std::string& given) {
     case Recovery::Outcome::kUndone:
       std::cout << "removed what an interrupted conversion left in " << directory
                 << "; its projects are as they were before it\n";
+      break;
+    case Recovery::Outcome::kSetAside:
+      std::cout << "set aside what could not be carried out in " << directory
+                << " (see the warnings above)\n";
       break;
     case Recovery::Outcome::kCarriedForward:
       std::cout << "finished the conversion interrupted in " << directory << ": " << recovery.filesPutInPlace

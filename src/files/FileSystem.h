@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,19 +10,11 @@
 #include <vector>
 
 #include "files/DirectoryLock.h"
+#include "files/EntryStatus.h"
 #include "files/FileSink.h"
+#include "files/Folder.h"
 
 namespace kwc2hx {
-
-// What stands at a path, as far as the writer cares.
-enum class EntryKind {
-  kNothing,
-  kFile,
-  kReadOnlyFile,  // a file we may not change or replace
-  kLink,          // a symbolic link: replaced like a file, never followed
-  kHeldFile,      // a file another program keeps open, letting others write: it can only be written over
-  kOther,         // a directory, a device or anything else that is not a plain file
-};
 
 // The file system as the project writer needs it to stage a project, make it durable and put it in
 // place whole. Paths are the platform's own; a project's file names are Windows-1252 texts, which
@@ -31,28 +24,37 @@ class FileSystem : public FileSink {
  public:
   // Creates `path` only when nothing the system takes for the same name is there (its case rules,
   // short names); nullptr when something is. `hidden` hides it where the name alone does not.
-  virtual std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool hidden = false) = 0;
+  // `replacing`: the old file it is to replace, whose permissions it is born with, and its owner and group
+  // as far as this user may give them, so that a private project is never readable by others; without
+  // one, a new file gets what the user's settings give it.
+  virtual std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool hidden = false,
+                                                const EntryStatus* replacing = nullptr) = 0;
   // Opens the plain file at `path` to write it over in place, emptied first; never through a link:
   // a link or anything but a plain file there throws.
   virtual std::unique_ptr<OutputFile> OpenToWriteOver(const std::string& path) = 0;
   // The names of the entries of `directory` (which ends in a separator), without "." and "..".
   virtual std::vector<std::string> List(const std::string& directory) = 0;
-  // The whole of a file, or nothing when it cannot be read; never throws WriteError.
-  virtual std::optional<std::string> Read(const std::string& path) = 0;
+  // The whole of a plain file, or nothing when it cannot be read or holds more than `limit` bytes, which
+  // it then does not read; never throws WriteError. `ownPlainFile`: nothing also when `path` is a link
+  // or a file of another user.
+  virtual std::optional<std::string> Read(const std::string& path, std::uint64_t limit,
+                                          bool ownPlainFile = false) = 0;
   // What stands at `path`, the entry itself, not what a link there points to.
-  virtual EntryKind Kind(const std::string& path) = 0;
+  virtual EntryStatus Status(const std::string& path) = 0;
+  EntryKind Kind(const std::string& path) { return Status(path).kind; }
   // Renames `from` to `to` in one step, replacing a file or link at `to`.
   virtual void Replace(const std::string& from, const std::string& to) = 0;
   virtual void Remove(const std::string& path) = 0;
-  // Creates the directory `path` (no separator at its end), hidden where the system can hide it; false
-  // when something is there already.
+  // Creates the directory `path` (no separator at its end), hidden where the system can hide it and
+  // open to this user alone; false when something is there already.
   virtual bool MakeHiddenDirectory(const std::string& path) = 0;
+  // Opens the directory `path` (no separator at its end) for the work inside it, when it is a directory
+  // of this user's own, not a link nor anything else; nothing otherwise, and `why` says what it is. A
+  // system without directory handles works by path (PathFolder).
+  virtual std::unique_ptr<Folder> OpenFolder(const std::string& path, Message& why);
   // Removes the empty directory `path`.
   virtual void RemoveEmptyDirectory(const std::string& path) = 0;
 
-  // Gives `to` the permissions of the plain file `from`, and its owner and group as far as the process
-  // may set them; nothing where the system keeps none of these.
-  virtual void CopyOwnerAndMode(const std::string& from, const std::string& to) = 0;
   // Waits until the disk holds every file created by CreateNew in `folder` (no separator at its end)
   // and closed, and the folder's entries. One wait for them all: the files were handed to the disk as
   // they were closed.

@@ -97,6 +97,90 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+FileIdentity IdentityOf(const struct stat& status) {
+  FileIdentity identity;
+  identity.system = FileIdentity::System::kPosix;
+  identity.volume = static_cast<std::uint64_t>(status.st_dev);
+  identity.index = static_cast<std::uint64_t>(status.st_ino);
+  identity.size = static_cast<std::uint64_t>(status.st_size);
+  identity.modified =
+      static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+  return identity;
+}
+
+// What stands at an entry, from its lstat. `writable` says whether this user may write the file, `parent`
+// is the status of the directory that holds it.
+EntryStatus StatusOf(const struct stat& status, bool writable, const struct stat& parent) {
+  EntryStatus entry;
+  if (S_ISLNK(status.st_mode)) {
+    entry.kind = EntryKind::kLink;
+  } else if (!S_ISREG(status.st_mode)) {
+    entry.kind = EntryKind::kOther;
+    entry.directory = S_ISDIR(status.st_mode);
+  } else {
+    entry.kind = writable ? EntryKind::kFile : EntryKind::kReadOnlyFile;
+  }
+  entry.identity = IdentityOf(status);
+  entry.size = static_cast<std::uint64_t>(status.st_size);
+  entry.mode = status.st_mode & 07777;
+  entry.owner = status.st_uid;
+  entry.group = status.st_gid;
+  const uid_t user = ::geteuid();
+  entry.ours = status.st_uid == user;
+  // In a folder with the sticky bit only the file's owner, the folder's and root may move it or remove it.
+  entry.replaceable = (parent.st_mode & S_ISVTX) == 0 || user == 0 || entry.ours || parent.st_uid == user;
+  return entry;
+}
+
+// Reads the plain file open as `fd`, at most `limit` bytes; nothing when it holds more or is no plain
+// file (a device could give bytes without end) or, with `own`, is another user's.
+std::optional<std::string> ReadOpen(int fd, std::uint64_t limit, bool own) {
+  struct stat status;
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  if (own && status.st_uid != ::geteuid()) return std::nullopt;
+  if (static_cast<std::uint64_t>(status.st_size) > limit) return std::nullopt;
+  std::string bytes;
+  char block[64 * 1024];
+  for (;;) {
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got == 0) return bytes;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    // A file that grew while it was read is as much too large as one that was.
+    if (bytes.size() + static_cast<std::size_t>(got) > limit) return std::nullopt;
+    bytes.append(block, static_cast<std::size_t>(got));
+  }
+}
+
+// Gives the new file `fd` the permissions of the one it replaces, and its owner and group where they are
+// not ours already and we may give them: another user's only for root, a group where we belong to it.
+void BornLike(int fd, const EntryStatus& old, const std::string& path) {
+  if (old.owner != ::geteuid() || old.group != ::getegid()) {
+    if (::fchown(fd, old.owner, old.group) != 0 && errno == EPERM) {
+      // The file then has our group, as any new one.
+      if (::fchown(fd, static_cast<uid_t>(-1), old.group) != 0) errno = 0;
+    }
+  }
+  // After the owner, as a change of owner clears the set-id bits; those are not carried over anyway.
+  if (::fchmod(fd, old.mode & 0777) != 0) Fail(path);
+}
+
+// An exclusive create, born private where it is to replace a file: the old file's permissions follow
+// at once, through the descriptor.
+std::unique_ptr<OutputFile> CreateExclusive(int at, const std::string& name, const std::string& path,
+                                            const EntryStatus* replacing) {
+  const mode_t mode = replacing == nullptr ? 0666 : 0600;
+  Descriptor fd(::openat(at, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+  if (fd.Get() < 0) {
+    if (errno == EEXIST) return nullptr;
+    Fail(path);
+  }
+  if (replacing != nullptr) BornLike(fd.Get(), *replacing, path);
+  return std::make_unique<PosixOutputFile>(path, fd.Release());
+}
+
 class PosixDirectoryLock : public DirectoryLock {
  public:
   PosixDirectoryLock(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
@@ -126,6 +210,93 @@ class PosixDirectoryLock : public DirectoryLock {
   int fd_;
 };
 
+// A folder reached through its descriptor: a link or another folder put in its place does not redirect
+// what is done inside it, and nothing inside it is followed through a link.
+class PosixFolder : public Folder {
+ public:
+  PosixFolder(std::string path, int fd, const struct stat& status)
+      : path_(std::move(path)), fd_(fd), status_(status) {}
+  ~PosixFolder() override { ::close(fd_); }
+  PosixFolder(const PosixFolder&) = delete;
+  PosixFolder& operator=(const PosixFolder&) = delete;
+
+  const std::string& Path() const override { return path_; }
+  char Separator() const override { return '/'; }
+
+  std::vector<std::string> List() override {
+    const int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) Fail(path_);
+    DIR* folder = ::fdopendir(fd);
+    if (folder == nullptr) {
+      ::close(fd);
+      Fail(path_);
+    }
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+      const std::string_view name = entry->d_name;
+      if (name != "." && name != "..") names.emplace_back(name);
+    }
+    const int error = errno;
+    ::closedir(folder);
+    if (error != 0) {
+      errno = error;
+      Fail(path_);
+    }
+    return names;
+  }
+
+  EntryStatus Status(const std::string& name) override {
+    struct stat status;
+    if (::fstatat(fd_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno == ENOENT) return EntryStatus{};
+      Fail(PathOf(name));
+    }
+    const bool writable = S_ISREG(status.st_mode) && ::faccessat(fd_, name.c_str(), W_OK, AT_EACCESS) == 0;
+    return StatusOf(status, writable, status_);
+  }
+
+  std::unique_ptr<OutputFile> CreateNew(const std::string& name, const EntryStatus* replacing) override {
+    return CreateExclusive(fd_, name, PathOf(name), replacing);
+  }
+
+  std::optional<std::string> Read(const std::string& name, std::uint64_t limit) override {
+    const Descriptor file(::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.Get() < 0) return std::nullopt;
+    return ReadOpen(file.Get(), limit, true);
+  }
+
+  void MoveOut(const std::string& name, const std::string& to) override {
+    if (::renameat(fd_, name.c_str(), AT_FDCWD, to.c_str()) != 0) Fail(errno == ENOENT ? PathOf(name) : to);
+  }
+
+  void Remove(const std::string& name) override {
+    if (::unlinkat(fd_, name.c_str(), 0) != 0) Fail(PathOf(name));
+  }
+
+  std::unique_ptr<Folder> OpenFolder(const std::string& name) override {
+    Descriptor fd(::openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status;
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || status.st_uid != ::geteuid()) return nullptr;
+    return std::make_unique<PosixFolder>(PathOf(name), fd.Release(), status);
+  }
+
+  void RemoveEmptyFolder(const std::string& name) override {
+    if (::unlinkat(fd_, name.c_str(), AT_REMOVEDIR) != 0) Fail(PathOf(name));
+  }
+
+  void Sync() override {
+    // One wait for the whole file system, with nothing started file by file before: of 60 000 staged
+    // files, a write-out begun as each closed cost more while staging than it spared here.
+    if (::syncfs(fd_) != 0) Fail(path_);
+  }
+
+ private:
+  std::string path_;
+  int fd_;
+  struct stat status_;
+};
+
 class PosixFileSystem : public FileSystem {
  public:
   std::unique_ptr<OutputFile> Create(const std::string& path) override {
@@ -134,14 +305,10 @@ class PosixFileSystem : public FileSystem {
     return std::make_unique<PosixOutputFile>(path, fd);
   }
 
-  std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool) override {
+  std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool,
+                                        const EntryStatus* replacing) override {
     // A name beginning with a dot is what hides a file here.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) return nullptr;
-      Fail(path);
-    }
-    return std::make_unique<PosixOutputFile>(path, fd);
+    return CreateExclusive(AT_FDCWD, path, path, replacing);
   }
 
   std::unique_ptr<OutputFile> OpenToWriteOver(const std::string& path) override {
@@ -178,34 +345,22 @@ class PosixFileSystem : public FileSystem {
     return names;
   }
 
-  std::optional<std::string> Read(const std::string& path) override {
-    // Not blocking on a pipe, and only a plain file: a device could give bytes without end.
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  std::optional<std::string> Read(const std::string& path, std::uint64_t limit, bool ownPlainFile) override {
+    // Not blocking on a pipe.
+    const Descriptor file(
+        ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (ownPlainFile ? O_NOFOLLOW : 0)));
     if (file.Get() < 0) return std::nullopt;
-    struct stat status;
-    if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    std::string bytes;
-    char block[64 * 1024];
-    for (;;) {
-      const ssize_t got = ::read(file.Get(), block, sizeof block);
-      if (got == 0) return bytes;
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        return std::nullopt;
-      }
-      bytes.append(block, static_cast<std::size_t>(got));
-    }
+    return ReadOpen(file.Get(), limit, ownPlainFile);
   }
 
-  EntryKind Kind(const std::string& path) override {
+  EntryStatus Status(const std::string& path) override {
     struct stat status;
     if (::lstat(path.c_str(), &status) != 0) {
-      if (errno == ENOENT) return EntryKind::kNothing;
+      if (errno == ENOENT) return EntryStatus{};
       Fail(path);
     }
-    if (S_ISLNK(status.st_mode)) return EntryKind::kLink;
-    if (!S_ISREG(status.st_mode)) return EntryKind::kOther;
-    return ::access(path.c_str(), W_OK) == 0 ? EntryKind::kFile : EntryKind::kReadOnlyFile;
+    const bool writable = S_ISREG(status.st_mode) && ::access(path.c_str(), W_OK) == 0;
+    return StatusOf(status, writable, Parent(path));
   }
 
   void Replace(const std::string& from, const std::string& to) override {
@@ -217,32 +372,37 @@ class PosixFileSystem : public FileSystem {
   }
 
   bool MakeHiddenDirectory(const std::string& path) override {
-    // The name begins with a dot, which is what hides it here.
-    if (::mkdir(path.c_str(), 0777) == 0) return true;
+    // The name begins with a dot, which is what hides it here; what it holds is this user's alone.
+    if (::mkdir(path.c_str(), 0700) == 0) return true;
     if (errno == EEXIST) return false;
     Fail(path);
+  }
+
+  std::unique_ptr<Folder> OpenFolder(const std::string& path, Message& why) override {
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status;
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0) {
+      if (errno == ELOOP) {
+        why = Message(IDS_IT_IS_A_LINK);
+      } else if (errno == ENOTDIR) {
+        why = Message(IDS_IT_IS_NOT_A_FOLDER);
+      } else {
+        why = Message(std::string(std::strerror(errno)));
+      }
+      return nullptr;
+    }
+    if (status.st_uid != ::geteuid()) {
+      why = Message(IDS_IT_IS_ANOTHER_USERS);
+      return nullptr;
+    }
+    return std::make_unique<PosixFolder>(path, fd.Release(), status);
   }
 
   void RemoveEmptyDirectory(const std::string& path) override {
     if (::rmdir(path.c_str()) != 0) Fail(path);
   }
 
-  void CopyOwnerAndMode(const std::string& from, const std::string& to) override {
-    struct stat status;
-    if (::lstat(from.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
-    // Another user's file keeps its owner only for root; its group where we belong to it. The mode comes
-    // after, as a change of owner clears the set-id bits.
-    // Keeping the group alone may fail too (a group we are not in): the file then has ours, as any new one.
-    if (::chown(to.c_str(), status.st_uid, status.st_gid) != 0 && errno == EPERM &&
-        ::chown(to.c_str(), static_cast<uid_t>(-1), status.st_gid) != 0) {
-      errno = 0;
-    }
-    if (::chmod(to.c_str(), status.st_mode & 07777) != 0) Fail(to);
-  }
-
   void SyncFolder(const std::string& folder) override {
-    // One wait for the whole file system, with nothing started file by file before: of 60 000 staged
-    // files, a write-out begun as each closed cost more while staging than it spared here.
     const Descriptor directory(OpenDirectory(folder));
     if (::syncfs(directory.Get()) != 0) Fail(folder);
   }
@@ -257,12 +417,22 @@ class PosixFileSystem : public FileSystem {
                                       const std::function<void()>& waiting,
                                       const std::function<void()>& stopRequested) override {
     return WaitForLock(patience, waiting, stopRequested, [&path]() -> std::unique_ptr<DirectoryLock> {
-      Descriptor file(::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
-      if (file.Get() < 0) Fail(path);
+      // Never through a link, never blocking on a pipe: only a plain file serves as the lock.
+      Descriptor file(::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
+      if (file.Get() < 0) {
+        if (errno == ELOOP) throw WriteError(path, Message(IDS_LOCK_UNUSABLE, {Message(IDS_IT_IS_A_LINK)}));
+        if (errno == EISDIR)
+          throw WriteError(path, Message(IDS_LOCK_UNUSABLE, {Message(IDS_IT_IS_NOT_A_FILE)}));
+        throw WriteError(path, Message(IDS_LOCK_UNUSABLE, {std::string(std::strerror(errno))}));
+      }
+      struct stat held;
+      if (::fstat(file.Get(), &held) != 0) Fail(path);
+      if (!S_ISREG(held.st_mode))
+        throw WriteError(path, Message(IDS_LOCK_UNUSABLE, {Message(IDS_IT_IS_NOT_A_FILE)}));
       if (::flock(file.Get(), LOCK_EX | LOCK_NB) == 0) {
         // The file may have been removed by the run that let it go just now: only the one under the
         // name counts, and the next attempt takes that.
-        struct stat held, named;
+        struct stat named;
         if (::fstat(file.Get(), &held) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(held, named))
           return std::make_unique<PosixDirectoryLock>(path, file.Release());
         return nullptr;
@@ -281,6 +451,22 @@ class PosixFileSystem : public FileSystem {
     if (Utf8ToWindows1252(fileName, text)) return std::nullopt;
     return text;
   }
+
+ private:
+  // The status of the directory that holds `path`, kept for the directory last asked for: a run asks
+  // of the entries of one directory at a time.
+  const struct stat& Parent(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string parent = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    if (parent != parentPath_) {
+      if (::stat(parent.c_str(), &parent_) != 0) parent_ = {};
+      parentPath_ = parent;
+    }
+    return parent_;
+  }
+
+  std::string parentPath_;
+  struct stat parent_ = {};
 };
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "files/Recovery.h"
 
+#include <algorithm>
+#include <ctime>
 #include <optional>
 
+#include "files/OwnNames.h"
 #include "files/StopRequest.h"
 #include "files/WriteError.h"
 #include "texts/TextIds.h"
@@ -10,62 +13,158 @@ namespace kwc2hx {
 
 namespace {
 
-// A name the journal may hold: one entry of the directory itself.
-bool IsPlainName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+// How deep a staging folder of ours is emptied: the writer makes no folder inside one; an older version
+// made one, "replaced"; anything deeper was not made by the program and is left, named in a warning.
+constexpr int kFolderDepth = 3;
+
+// The least a journal may be allowed, however little the directory holds: a run stopped while it removed
+// the old project's files has removed some of those the journal names.
+constexpr std::size_t kLeastJournalBytes = 1 << 20;
+
+// Removes what the folder `folder` of ours holds, through its handle, so that a link put inside is
+// removed and never followed. What could not be removed, when something could not.
+std::optional<WriteError> Empty(Folder& folder, int depth) {
+  for (const std::string& name : folder.List()) {
+    try {
+      const EntryStatus status = folder.Status(name);
+      if (status.kind != EntryKind::kOther || !status.directory) {
+        folder.Remove(name);
+        continue;
+      }
+      std::unique_ptr<Folder> inside = depth > 0 ? folder.OpenFolder(name) : nullptr;
+      if (!inside) return WriteError(folder.PathOf(name), Message(IDS_NOT_THE_PROGRAMS));
+      if (std::optional<WriteError> problem = Empty(*inside, depth - 1)) return problem;
+      inside.reset();
+      folder.RemoveEmptyFolder(name);
+    } catch (const WriteError& e) {
+      return e;
+    }
+  }
+  return std::nullopt;
 }
 
-// Removes the staging folder `path` with what it holds. An earlier version of the writer moved old files
-// aside into a folder "replaced" in it and was stopped before it could put them back: each goes back
-// where its name is free.
-void RemoveStagingFolder(const std::string& directory, const std::string& path, char separator,
-                         FileSystem& files) {
-  for (const std::string& name : files.List(path + separator)) {
-    const std::string inside = path + separator + name;
-    if (files.Kind(inside) != EntryKind::kOther) {
-      files.Remove(inside);
-      continue;
-    }
-    for (const std::string& old : files.List(inside + separator)) {
-      const std::string aside = inside + separator + old;
-      if (files.Kind(directory + old) == EntryKind::kNothing) {
-        files.Replace(aside, directory + old);
-      } else {
-        files.Remove(aside);
-      }
-    }
-    files.RemoveEmptyDirectory(inside);
+// Removes this user's staging folder `name` in `directory` with what it holds; another's is left and
+// named in a warning, as is one that could not be emptied.
+void RemoveStagingFolder(const std::string& directory, const std::string& name, FileSystem& files,
+                         std::vector<Message>& warnings) {
+  const std::string path = directory + name;
+  Message why;
+  std::unique_ptr<Folder> folder = files.OpenFolder(path, why);
+  if (!folder) {
+    warnings.push_back(Message(IDS_STAGING_LEFT_ALONE, {path, why}));
+    return;
   }
-  files.RemoveEmptyDirectory(path);
+  std::optional<WriteError> problem = Empty(*folder, kFolderDepth);
+  folder.reset();
+  if (!problem) {
+    try {
+      files.RemoveEmptyDirectory(path);
+      return;
+    } catch (const WriteError& e) {
+      problem = e;
+    }
+  }
+  warnings.push_back(Message(IDS_STAGING_NOT_REMOVED, {path, problem->Reason(), problem->Path()}));
+}
+
+// The local time as a file name may hold it: "2026-12-29T10-15-03".
+std::string Stamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H-%M-%S", &local);
+  return text;
+}
+
+// Moves the journal aside to a visible name that says what it is and when it was found, so that it
+// blocks no later run and the user can look at it. Throws WriteError, naming it, when that cannot be
+// done: what is there then stops every run until it is removed, and the message says so.
+std::string SetAside(const std::string& directory, FileSystem& files, const Message& why) {
+  const std::string journalPath = directory + std::string(kJournalName);
+  const std::string stamp = Stamp();
+  for (int attempt = 1; attempt <= 100; ++attempt) {
+    const std::string aside = directory + SetAsideJournalName(stamp, attempt);
+    if (files.Kind(aside) != EntryKind::kNothing) continue;
+    try {
+      files.Replace(journalPath, aside);
+    } catch (const WriteError& e) {
+      throw WriteError(journalPath, Message(IDS_JOURNAL_IN_THE_WAY, {why, e.Reason()}));
+    }
+    files.SyncDirectory(directory);
+    return aside;
+  }
+  throw WriteError(journalPath, Message(IDS_JOURNAL_IN_THE_WAY, {why, Message(IDS_FILE_OF_THAT_NAME)}));
+}
+
+// Why the journal `journal` is not one to carry out, or nothing when it may be.
+std::optional<Message> NotCarried(const Journal& journal) {
+  const std::string& folder = journal.folder;
+  if (!folder.starts_with(kStagingPrefix) || folder.size() > kMaxNameBytes ||
+      folder.find_first_of("/\\") != std::string::npos)
+    return Message(IDS_JOURNAL_NAMES_FOREIGN, {folder});
+  for (const Journal::Entry& entry : journal.entries) {
+    if (!IsCarriedName(entry.name)) return Message(IDS_JOURNAL_NAMES_FOREIGN, {entry.name});
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
-int CarryForward(const std::string& directory, const Journal& journal, FileSystem& files, bool resuming,
-                 std::vector<Message>& warnings) {
-  const char separator = directory.empty() ? '/' : directory.back();
-  const std::string folder = directory + journal.folder;
-  const auto staged = [&](const Journal::Entry& entry) { return folder + separator + entry.name; };
-  const auto stillStaged = [&](const Journal::Entry& entry) {
-    return !resuming || files.Kind(staged(entry)) != EntryKind::kNothing;
+int CarryForward(const std::string& directory, const Journal& journal, FileSystem& files, Folder* staging,
+                 bool resuming, std::vector<Message>& warnings, std::vector<std::string>* left) {
+  const auto leave = [&](const Journal::Entry& entry) {
+    if (left != nullptr) left->push_back(entry.name);
+  };
+  // Every step of a resumed journal is taken on the files it was written for, or not at all.
+  const auto take = [&](const Journal::Entry& entry, const std::function<void()>& step) {
+    if (!resuming) return step();
+    try {
+      step();
+    } catch (const WriteError&) {
+      leave(entry);
+    }
   };
 
   int placed = 0;
   for (const Journal::Entry& entry : journal.entries) {
-    if (entry.step == Journal::Step::kRemove || !stillStaged(entry)) continue;
+    if (entry.step == Journal::Step::kRemove) continue;
     const std::string target = directory + entry.name;
-    if (entry.step == Journal::Step::kWriteOver) {
-      const std::optional<std::string> bytes = files.Read(staged(entry));
-      if (!bytes) throw WriteError(target, Message(IDS_NOT_READ_BACK));
-      std::unique_ptr<OutputFile> file = files.OpenToWriteOver(target);
-      file->Write(*bytes);
-      file->Sync();
-      file->Close();
-      files.Remove(staged(entry));
-    } else {
-      files.Replace(staged(entry), target);
+    if (resuming) {
+      const EntryStatus staged = staging != nullptr ? staging->Status(entry.name) : EntryStatus{};
+      if (staged.kind == EntryKind::kNothing) continue;  // put in place by the run before
+      const EntryStatus now = files.Status(target);
+      // A file written over in place stays the same file while its bytes change.
+      const bool oldStill = entry.step == Journal::Step::kInstall ? now.kind == EntryKind::kNothing
+                            : entry.step == Journal::Step::kWriteOver
+                                ? entry.old.SameFile(now.identity)
+                                : now.kind == EntryKind::kNothing || entry.old.Matches(now.identity);
+      if (staged.kind != EntryKind::kFile || !entry.staged.Matches(staged.identity) || !oldStill ||
+          (now.kind != EntryKind::kNothing && !now.replaceable)) {
+        leave(entry);
+        continue;
+      }
     }
-    ++placed;
+    bool done = false;
+    take(entry, [&] {
+      if (entry.step == Journal::Step::kWriteOver) {
+        const std::optional<std::string> bytes = staging->Read(entry.name, staging->Status(entry.name).size);
+        if (!bytes) throw WriteError(target, Message(IDS_NOT_READ_BACK));
+        std::unique_ptr<OutputFile> file = files.OpenToWriteOver(target);
+        file->Write(*bytes);
+        file->Sync();
+        file->Close();
+        staging->Remove(entry.name);
+      } else {
+        staging->MoveOut(entry.name, target);
+      }
+      done = true;
+    });
+    if (done) ++placed;
   }
   // The new project is whole on the disk before anything of the old one goes.
   files.SyncDirectory(directory);
@@ -74,23 +173,19 @@ int CarryForward(const std::string& directory, const Journal& journal, FileSyste
     if (entry.step != Journal::Step::kRemove) continue;
     const std::string target = directory + entry.name;
     try {
-      if (!resuming || files.Kind(target) != EntryKind::kNothing) files.Remove(target);
+      if (resuming) {
+        const EntryStatus now = files.Status(target);
+        if (now.kind == EntryKind::kNothing) continue;
+        if (!entry.old.Matches(now.identity)) {
+          leave(entry);
+          continue;
+        }
+      }
+      files.Remove(target);
     } catch (const WriteError& e) {
       warnings.push_back(Message(IDS_OLD_FILE_NOT_REMOVED, {e.Path(), e.Reason()}));
     }
   }
-  try {
-    // Every staged file has left it, unless an earlier run was stopped with more there.
-    if (resuming) {
-      RemoveStagingFolder(directory, folder, separator, files);
-    } else {
-      files.RemoveEmptyDirectory(folder);
-    }
-  } catch (const WriteError& e) {
-    warnings.push_back(Message(IDS_STAGING_NOT_REMOVED, {folder, e.Reason(), e.Path()}));
-  }
-  files.Remove(directory + std::string(kJournalName));
-  files.SyncDirectory(directory);
   return placed;
 }
 
@@ -112,35 +207,107 @@ std::unique_ptr<DirectoryLock> LockOutputDirectory(const std::string& directory,
 
 Recovery RecoverDirectory(const std::string& directory, FileSystem& files) {
   Recovery recovery;
-  const char separator = directory.empty() ? '/' : directory.back();
   const std::string journalPath = directory + std::string(kJournalName);
-  if (files.Kind(journalPath) != EntryKind::kNothing) {
-    const std::optional<std::string> text = files.Read(journalPath);
-    if (!text) throw WriteError(journalPath, Message(IDS_JOURNAL_UNREADABLE));
-    std::optional<Journal> journal = Journal::Parse(*text);
-    bool plain = journal && IsPlainName(journal->folder) && journal->folder.starts_with(kStagingPrefix);
-    for (const Journal::Entry& entry : journal ? journal->entries : std::vector<Journal::Entry>{})
-      plain = plain && IsPlainName(entry.name);
-    if (plain) {
-      recovery.outcome = Recovery::Outcome::kCarriedForward;
-      try {
-        recovery.filesPutInPlace = CarryForward(directory, *journal, files, true, recovery.warnings);
-      } catch (const WriteError& e) {
-        throw WriteError(e.Path(), Message(IDS_FINISHED_BY_NEXT_TRY, {e.Reason()}));
+  const std::vector<std::string> listed = files.List(directory);
+  std::vector<std::string> stagingFolders;
+  std::size_t entries = listed.size();
+  for (const std::string& name : listed) {
+    if (name.starts_with(kStagingPrefix)) {
+      stagingFolders.push_back(name);
+      Message why;
+      if (std::unique_ptr<Folder> folder = files.OpenFolder(directory + name, why))
+        entries += folder->List().size();
+    } else if (name.starts_with(kReplacingPrefix)) {
+      // What an older version left beside a file it was replacing: never the file itself.
+      if (files.Status(directory + name).kind == EntryKind::kFile && files.Status(directory + name).ours) {
+        files.Remove(directory + name);
+        recovery.outcome = Recovery::Outcome::kUndone;
       }
-      return recovery;
     }
-    // Cut short: the run stopped before its commit point, and nothing outside its staging folder changed.
-    recovery.outcome = Recovery::Outcome::kUndone;
   }
-  bool removed = false;
-  for (const std::string& name : files.List(directory)) {
-    if (!name.starts_with(kStagingPrefix) || files.Kind(directory + name) != EntryKind::kOther) continue;
-    RemoveStagingFolder(directory, directory + name, separator, files);
-    removed = true;
+
+  std::optional<std::string> liveFolder;  // the staging folder of a journal being carried forward
+  const EntryStatus journalStatus = files.Status(journalPath);
+  if (journalStatus.kind != EntryKind::kNothing) {
+    if (!journalStatus.ours && journalStatus.kind == EntryKind::kFile) {
+      // Another user's run stopped here: its journal is theirs to finish, never ours.
+      throw WriteError(journalPath, Message(IDS_ANOTHER_USERS_JOURNAL, {directory}));
+    }
+    const std::size_t limit = std::max(kLeastJournalBytes, Journal::MaxBytes(entries));
+    std::optional<Message> why = NotOwn(journalStatus, false);
+    std::optional<std::string> text;
+    if (!why && journalStatus.size > limit) why = Message(IDS_JOURNAL_TOO_LARGE);
+    if (!why) {
+      text = files.Read(journalPath, limit, true);
+      if (!text) why = Message(IDS_JOURNAL_UNREADABLE);
+    }
+    std::optional<Journal> journal;
+    if (!why) {
+      switch (Journal::Read(*text)) {
+        case Journal::Reading::kWhole:
+          journal = Journal::Parse(*text);
+          why = NotCarried(*journal);
+          break;
+        case Journal::Reading::kCutShort:
+          // The run stopped before its commit point: nothing outside its staging folder changed.
+          files.Remove(journalPath);
+          recovery.outcome = Recovery::Outcome::kUndone;
+          break;
+        case Journal::Reading::kOlder:
+          why = Message(IDS_JOURNAL_OF_OLDER_VERSION);
+          break;
+        case Journal::Reading::kNotOne:
+          why = Message(IDS_NOT_A_JOURNAL);
+          break;
+      }
+    }
+    if (why) {
+      const std::string aside = SetAside(directory, files, *why);
+      recovery.outcome = Recovery::Outcome::kSetAside;
+      recovery.warnings.push_back(Message(IDS_JOURNAL_SET_ASIDE, {journalPath, *why, aside}));
+    } else if (journal) {
+      // A journal of ours: its staging folder must be ours too, or nothing staged is taken from it.
+      const std::string folderPath = directory + journal->folder;
+      Message folderWhy;
+      std::unique_ptr<Folder> staging = files.OpenFolder(folderPath, folderWhy);
+      const bool folderThere = files.Kind(folderPath) != EntryKind::kNothing;
+      std::vector<std::string> left;
+      if (folderThere && !staging) {
+        for (const Journal::Entry& entry : journal->entries) left.push_back(entry.name);
+      } else {
+        recovery.filesPutInPlace =
+            CarryForward(directory, *journal, files, staging.get(), true, recovery.warnings, &left);
+        liveFolder = journal->folder;
+      }
+      staging.reset();
+      if (left.empty()) {
+        files.Remove(journalPath);
+        recovery.outcome = Recovery::Outcome::kCarriedForward;
+      } else {
+        std::vector<Message> names;
+        for (const std::string& name : left) names.push_back(Message(name));
+        const Message what =
+            Message(IDS_FILES_LEFT, {CountOf(left.size(), IDS_ONE_FILE, IDS_FILES), SeriesOf(names)});
+        recovery.outcome = Recovery::Outcome::kSetAside;
+        try {
+          const std::string aside = SetAside(directory, files, what);
+          recovery.warnings.push_back(Message(IDS_JOURNAL_NOT_FINISHED, {directory, what, aside}));
+        } catch (const WriteError& e) {
+          // Files were put in place already: the run goes on and says what is left.
+          recovery.warnings.push_back(e.Said());
+        }
+      }
+    }
   }
-  if (recovery.outcome == Recovery::Outcome::kUndone) files.Remove(journalPath);
-  if (removed) recovery.outcome = Recovery::Outcome::kUndone;
+
+  // What is left of staging folders (the carried-forward one, emptied of what it put in place, included).
+  for (const std::string& name : stagingFolders) {
+    const std::size_t before = recovery.warnings.size();
+    RemoveStagingFolder(directory, name, files, recovery.warnings);
+    if (recovery.outcome == Recovery::Outcome::kNothingToDo && recovery.warnings.size() == before &&
+        liveFolder != name)
+      recovery.outcome = Recovery::Outcome::kUndone;
+  }
   if (recovery.outcome != Recovery::Outcome::kNothingToDo) files.SyncDirectory(directory);
   return recovery;
 }

@@ -1,9 +1,6 @@
 #include "files/StagingFolder.h"
 
-#include <atomic>
-#include <chrono>
-
-#include "files/Journal.h"
+#include "files/OwnNames.h"
 #include "files/Recovery.h"
 #include "files/StopRequest.h"
 #include "files/WriteError.h"
@@ -15,27 +12,41 @@ namespace {
 
 constexpr int kFolderAttempts = 100;
 
-// A folder name no run of this process has used, and most likely no other run: a folder left by
-// another run is never entered, since the folder is made exclusively.
-std::string FolderName(int attempt) {
-  static std::atomic<unsigned> runs{0};
-  const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
-  return std::string(kStagingPrefix) +
-         std::to_string(static_cast<unsigned long long>(ticks) % 1'000'000'000'000ULL) + "-" +
-         std::to_string(runs++) + "-" + std::to_string(attempt);
+std::string WithoutSeparator(const std::string& directory) {
+  return directory.size() > 1 ? directory.substr(0, directory.size() - 1) : directory;
 }
 
 }  // namespace
 
-StagingFolder::StagingFolder(std::string directory, FileSystem& files)
-    : directory_(std::move(directory)),
-      files_(files),
-      separator_(directory_.empty() ? '/' : directory_.back()) {
-  for (int attempt = 0; folder_.empty(); ++attempt) {
-    const std::string name = FolderName(attempt);
+StagingFolder::StagingFolder(std::string directory, FileSystem& files, Existing existing)
+    : directory_(std::move(directory)), files_(files), existing_(std::move(existing)) {
+  // Where others may add entries, a name that was free when the directory was read is looked at again
+  // before a staged file is given it.
+  try {
+    const EntryStatus here = files_.Status(WithoutSeparator(directory_));
+    othersMayAdd_ = !here.ours || (here.mode & 0022) != 0;
+  } catch (const WriteError& e) {
+    throw WriteError(directory_, e.Reason());
+  }
+  for (int attempt = 0; !folder_; ++attempt) {
+    // A folder left by another run is never entered, since the folder is made exclusively.
+    const std::string name = UniqueName(kStagingPrefix, attempt);
     if (files_.MakeHiddenDirectory(directory_ + name)) {
+      Message why;
+      try {
+        folder_ = files_.OpenFolder(directory_ + name, why);
+      } catch (const WriteError&) {
+        try {
+          files_.RemoveEmptyDirectory(directory_ + name);
+        } catch (const WriteError&) {
+          // The next run removes it.
+        }
+        throw;
+      }
+      // Replaced between its making and its opening: left to whoever did that.
+      if (!folder_) throw WriteError(directory_ + name, why);
       folderName_ = name;
-      folder_ = directory_ + name;
+      folderPath_ = directory_ + name;
     } else if (attempt + 1 == kFolderAttempts) {
       throw WriteError(directory_ + name, Message(IDS_FOLDER_OF_THAT_NAME));
     }
@@ -48,9 +59,45 @@ StagingFolder::~StagingFolder() {
 }
 
 std::unique_ptr<OutputFile> StagingFolder::Create(const std::string& name) {
+  return CreateEntry(files_.FileName(name), name);
+}
+
+std::unique_ptr<OutputFile> StagingFolder::CreateEntry(const std::string& entry, const std::string& name) {
   StopIfRequested();
-  Staged file{files_.FileName(name), name};
-  std::unique_ptr<OutputFile> created = files_.CreateNew(StagedPath(file));
+  Staged file{entry, Journal::Step::kInstall, std::nullopt};
+  const std::optional<std::string> old = existing_(name);
+  const std::string target = TargetPath(entry);
+  // Every target is known to be replaceable before the commit point, so that the commit can be carried
+  // out whole.
+  if (old || othersMayAdd_) {
+    const EntryStatus status = files_.Status(target);
+    if (status.kind != EntryKind::kNothing && !old)
+      throw WriteError(target, Message(IDS_ANOTHER_PROJECTS_FILE));
+    if (status.kind != EntryKind::kNothing && !status.replaceable)
+      throw WriteError(target, Message(IDS_ANOTHER_USERS_FILE));
+    switch (status.kind) {
+      case EntryKind::kNothing:
+        // The old file's name differs in letter case, and this system tells them apart: the old one goes
+        // once the new one is in place, as it would on Windows.
+        if (old && *old != entry) caseRemovals_.push_back(*old);
+        break;
+      case EntryKind::kFile:
+      case EntryKind::kLink:
+        file.step = Journal::Step::kReplace;
+        file.old = status;
+        break;
+      case EntryKind::kHeldFile:
+        file.step = Journal::Step::kWriteOver;
+        file.old = status;
+        break;
+      case EntryKind::kReadOnlyFile:
+        throw WriteError(target, Message(IDS_FILE_READ_ONLY));
+      case EntryKind::kOther:
+        throw WriteError(target, Message(IDS_DIRECTORY_IN_PLACE));
+    }
+  }
+  const EntryStatus* bornLike = file.old && file.old->kind == EntryKind::kFile ? &*file.old : nullptr;
+  std::unique_ptr<OutputFile> created = folder_->CreateNew(entry, bornLike);
   if (!created) throw NameTaken(name);
   staged_.push_back(std::move(file));
   return created;
@@ -58,66 +105,66 @@ std::unique_ptr<OutputFile> StagingFolder::Create(const std::string& name) {
 
 void StagingFolder::Discard(std::size_t mark) {
   while (staged_.size() > mark) {
-    files_.Remove(StagedPath(staged_.back()));
+    folder_->Remove(staged_.back().name);
     staged_.pop_back();
   }
 }
 
-void StagingFolder::Commit(const std::function<std::optional<std::string>(const std::string&)>& existing,
-                           const std::vector<std::string>& removed, std::vector<Message>& warnings) {
+void StagingFolder::Commit(const std::vector<std::string>& removed, std::vector<Message>& warnings) {
   Journal journal;
   journal.folder = folderName_;
-  std::vector<std::string> removals;
   for (const Staged& file : staged_) {
-    const std::optional<std::string> old = existing(file.text);
-    // A name the directory did not hold under the lock needs no look: no other run writes here now.
-    Journal::Step step = Journal::Step::kInstall;
-    if (old) {
-      switch (files_.Kind(TargetPath(file))) {
-        case EntryKind::kNothing:
-          // The old file's name differs in letter case, and this system tells them apart: the old one goes
-          // once the new one is in place, as it would on Windows.
-          if (*old != file.name) removals.push_back(*old);
-          break;
-        case EntryKind::kFile:
-          step = Journal::Step::kReplace;
-          files_.CopyOwnerAndMode(TargetPath(file), StagedPath(file));
-          break;
-        case EntryKind::kLink:
-          step = Journal::Step::kReplace;
-          break;
-        case EntryKind::kHeldFile:
-          step = Journal::Step::kWriteOver;
-          break;
-        case EntryKind::kReadOnlyFile:
-          throw WriteError(TargetPath(file), Message(IDS_FILE_READ_ONLY));
-        case EntryKind::kOther:
-          throw WriteError(TargetPath(file), Message(IDS_DIRECTORY_IN_PLACE));
-      }
-    }
-    journal.entries.push_back({step, file.name});
+    Journal::Entry entry{file.step, file.name};
+    if (file.old) entry.old = file.old->identity;
+    journal.entries.push_back(std::move(entry));
   }
+  std::vector<std::string> removals = caseRemovals_;
   removals.insert(removals.end(), removed.begin(), removed.end());
-  for (std::string& name : removals) journal.entries.push_back({Journal::Step::kRemove, std::move(name)});
+  for (const std::string& name : removals) {
+    const EntryStatus old = files_.Status(TargetPath(name));
+    if (old.kind == EntryKind::kNothing) continue;
+    if (!old.replaceable || old.kind == EntryKind::kOther) {
+      warnings.push_back(
+          Message(IDS_OLD_FILE_NOT_REMOVED, {TargetPath(name), Message(IDS_ANOTHER_USERS_FILE)}));
+      continue;
+    }
+    journal.entries.push_back({Journal::Step::kRemove, name, {}, old.identity});
+  }
 
   // The last moment to stop with nothing changed.
   StopIfRequested();
-  files_.SyncFolder(folder_);
-  const std::string journalPath = directory_ + std::string(kJournalName);
-  std::unique_ptr<OutputFile> out = files_.CreateNew(journalPath, true);
-  if (!out) throw WriteError(journalPath, Message(IDS_ANOTHER_JOURNAL));
-  journalWritten_ = true;
-  out->Write(journal.Text());
-  out->Sync();
-  out->Close();
-  files_.SyncDirectory(directory_);
+  folder_->Sync();
+  // Each staged file is bound to the journal by what it is now, whole on the disk.
+  for (Journal::Entry& entry : journal.entries) {
+    if (entry.step != Journal::Step::kRemove) entry.staged = folder_->Status(entry.name).identity;
+  }
+
+  const bool one = journal.entries.size() == 1 && journal.entries.front().step != Journal::Step::kWriteOver;
+  if (!one) {
+    const std::string journalPath = directory_ + std::string(kJournalName);
+    std::unique_ptr<OutputFile> out = files_.CreateNew(journalPath, true);
+    if (!out) throw WriteError(journalPath, Message(IDS_ANOTHER_JOURNAL));
+    journalWritten_ = true;
+    out->Write(journal.Text());
+    out->Sync();
+    out->Close();
+    files_.SyncDirectory(directory_);
+  }
   committed_ = true;
 
-  CarryForward(directory_, journal, files_, false, warnings);
+  CarryForward(directory_, journal, files_, folder_.get(), false, warnings);
+  folder_.reset();
+  try {
+    files_.RemoveEmptyDirectory(folderPath_);
+  } catch (const WriteError& e) {
+    warnings.push_back(Message(IDS_STAGING_NOT_REMOVED, {folderPath_, e.Reason(), e.Path()}));
+  }
+  if (!one) files_.Remove(directory_ + std::string(kJournalName));
+  files_.SyncDirectory(directory_);
 }
 
 bool StagingFolder::Abandon(Message& problem) noexcept {
-  if (committed_ || abandoned_ || folder_.empty()) return true;
+  if (committed_ || abandoned_ || !folder_) return true;
   abandoned_ = true;
   try {
     // A journal that may be whole goes first: while it is there the staged files must stay, as the
@@ -127,8 +174,9 @@ bool StagingFolder::Abandon(Message& problem) noexcept {
       if (files_.Kind(journalPath) != EntryKind::kNothing) files_.Remove(journalPath);
       files_.SyncDirectory(directory_);
     }
-    for (auto file = staged_.rbegin(); file != staged_.rend(); ++file) files_.Remove(StagedPath(*file));
-    files_.RemoveEmptyDirectory(folder_);
+    for (auto file = staged_.rbegin(); file != staged_.rend(); ++file) folder_->Remove(file->name);
+    folder_.reset();
+    files_.RemoveEmptyDirectory(folderPath_);
     return true;
   } catch (const WriteError& e) {
     problem = e.Said();
@@ -139,8 +187,8 @@ bool StagingFolder::Abandon(Message& problem) noexcept {
 }
 
 std::string StagingFolder::FinalPath(const std::string& path) const {
-  const std::string inside = folder_ + separator_;
-  if (folder_.empty() || !path.starts_with(inside)) return path;
+  const std::string inside = folderPath_ + (directory_.empty() ? '/' : directory_.back());
+  if (folderPath_.empty() || !path.starts_with(inside)) return path;
   return directory_ + path.substr(inside.size());
 }
 

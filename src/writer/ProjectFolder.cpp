@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "files/OwnNames.h"
+#include "files/WriteError.h"
 #include "texts/TextIds.h"
 #include "writer/ProjectLayout.h"
 #include "writer/ProjectName.h"
@@ -13,10 +15,8 @@ namespace kwc2hx {
 namespace {
 
 // The run's own entries: staging folders, the journal, the lock file.
-constexpr std::string_view kOwnPrefix = ".kwc2hx-";
-
 bool IsOwnEntry(std::string_view name) {
-  return FoldWindowsCase(name.substr(0, kOwnPrefix.size())) == kOwnPrefix;
+  return IsOwnName(name);
 }
 
 // Project files are told by the platform's name, which may have no Windows-1252 text: the extension is
@@ -37,13 +37,25 @@ struct PartFile {
   bool givenToOthers = false;             // its polygon files are in the others' set already
 };
 
-// Reads the part file `entry` in `directory`.
-PartFile ReadPartFile(const std::string& directory, const std::string& entry, FileSystem& files) {
+// True when the file at `path` holds more than `limit` bytes; false also when it cannot be looked at.
+bool LargerThan(const std::string& path, std::uint64_t limit, FileSystem& files) {
+  try {
+    return files.Status(path).size > limit;
+  } catch (const WriteError&) {
+    return false;
+  }
+}
+
+// Reads the part file `entry` in `directory`, which holds `entries` entries.
+PartFile ReadPartFile(const std::string& directory, const std::string& entry, std::size_t entries,
+                      FileSystem& files) {
   PartFile part;
   part.entry = entry;
-  const std::optional<std::string> bytes = files.Read(directory + entry);
+  const std::uint64_t limit = ProjectLayout::MaxPartFileBytes(entries);
+  const std::optional<std::string> bytes = files.Read(directory + entry, limit);
   if (!bytes) {
-    part.problem = Message(IDS_CANNOT_BE_READ);
+    part.problem =
+        Message(LargerThan(directory + entry, limit, files) ? IDS_PART_FILE_TOO_LARGE : IDS_CANNOT_BE_READ);
     return part;
   }
   ProjectLayout::PartFilePolygons read = ProjectLayout::ReadPartFile(*bytes);
@@ -87,7 +99,7 @@ ProjectFolder ProjectFolder::Read(const std::string& directory, const std::strin
     const auto entry = folder.entries_.find(folded);
     PartFile part = entry == folder.entries_.end() || IsOwnEntry(folded)
                         ? PartFile{}
-                        : ReadPartFile(directory, entry->second, files);
+                        : ReadPartFile(directory, entry->second, listed.size(), files);
     return partFiles.emplace(folded, std::move(part)).first->second;
   };
 
@@ -96,10 +108,15 @@ ProjectFolder ProjectFolder::Read(const std::string& directory, const std::strin
     const bool replaced = ownEntries.contains(entry);
     std::optional<Message> problem;
     std::vector<std::string> stems;
-    if (const std::optional<std::string> bytes = files.Read(directory + entry)) {
+    if (const std::optional<std::string> bytes =
+            files.Read(directory + entry, ProjectLayout::kMaxProjectFileBytes)) {
       ProjectLayout::ProjectFileParts read = ProjectLayout::ReadProjectFile(*bytes, files);
       stems = std::move(read.stems);
       problem = std::move(read.problem);
+    } else if (LargerThan(directory + entry, ProjectLayout::kMaxProjectFileBytes, files)) {
+      // Not read at all: time and memory follow what a directory of projects can hold.
+      problem = Message(IDS_PROJECT_FILE_TOO_LARGE);
+      folder.warnings_.push_back(Message(IDS_NOT_READ_TOO_LARGE, {directory + entry}));
     } else {
       problem = Message(IDS_IT_CANNOT_BE_READ);
     }

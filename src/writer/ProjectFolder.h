@@ -50,6 +50,9 @@ class ProjectFolder {
   // its platform name and why, as in "Other.hxa (it names 9 parts and holds 3)". Empty when every
   // project in the directory is known with all its files.
   const std::vector<Message>& Unread() const { return unread_; }
+  // What the user must hear of the directory whatever the run does: files at a project's name that are
+  // too large to be one, and were not read.
+  const std::vector<Message>& Warnings() const { return warnings_; }
 
  private:
   std::map<std::string, std::string> entries_;  // the folded Windows-1252 name -> the platform's name
@@ -58,6 +61,7 @@ class ProjectFolder {
   std::vector<ReplacedProject> replacedProjects_;
   std::vector<std::string> kept_;  // folded names of part and polygon files not the replaced project's alone
   std::vector<Message> unread_;
+  std::vector<Message> warnings_;
 };
 
 }  // namespace kwc2hx

@@ -5,6 +5,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "files/OwnNames.h"
 #include "texts/TextIds.h"
 #include "writer/LineFormat.h"
 #include "writer/PartNames.h"
@@ -346,6 +347,13 @@ ProjectLayout::PartFilePolygons ProjectLayout::ReadPartFile(std::string_view byt
                            {CountOf(*count, IDS_ONE_POLYGON, IDS_POLYGONS), std::to_string(held)});
   }
   return part;
+}
+
+std::uint64_t ProjectLayout::MaxPartFileBytes(std::size_t entries) {
+  // The header's two lines, then per polygon a stem line of at most a name and its quotes and commas, and
+  // eight lines of `"",0`.
+  constexpr std::uint64_t kPerPolygon = kMaxNameBytes + 12 + 8 * 6;
+  return 4096 + (static_cast<std::uint64_t>(entries) + 1) * kPerPolygon;
 }
 
 }  // namespace kwc2hx

@@ -75,6 +75,14 @@ class ProjectLayout {
   };
   static PartFilePolygons ReadPartFile(std::string_view bytes);
 
+  // The most bytes a project file can have: 30 part entries of about 1.6 KB at most and 2 KB of fixed
+  // lines take less than 60 KB; the rest leaves the path and the aircraft name of its first two lines
+  // room of any length a user types. A file beyond it is not a project file of ours.
+  static constexpr std::uint64_t kMaxProjectFileBytes = std::uint64_t{4} << 20;
+  // The most bytes the part file of a directory of `entries` entries can have: nine lines for each of its
+  // polygon files, which are among them, each stem no longer than a file's name.
+  static std::uint64_t MaxPartFileBytes(std::size_t entries);
+
  private:
   // A project file names its part count on line 52 and each part's stem on the first of its ten lines.
   static constexpr std::size_t kPartCountLine = 52;

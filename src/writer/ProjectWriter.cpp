@@ -6,8 +6,7 @@
 #include <span>
 
 #include "exchange/Windows1252.h"
-#include "files/Journal.h"
-#include "files/Recovery.h"
+#include "files/OutputTransaction.h"
 #include "files/StagingFolder.h"
 #include "files/StopRequest.h"
 #include "files/WriteError.h"
@@ -147,18 +146,6 @@ std::vector<std::string> StaleFiles(const ProjectFolder& folder, const std::set<
   return stale;
 }
 
-// What the user hears of an interrupted run that this one finished or undid first.
-void TellOfRecovery(const std::string& directory, const Recovery& recovery, std::vector<Message>& warnings) {
-  if (recovery.outcome == Recovery::Outcome::kCarriedForward) {
-    warnings.push_back(
-        Message(recovery.filesPutInPlace == 1 ? IDS_RECOVERY_FINISHED_ONE : IDS_RECOVERY_FINISHED,
-                {directory, std::to_string(recovery.filesPutInPlace)}));
-  } else if (recovery.outcome == Recovery::Outcome::kUndone) {
-    warnings.push_back(Message(IDS_RECOVERY_UNDONE, {directory}));
-  }
-  warnings.insert(warnings.end(), recovery.warnings.begin(), recovery.warnings.end());
-}
-
 }  // namespace
 
 // The steps of one run, from the lock to the project in place; the plan's stems are settled once the
@@ -168,77 +155,54 @@ WriteSummary WriteProject(const OutputSettings& settings, ProjectPlan& plan, Fil
                           const std::vector<FileBeside>& beside) {
   ProgressScope progressScope(progress);
   const std::string& directory = settings.outputDirectory;
-  const auto unchanged = [&](const WriteError& e) {
-    return WriteError(e.Path(), Message(IDS_NOTHING_CHANGED, {e.Reason(), directory}));
-  };
 
   // One run at a time in a directory: from before its first look until its project is in place.
-  std::unique_ptr<DirectoryLock> lock;
-  try {
-    lock = LockOutputDirectory(
-        directory, files, [&](const Message& text) { progress.Notice(text); }, [&] { progress.Waiting(); });
-  } catch (const WriteError& e) {
-    throw unchanged(e);
-  }
-
-  std::vector<Message> given;
-  try {
-    TellOfRecovery(directory, RecoverDirectory(directory, files), given);
-  } catch (const WriteError& e) {
-    throw unchanged(e);
-  }
+  OutputTransaction transaction(
+      directory, files, [&](const Message& text) { progress.Notice(text); }, [&] { progress.Waiting(); });
+  std::vector<Message> given = transaction.RecoveryNotes();
   // A plan of all parts owns the series of projects of its name; a plan of one project only its own.
   const std::size_t projects = plan.ProjectCount();
   ProjectFolder folder;
   try {
     folder = ProjectFolder::Read(directory, settings.projectName, files, plan.KeepsAllParts() ? projects : 0);
   } catch (const WriteError& e) {
-    throw unchanged(e);
+    throw transaction.Unchanged(e);
   }
   plan.SettleStems(folder.StemsInUse());
+  const std::vector<Message> unreadable = folder.Warnings();
+  given.insert(given.end(), unreadable.begin(), unreadable.end());
 
   WriteSummary summary;
   summary.projectPath = directory + files.FileName(ProjectFileOf(settings, 0));
   for (std::size_t k = 1; k < projects; ++k)
     summary.furtherProjectPaths.push_back(directory + files.FileName(ProjectFileOf(settings, k)));
-  std::optional<StagingFolder> staging;
+  // A file the directory holds may be replaced when it is the project's own: its project file, the
+  // files beside it, and the files only the replaced project references.
+  std::set<std::string> own;
+  for (std::size_t k = 0; k < projects; ++k) own.insert(FoldWindowsCase(ProjectFileOf(settings, k)));
+  for (const FileBeside& file : beside) own.insert(FoldWindowsCase(file.name));
+  for (const std::string& name : folder.ReplacedFiles()) {
+    if (!folder.UsedByOthers(name)) own.insert(FoldWindowsCase(name));
+  }
   std::set<std::string> written;
   try {
-    staging.emplace(directory, files);
-    StageProjects(settings, plan, *staging, progress, summary, written);
+    StagingFolder& staging = transaction.Stage([&](const std::string& name) -> std::optional<std::string> {
+      const std::optional<std::string> entry = folder.EntryNamed(name);
+      if (entry && !own.contains(FoldWindowsCase(name)))
+        throw WriteError(directory + *entry, Message(IDS_ANOTHER_PROJECTS_FILE));
+      return entry;
+    });
+    StageProjects(settings, plan, staging, progress, summary, written);
     for (const FileBeside& file : beside) {
-      file.write(*staging, file.name);
+      file.write(staging, file.name);
       summary.filesWritten += 1;
       written.insert(FoldWindowsCase(file.name));
     }
-    // A file the directory holds may be replaced when it is the project's own: its project file, the
-    // files beside it, and the files only the replaced project references.
-    std::set<std::string> own;
-    for (std::size_t k = 0; k < projects; ++k) own.insert(FoldWindowsCase(ProjectFileOf(settings, k)));
-    for (const FileBeside& file : beside) own.insert(FoldWindowsCase(file.name));
-    for (const std::string& name : folder.ReplacedFiles()) {
-      if (!folder.UsedByOthers(name)) own.insert(FoldWindowsCase(name));
-    }
-    const std::vector<std::string> stale = StaleFiles(folder, written, projects, given);
-    staging->Commit(
-        [&](const std::string& name) -> std::optional<std::string> {
-          const std::optional<std::string> entry = folder.EntryNamed(name);
-          if (entry && !own.contains(FoldWindowsCase(name)))
-            throw WriteError(directory + *entry, Message(IDS_ANOTHER_PROJECTS_FILE));
-          return entry;
-        },
-        stale, given);
+    transaction.Commit(StaleFiles(folder, written, projects, given), given);
   } catch (const WriteError& e) {
-    const std::string path = staging ? staging->FinalPath(e.Path()) : e.Path();
-    if (staging && staging->Committed()) {
-      throw WriteError(path, Message(IDS_NEXT_FINISHES, {e.Reason(), directory}));
-    }
-    Message problem;
-    if (!staging || staging->Abandon(problem)) throw unchanged(WriteError(path, e.Reason()));
-    throw WriteError(path, Message(IDS_NEXT_REMOVES, {e.Reason(), directory, problem}));
+    throw transaction.Failed(e);
   } catch (...) {
-    Message problem;
-    if (staging) staging->Abandon(problem);
+    transaction.Abandon();
     throw;
   }
 

@@ -20,6 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::uint64_t kAnySize = std::uint64_t{1} << 40;
+
 // One file system under test: where its directory is, and how to put there something that is neither a
 // file nor nothing (the real one: a FIFO; the double: a directory).
 struct Subject {
@@ -78,14 +80,14 @@ TEST_P(FileSystemContract, CreateNewIsExclusiveAndItsBytesReadBack) {
   file->Write("two\r\n");
   file->Close();
   EXPECT_EQ(Files().CreateNew(At("a.hxp")), nullptr) << "a second exclusive create of one name";
-  EXPECT_EQ(Files().Read(At("a.hxp")), "one\r\ntwo\r\n");
+  EXPECT_EQ(Files().Read(At("a.hxp"), kAnySize), "one\r\ntwo\r\n");
   EXPECT_EQ(Files().Kind(At("a.hxp")), EntryKind::kFile);
 }
 
 TEST_P(FileSystemContract, CreateEmptiesAnExistingFile) {
   WriteFile("p.hxa", "a longer old text");
   WriteFile("p.hxa", "new");
-  EXPECT_EQ(Files().Read(At("p.hxa")), "new");
+  EXPECT_EQ(Files().Read(At("p.hxa"), kAnySize), "new");
 }
 
 TEST_P(FileSystemContract, ReplaceMovesOverAFileAndIntoAFreeName) {
@@ -93,10 +95,10 @@ TEST_P(FileSystemContract, ReplaceMovesOverAFileAndIntoAFreeName) {
   WriteFile("target", "old");
   Files().Replace(At("staged"), At("target"));
   EXPECT_EQ(Files().Kind(At("staged")), EntryKind::kNothing);
-  EXPECT_EQ(Files().Read(At("target")), "new");
+  EXPECT_EQ(Files().Read(At("target"), kAnySize), "new");
 
   Files().Replace(At("target"), At("free"));
-  EXPECT_EQ(Files().Read(At("free")), "new");
+  EXPECT_EQ(Files().Read(At("free"), kAnySize), "new");
   EXPECT_EQ(Files().Kind(At("target")), EntryKind::kNothing);
   EXPECT_THROW(Files().Replace(At("gone"), At("free")), WriteError);
 }
@@ -104,11 +106,11 @@ TEST_P(FileSystemContract, ReplaceMovesOverAFileAndIntoAFreeName) {
 TEST_P(FileSystemContract, SomethingThatIsNoFileIsRefused) {
   subject_.makeOther(At("odd"));
   EXPECT_EQ(Files().Kind(At("odd")), EntryKind::kOther);
-  EXPECT_EQ(Files().Read(At("odd")), std::nullopt);
+  EXPECT_EQ(Files().Read(At("odd"), kAnySize), std::nullopt);
   EXPECT_THROW(Files().OpenToWriteOver(At("odd")), WriteError);
   EXPECT_THROW(Files().OpenToWriteOver(At("missing")), WriteError);
   EXPECT_EQ(Files().Kind(At("missing")), EntryKind::kNothing);
-  EXPECT_EQ(Files().Read(At("missing")), std::nullopt);
+  EXPECT_EQ(Files().Read(At("missing"), kAnySize), std::nullopt);
 }
 
 TEST_P(FileSystemContract, WritingOverKeepsTheFileAndEmptiesItFirst) {
@@ -116,7 +118,7 @@ TEST_P(FileSystemContract, WritingOverKeepsTheFileAndEmptiesItFirst) {
   std::unique_ptr<OutputFile> file = Files().OpenToWriteOver(At("held.hxa"));
   file->Write("new");
   file->Close();
-  EXPECT_EQ(Files().Read(At("held.hxa")), "new");
+  EXPECT_EQ(Files().Read(At("held.hxa"), kAnySize), "new");
 }
 
 TEST_P(FileSystemContract, ListingNamesFilesAndFoldersDirectlyInside) {

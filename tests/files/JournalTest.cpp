@@ -8,11 +8,13 @@ namespace {
 Journal Sample() {
   Journal journal;
   journal.folder = ".kwc2hx-staging-1-0-0";
+  const FileIdentity staged{FileIdentity::System::kPosix, 2049, 131, 4096, 1766998503123456789};
+  const FileIdentity old{FileIdentity::System::kWindows, 3735928559, 281474976710661};
   journal.entries = {
-      {Journal::Step::kInstall, "Flügel.hxc"},
-      {Journal::Step::kReplace, "glider.hxa"},
-      {Journal::Step::kWriteOver, "a%b\r\nc.hxp"},  // bytes a line would not hold
-      {Journal::Step::kRemove, "Gone_0.hxp"},
+      {Journal::Step::kInstall, "Flügel.hxc", staged},
+      {Journal::Step::kReplace, "glider wing.hxa", staged, old},  // a blank in the name, which comes last
+      {Journal::Step::kWriteOver, "a%b\r\nc.hxp", staged, old},   // bytes a line would not hold
+      {Journal::Step::kRemove, "Gone_0.hxp", {}, old},
   };
   return journal;
 }

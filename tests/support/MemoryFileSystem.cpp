@@ -32,12 +32,15 @@ bool MemoryFileSystem::Taken(const std::string& path) const {
   return false;
 }
 
-std::unique_ptr<OutputFile> MemoryFileSystem::CreateNew(const std::string& path, bool) {
+std::unique_ptr<OutputFile> MemoryFileSystem::CreateNew(const std::string& path, bool,
+                                                        const EntryStatus* replacing) {
   if (Taken(path)) {
     Count(path);
     return nullptr;
   }
-  return Create(path);
+  std::unique_ptr<OutputFile> file = Create(path);
+  files[path].mode = replacing != nullptr ? replacing->mode : 0644;
+  return file;
 }
 
 std::unique_ptr<OutputFile> MemoryFileSystem::OpenToWriteOver(const std::string& path) {
@@ -64,25 +67,41 @@ std::vector<std::string> MemoryFileSystem::List(const std::string& directory) {
   return names;
 }
 
-std::optional<std::string> MemoryFileSystem::Read(const std::string& path) {
+std::optional<std::string> MemoryFileSystem::Read(const std::string& path, std::uint64_t limit,
+                                                  bool ownPlainFile) {
   try {
     Count(path);
   } catch (const WriteError&) {
     return std::nullopt;
   }
   const auto found = files.find(path);
-  if (found == files.end() || found->second.locked) return std::nullopt;
+  if (found == files.end() || found->second.locked || found->second.bytes.size() > limit) return std::nullopt;
+  if (ownPlainFile && found->second.foreign) return std::nullopt;
   return found->second.bytes;
 }
 
-EntryKind MemoryFileSystem::Kind(const std::string& path) {
+EntryStatus MemoryFileSystem::Status(const std::string& path) {
   Count(path);
-  if (directories.contains(path)) return EntryKind::kOther;
+  EntryStatus status;
+  if (directories.contains(path)) {
+    status.kind = EntryKind::kOther;
+    status.directory = true;
+    return status;
+  }
   const auto found = files.find(path);
-  if (found == files.end()) return EntryKind::kNothing;
-  if (found->second.locked) throw WriteError(path, "the file is in use by another program");
-  if (found->second.readOnly) return EntryKind::kReadOnlyFile;
-  return found->second.held ? EntryKind::kHeldFile : EntryKind::kFile;
+  if (found == files.end()) return status;
+  File& file = found->second;
+  if (file.locked) throw WriteError(path, "the file is in use by another program");
+  status.kind = file.readOnly ? EntryKind::kReadOnlyFile
+                : file.held   ? EntryKind::kHeldFile
+                              : EntryKind::kFile;
+  // The inode and the size: what a crash and a power cut keep of a synced file.
+  status.identity = {FileIdentity::System::kPosix, 1, static_cast<std::uint64_t>(Inode(file)),
+                     file.bytes.size(), 0};
+  status.size = file.bytes.size();
+  status.mode = file.mode;
+  status.ours = !file.foreign;
+  return status;
 }
 
 void MemoryFileSystem::Replace(const std::string& from, const std::string& to) {
@@ -132,10 +151,6 @@ void MemoryFileSystem::RemoveEmptyDirectory(const std::string& path) {
   }
   directories.erase(path);
   Changed();
-}
-
-void MemoryFileSystem::CopyOwnerAndMode(const std::string& from, const std::string&) {
-  Count(from);
 }
 
 void MemoryFileSystem::SyncFolder(const std::string& folder) {

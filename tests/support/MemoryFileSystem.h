@@ -41,19 +41,22 @@ class MemoryFileSystem : public FileSystem {
     bool held = false;  // open in another program that lets others read and write: cannot be moved or removed
     bool locked =
         false;  // open in another program that lets nobody in: cannot be moved, removed, read or written
+    unsigned mode = 0644;
+    bool foreign = false;  // another user's
   };
 
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
-  std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool hidden = false) override;
+  std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool hidden = false,
+                                        const EntryStatus* replacing = nullptr) override;
   std::unique_ptr<OutputFile> OpenToWriteOver(const std::string& path) override;
   std::vector<std::string> List(const std::string& directory) override;
-  std::optional<std::string> Read(const std::string& path) override;
-  EntryKind Kind(const std::string& path) override;
+  std::optional<std::string> Read(const std::string& path, std::uint64_t limit,
+                                  bool ownPlainFile = false) override;
+  EntryStatus Status(const std::string& path) override;
   void Replace(const std::string& from, const std::string& to) override;
   void Remove(const std::string& path) override;
   bool MakeHiddenDirectory(const std::string& path) override;
   void RemoveEmptyDirectory(const std::string& path) override;
-  void CopyOwnerAndMode(const std::string& from, const std::string& to) override;
   void SyncFolder(const std::string& folder) override;
   void SyncDirectory(const std::string& directory) override;
   std::unique_ptr<DirectoryLock> Lock(const std::string& path, std::chrono::milliseconds patience,

@@ -31,21 +31,24 @@ using test::MakePart;
 using test::Point;
 
 // Passes everything on to the platform's file system and keeps the paths the staged files are put in
-// place under, so that the names can be checked for what Windows would read as a separator even where
-// this system does not.
+// place under (its folders are worked in by path, so that their renames come here too), so that the names can
+// be checked for what Windows would read as a separator even where this system does not.
 class RecordingSink : public FileSystem {
  public:
   explicit RecordingSink(FileSystem& files) : files_(files) {}
   std::unique_ptr<OutputFile> Create(const std::string& path) override { return files_.Create(path); }
-  std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool hidden) override {
-    return files_.CreateNew(path, hidden);
+  std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool hidden,
+                                        const EntryStatus* replacing) override {
+    return files_.CreateNew(path, hidden, replacing);
   }
   std::unique_ptr<OutputFile> OpenToWriteOver(const std::string& path) override {
     return files_.OpenToWriteOver(path);
   }
   std::vector<std::string> List(const std::string& directory) override { return files_.List(directory); }
-  std::optional<std::string> Read(const std::string& path) override { return files_.Read(path); }
-  EntryKind Kind(const std::string& path) override { return files_.Kind(path); }
+  std::optional<std::string> Read(const std::string& path, std::uint64_t limit, bool own) override {
+    return files_.Read(path, limit, own);
+  }
+  EntryStatus Status(const std::string& path) override { return files_.Status(path); }
   void Replace(const std::string& from, const std::string& to) override {
     files_.Replace(from, to);
     if (to.find(".kwc2hx-staging-") == std::string::npos) created.push_back(to);
@@ -53,9 +56,6 @@ class RecordingSink : public FileSystem {
   void Remove(const std::string& path) override { files_.Remove(path); }
   bool MakeHiddenDirectory(const std::string& path) override { return files_.MakeHiddenDirectory(path); }
   void RemoveEmptyDirectory(const std::string& path) override { files_.RemoveEmptyDirectory(path); }
-  void CopyOwnerAndMode(const std::string& from, const std::string& to) override {
-    files_.CopyOwnerAndMode(from, to);
-  }
   void SyncFolder(const std::string& folder) override { files_.SyncFolder(folder); }
   void SyncDirectory(const std::string& directory) override { files_.SyncDirectory(directory); }
   std::unique_ptr<DirectoryLock> Lock(const std::string& path, std::chrono::milliseconds patience,
