@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "files/OwnNames.h"
+
 namespace kwc2hx::fuzz {
 
 namespace {
@@ -104,8 +106,8 @@ std::unique_ptr<OutputFile> CheckingFileSystem::Create(const std::string& path) 
   Breach("a file created without staging", path);
 }
 
-std::unique_ptr<OutputFile> CheckingFileSystem::CreateNew(const std::string& path, bool) {
-  if (path == directory_ + ".kwc2hx-journal") {
+std::unique_ptr<OutputFile> CheckingFileSystem::CreateNew(const std::string& path, bool, const EntryStatus*) {
+  if (path == directory_ + std::string(kJournalName)) {
     const auto [slot, fresh] = files_.try_emplace(Folded(path));
     if (!fresh) Breach("a journal made over another", path);
     paths_[Folded(path)] = path;
@@ -141,15 +143,22 @@ std::vector<std::string> CheckingFileSystem::List(const std::string& directory) 
   return names;
 }
 
-std::optional<std::string> CheckingFileSystem::Read(const std::string& path) {
+std::optional<std::string> CheckingFileSystem::Read(const std::string& path, std::uint64_t limit, bool) {
   const std::string* bytes = Kept(path);
-  if (bytes == nullptr) return std::nullopt;
+  if (bytes == nullptr || bytes->size() > limit) return std::nullopt;
   return *bytes;
 }
 
-EntryKind CheckingFileSystem::Kind(const std::string& path) {
-  if (folders_.contains(path)) return EntryKind::kOther;
-  return files_.contains(Folded(path)) ? EntryKind::kFile : EntryKind::kNothing;
+EntryStatus CheckingFileSystem::Status(const std::string& path) {
+  EntryStatus status;
+  if (folders_.contains(path)) {
+    status.kind = EntryKind::kOther;
+    status.directory = true;
+  } else if (const auto found = files_.find(Folded(path)); found != files_.end()) {
+    status.kind = EntryKind::kFile;
+    status.size = found->second.bytes.size();
+  }
+  return status;
 }
 
 std::unique_ptr<OutputFile> CheckingFileSystem::OpenToWriteOver(const std::string& path) {

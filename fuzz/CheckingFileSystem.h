@@ -27,16 +27,16 @@ class CheckingFileSystem : public FileSystem {
   explicit CheckingFileSystem(std::string outputDirectory) : directory_(std::move(outputDirectory)) {}
 
   std::unique_ptr<OutputFile> Create(const std::string& path) override;
-  std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool hidden) override;
+  std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool hidden,
+                                        const EntryStatus* replacing) override;
   std::unique_ptr<OutputFile> OpenToWriteOver(const std::string& path) override;
   std::vector<std::string> List(const std::string& directory) override;
-  std::optional<std::string> Read(const std::string& path) override;
-  EntryKind Kind(const std::string& path) override;
+  std::optional<std::string> Read(const std::string& path, std::uint64_t limit, bool ownPlainFile) override;
+  EntryStatus Status(const std::string& path) override;
   void Replace(const std::string& from, const std::string& to) override;
   void Remove(const std::string& path) override;
   bool MakeHiddenDirectory(const std::string& path) override;
   void RemoveEmptyDirectory(const std::string& path) override;
-  void CopyOwnerAndMode(const std::string&, const std::string&) override {}
   void SyncFolder(const std::string&) override {}
   void SyncDirectory(const std::string&) override {}
   std::unique_ptr<DirectoryLock> Lock(const std::string&, std::chrono::milliseconds,

@@ -16,6 +16,7 @@
 
 #include "CheckingFileSystem.h"
 #include "FolderInput.h"
+#include "files/OwnNames.h"
 #include "files/WriteError.h"
 #include "texts/CompiledTexts.h"
 #include "writer/PartNames.h"
@@ -32,7 +33,9 @@ class FolderFiles : public FileSystem {
   }
 
   std::unique_ptr<OutputFile> Create(const std::string& path) override { Changed(path); }
-  std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool) override { Changed(path); }
+  std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool, const EntryStatus*) override {
+    Changed(path);
+  }
   std::unique_ptr<OutputFile> OpenToWriteOver(const std::string& path) override { Changed(path); }
   std::vector<std::string> List(const std::string& directory) override {
     if (directory != FolderInput::kDirectory) Breach("another directory listed", directory);
@@ -40,21 +43,26 @@ class FolderFiles : public FileSystem {
     for (const auto& [name, file] : files_) names.push_back(name);
     return names;
   }
-  std::optional<std::string> Read(const std::string& path) override {
+  std::optional<std::string> Read(const std::string& path, std::uint64_t limit, bool) override {
     const std::string name = path.substr(std::string_view(FolderInput::kDirectory).size());
     const auto found = files_.find(name);
     if (!path.starts_with(FolderInput::kDirectory) || found == files_.end())
       Breach("a file read that the directory does not hold", path);
     if (!read_.insert(name).second) Breach("a file read twice", path);
-    if (found->second.locked) return std::nullopt;
+    if (found->second.locked || found->second.bytes.size() > limit) return std::nullopt;
     return found->second.bytes;
   }
-  EntryKind Kind(const std::string& path) override { Changed(path); }
+  // Only asked of a file that did not read, for its size.
+  EntryStatus Status(const std::string& path) override {
+    const auto found = files_.find(path.substr(std::string_view(FolderInput::kDirectory).size()));
+    if (!path.starts_with(FolderInput::kDirectory) || found == files_.end())
+      Breach("a file looked at that the directory does not hold", path);
+    return {EntryKind::kFile, false, {}, found->second.bytes.size()};
+  }
   void Replace(const std::string& from, const std::string&) override { Changed(from); }
   void Remove(const std::string& path) override { Changed(path); }
   bool MakeHiddenDirectory(const std::string& path) override { Changed(path); }
   void RemoveEmptyDirectory(const std::string& path) override { Changed(path); }
-  void CopyOwnerAndMode(const std::string& from, const std::string&) override { Changed(from); }
   void SyncFolder(const std::string& folder) override { Changed(folder); }
   void SyncDirectory(const std::string& directory) override { Changed(directory); }
   std::unique_ptr<DirectoryLock> Lock(const std::string& path, std::chrono::milliseconds,
@@ -84,7 +92,7 @@ bool EndsFolded(const std::string& name, std::string_view extension) {
 }
 
 bool IsRunsOwn(const std::string& name) {
-  return FoldWindowsCase(std::string_view(name).substr(0, 8)) == ".kwc2hx-";
+  return IsOwnName(name);
 }
 
 // The number J of a polygon file's name S_J.hxp as a part writes it (decimal, no leading zero), or

@@ -382,10 +382,11 @@ class PosixFileSystem : public FileSystem {
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat status;
     if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0) {
-      if (errno == ELOOP) {
-        why = Message(IDS_IT_IS_A_LINK);
-      } else if (errno == ENOTDIR) {
-        why = Message(IDS_IT_IS_NOT_A_FOLDER);
+      // A link is refused as no folder; the entry itself says what it is.
+      if (errno == ELOOP || errno == ENOTDIR) {
+        struct stat entry;
+        const bool link = ::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
+        why = Message(link ? IDS_IT_IS_A_LINK : IDS_IT_IS_NOT_A_FOLDER);
       } else {
         why = Message(std::string(std::strerror(errno)));
       }

@@ -4,10 +4,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/BufferedOutputFile.h"
 #include "files/FileSystem.h"
+#include "files/PathFolder.h"
 #include "files/WriteError.h"
 #include "texts/TextIds.h"
 
@@ -126,6 +128,75 @@ bool IsMissing(DWORD code) {
   return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
 }
 
+// Closes a handle however the work with it ends.
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() { Reset(INVALID_HANDLE_VALUE); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return handle_; }
+  HANDLE Release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
+  void Reset(HANDLE handle) {
+    if (Valid()) CloseHandle(handle_);
+    handle_ = handle;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// The entry itself, whatever it is: a directory too, and a link rather than what it points to.
+constexpr DWORD kEntryItself = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
+
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& information) {
+  FileIdentity identity;
+  identity.system = FileIdentity::System::kWindows;
+  identity.volume = information.dwVolumeSerialNumber;
+  identity.index = static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
+  return identity;
+}
+
+// What an entry with `attributes` is, when that alone says it; nothing for a file that may be written.
+std::optional<EntryKind> KindOf(DWORD attributes) {
+  // A junction, a directory that leads elsewhere, is no link to replace like a file.
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    return EntryKind::kLink;
+  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) return EntryKind::kOther;
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return EntryKind::kReadOnlyFile;
+  return std::nullopt;
+}
+
+// Why the entry with `attributes` cannot be the lock file, or nothing when it may be.
+std::optional<Message> NotALockFile(DWORD attributes) {
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return Message(IDS_IT_IS_A_LINK);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Message(IDS_IT_IS_NOT_A_FILE);
+  return std::nullopt;
+}
+
+[[noreturn]] void LockUnusable(const std::string& path, Message why) {
+  throw WriteError(path, Message(IDS_LOCK_UNUSABLE, {std::move(why)}));
+}
+
+// A folder worked in by path, held open meanwhile without delete sharing: nobody can rename it, remove
+// it or put a link in its place while the work inside goes on. The folders inside it are opened by
+// Win32FileSystem::OpenFolder (through PathFolder::OpenFolder), held and checked alike.
+class Win32Folder : public PathFolder {
+ public:
+  Win32Folder(std::string path, char separator, HANDLE handle, FileSystem& files)
+      : PathFolder(std::move(path), separator, files), handle_(handle) {}
+  // Closed before the folder is removed: the handle would keep it from going.
+  ~Win32Folder() override { CloseHandle(handle_); }
+  Win32Folder(const Win32Folder&) = delete;
+  Win32Folder& operator=(const Win32Folder&) = delete;
+
+ private:
+  HANDLE handle_;
+};
+
 class Win32FileSystem : public FileSystem {
  public:
   std::unique_ptr<OutputFile> Create(const std::string& path) override {
@@ -136,7 +207,8 @@ class Win32FileSystem : public FileSystem {
     return std::make_unique<Win32OutputFile>(path, handle);
   }
 
-  std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool hidden) override {
+  // A new file takes the folder's permissions, as the one it replaces did: nothing to carry over.
+  std::unique_ptr<OutputFile> CreateNew(const std::string& path, bool hidden, const EntryStatus*) override {
     const HANDLE handle =
         CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
                     hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -185,58 +257,83 @@ class Win32FileSystem : public FileSystem {
     return names;
   }
 
-  std::optional<std::string> Read(const std::string& path) override {
-    const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
-      CloseHandle(handle);
-      return std::nullopt;
+  std::optional<std::string> Read(const std::string& path, std::uint64_t limit, bool ownPlainFile) override {
+    const Handle file(
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                    ownPlainFile ? FILE_FLAG_OPEN_REPARSE_POINT : FILE_ATTRIBUTE_NORMAL, nullptr));
+    // A device could give bytes without end.
+    if (!file.Valid() || GetFileType(file.Get()) != FILE_TYPE_DISK) return std::nullopt;
+    if (ownPlainFile) {
+      BY_HANDLE_FILE_INFORMATION information;
+      if (!GetFileInformationByHandle(file.Get(), &information) ||
+          (information.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0)
+        return std::nullopt;
     }
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 ||
+        static_cast<std::uint64_t>(size.QuadPart) > limit)
+      return std::nullopt;
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(size.QuadPart));
     char block[64 * 1024];
-    bool ok = true;
     for (;;) {
+      // One byte past the limit at most, which tells a file that grew while it was read: as much too
+      // large as one that was.
+      const std::uint64_t wanted = limit - bytes.size() + 1;
       DWORD got = 0;
-      if (!ReadFile(handle, block, sizeof block, &got, nullptr)) {
-        ok = false;
-        break;
-      }
-      if (got == 0) break;
+      if (!ReadFile(file.Get(), block, wanted < sizeof block ? static_cast<DWORD>(wanted) : sizeof block,
+                    &got, nullptr))
+        return std::nullopt;
+      if (got == 0) return bytes;
+      if (bytes.size() + got > limit) return std::nullopt;
       bytes.append(block, got);
     }
-    CloseHandle(handle);
-    if (!ok) return std::nullopt;
-    return bytes;
   }
 
-  EntryKind Kind(const std::string& path) override {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-      const DWORD code = GetLastError();
-      if (IsMissing(code)) return EntryKind::kNothing;
-      Fail(path, code);
+  EntryStatus Status(const std::string& path) override {
+    // Asking for the right to delete tells at once whether the file can be renamed over: Hangarix keeps
+    // the project it shows open without letting that, letting others read and write, and such a file is
+    // written over in place instead. Its attributes are read whatever the other program lets.
+    Handle entry(CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                             kEntryItself, nullptr));
+    DWORD refused = ERROR_SUCCESS;
+    if (!entry.Valid()) {
+      refused = GetLastError();
+      if (IsMissing(refused)) return EntryStatus{};
+      entry.Reset(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                              kEntryItself, nullptr));
+      if (!entry.Valid()) {
+        const DWORD code = GetLastError();
+        if (IsMissing(code)) return EntryStatus{};
+        Fail(path, code);
+      }
     }
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-      return EntryKind::kLink;
-    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) return EntryKind::kOther;
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return EntryKind::kReadOnlyFile;
-    // A file is replaced by renaming over it, which needs it free for deleting: Hangarix keeps the project
-    // it shows open without that, letting others read and write, and then it is written over in place.
-    const HANDLE probe =
-        CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (probe != INVALID_HANDLE_VALUE) {
-      CloseHandle(probe);
-      return EntryKind::kFile;
+    // Windows keeps no owner the program looks at: every entry counts as this user's own.
+    EntryStatus status;
+    if (GetFileType(entry.Get()) != FILE_TYPE_DISK) {
+      status.kind = EntryKind::kOther;
+      return status;
     }
-    const DWORD refused = GetLastError();
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(entry.Get(), &information)) Fail(path, GetLastError());
+    status.identity = IdentityOf(information);
+    status.size = static_cast<std::uint64_t>(information.nFileSizeHigh) << 32 | information.nFileSizeLow;
+    const DWORD attributes = information.dwFileAttributes;
+    if (const std::optional<EntryKind> kind = KindOf(attributes)) {
+      status.kind = *kind;
+      // Nor is a junction a folder to enter.
+      status.directory = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
+                         FILE_ATTRIBUTE_DIRECTORY;
+      return status;
+    }
+    status.kind = EntryKind::kFile;
+    if (refused == ERROR_SUCCESS) return status;
     if (refused != ERROR_SHARING_VIOLATION) Fail(path, refused);
-    const HANDLE writable = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (writable == INVALID_HANDLE_VALUE) Fail(path, GetLastError());
-    CloseHandle(writable);
-    return EntryKind::kHeldFile;
+    entry.Reset(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!entry.Valid()) Fail(path, GetLastError());
+    status.kind = EntryKind::kHeldFile;
+    return status;
   }
 
   void Replace(const std::string& from, const std::string& to) override {
@@ -262,12 +359,39 @@ class Win32FileSystem : public FileSystem {
     return true;
   }
 
-  void RemoveEmptyDirectory(const std::string& path) override {
-    if (!RemoveDirectoryA(path.c_str())) Fail(path, GetLastError());
+  std::unique_ptr<Folder> OpenFolder(const std::string& path, Message& why) override {
+    // Without delete sharing: while it is held, the folder cannot be renamed or removed.
+    Handle folder(CreateFileA(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, kEntryItself,
+                              nullptr));
+    if (!folder.Valid()) {
+      why = Message(SystemMessage(GetLastError()));
+      return nullptr;
+    }
+    BY_HANDLE_FILE_INFORMATION information;
+    if (GetFileType(folder.Get()) != FILE_TYPE_DISK) {
+      why = Message(IDS_IT_IS_NOT_A_FOLDER);
+      return nullptr;
+    }
+    if (!GetFileInformationByHandle(folder.Get(), &information)) {
+      why = Message(SystemMessage(GetLastError()));
+      return nullptr;
+    }
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      why = Message(IDS_IT_IS_A_LINK);
+      return nullptr;
+    }
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      why = Message(IDS_IT_IS_NOT_A_FOLDER);
+      return nullptr;
+    }
+    const std::size_t separator = path.find_last_of("/\\");
+    return std::make_unique<Win32Folder>(path, separator == std::string::npos ? '\\' : path[separator],
+                                         folder.Release(), *this);
   }
 
-  void CopyOwnerAndMode(const std::string&, const std::string&) override {
-    // A new file takes the folder's permissions, as the old one did.
+  void RemoveEmptyDirectory(const std::string& path) override {
+    if (!RemoveDirectoryA(path.c_str())) Fail(path, GetLastError());
   }
 
   void SyncFolder(const std::string& folder) override {
@@ -301,18 +425,37 @@ class Win32FileSystem : public FileSystem {
     // Opened for this process alone, which is the lock, and deleted when closed, which the system does
     // also for a process that is ended.
     return WaitForLock(patience, waiting, stopRequested, [&path]() -> std::unique_ptr<DirectoryLock> {
-      const HANDLE handle =
-          CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
-                      FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-      if (handle != INVALID_HANDLE_VALUE) return std::make_unique<Win32DirectoryLock>(handle);
+      // Looked at before it is opened, as opening deletes it when closed: only a plain file may serve.
+      const DWORD found = GetFileAttributesA(path.c_str());
+      if (found != INVALID_FILE_ATTRIBUTES) {
+        if (std::optional<Message> why = NotALockFile(found)) LockUnusable(path, std::move(*why));
+      }
+      const HANDLE handle = CreateFileA(
+          path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+          FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      if (handle != INVALID_HANDLE_VALUE) {
+        auto lock = std::make_unique<Win32DirectoryLock>(handle);
+        // A link put in its place since it was looked at: refused, and removed as the handle closes,
+        // never what it points to.
+        BY_HANDLE_FILE_INFORMATION information;
+        if (!GetFileInformationByHandle(handle, &information)) Fail(path, GetLastError());
+        if (std::optional<Message> why = NotALockFile(information.dwFileAttributes))
+          LockUnusable(path, std::move(*why));
+        return lock;
+      }
       const DWORD code = GetLastError();
-      // Access is denied while the last run's file is still being deleted; or for good, when there is no
-      // such file and we may not make one.
-      const bool held =
-          code == ERROR_SHARING_VIOLATION ||
-          (code == ERROR_ACCESS_DENIED && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES);
-      if (!held) Fail(path, code);
-      return nullptr;
+      if (code == ERROR_SHARING_VIOLATION) return nullptr;
+      // Access is denied while the last run's file is still being deleted, and for good to a read-only
+      // file, or when there is no file and we may not make one.
+      if (code == ERROR_ACCESS_DENIED) {
+        const DWORD now = GetFileAttributesA(path.c_str());
+        if (now != INVALID_FILE_ATTRIBUTES) {
+          if (std::optional<Message> why = NotALockFile(now)) LockUnusable(path, std::move(*why));
+          if ((now & FILE_ATTRIBUTE_READONLY) != 0) LockUnusable(path, SystemMessage(code));
+          return nullptr;
+        }
+      }
+      Fail(path, code);
     });
   }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/FileSystem.h"
+#include "files/Folder.h"
 #include "files/WriteError.h"
 #include "support/MemoryFileSystem.h"
 
@@ -136,6 +137,71 @@ TEST_P(FileSystemContract, ListingNamesFilesAndFoldersDirectlyInside) {
   Files().Remove(At("b.hxc"));
   EXPECT_EQ(Listed(), (std::vector<std::string>{"a.hxa"}));
   EXPECT_THROW(Files().Remove(At("b.hxc")), WriteError);
+}
+
+// A journal binds each step to the file it acts on: an identity stays with a file through a rename, and
+// a file put in its place, or the same name made again, has another.
+TEST_P(FileSystemContract, AnIdentityFollowsTheFileNotItsName) {
+  WriteFile("staged", "new");
+  const FileIdentity staged = Files().Status(At("staged")).identity;
+  ASSERT_TRUE(staged.Known());
+  Files().Replace(At("staged"), At("target"));
+  EXPECT_TRUE(staged.Matches(Files().Status(At("target")).identity));
+
+  WriteFile("other", "new");
+  EXPECT_FALSE(staged.Matches(Files().Status(At("other")).identity)) << "another file of the same bytes";
+  Files().Replace(At("other"), At("target"));
+  EXPECT_FALSE(staged.Matches(Files().Status(At("target")).identity)) << "a file put in its place";
+  EXPECT_FALSE(Files().Status(At("missing")).identity.Known());
+}
+
+// A staged file that replaces a private one is private from its creation on.
+TEST_P(FileSystemContract, ANewFileIsBornWithThePermissionsOfTheOneItReplaces) {
+  WriteFile("old.hxa", "old");
+  EntryStatus old = Files().Status(At("old.hxa"));
+  old.mode = 0600;
+  std::unique_ptr<OutputFile> file = Files().CreateNew(At("new.hxa"), false, &old);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(Files().Status(At("new.hxa")).mode & 0777, 0600u) << "before a byte is written";
+  file->Close();
+  EXPECT_EQ(Files().Status(At("new.hxa")).mode & 0777, 0600u);
+}
+
+// A file larger than the reader allows is not read at all.
+TEST_P(FileSystemContract, ReadingStopsAtItsBound) {
+  WriteFile("p.hxa", "0123456789");
+  EXPECT_EQ(Files().Read(At("p.hxa"), 10), "0123456789");
+  EXPECT_EQ(Files().Read(At("p.hxa"), 9), std::nullopt);
+  EXPECT_EQ(Files().Status(At("p.hxa")).size, 10u);
+}
+
+// Work inside a folder goes through the folder: what it makes, reads, moves out and removes.
+TEST_P(FileSystemContract, AFolderOfOursIsWorkedInThroughItsHandle) {
+  ASSERT_TRUE(Files().MakeHiddenDirectory(At(".staging")));
+  Message why;
+  std::unique_ptr<Folder> folder = Files().OpenFolder(At(".staging"), why);
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(folder->PathOf("a.hxp"), At(".staging") + folder->Separator() + "a.hxp");
+  std::unique_ptr<OutputFile> file = folder->CreateNew("a.hxp", nullptr);
+  ASSERT_NE(file, nullptr);
+  file->Write("bytes");
+  file->Close();
+  EXPECT_EQ(folder->CreateNew("a.hxp", nullptr), nullptr) << "a second exclusive create of one name";
+  EXPECT_EQ(folder->List(), std::vector<std::string>{"a.hxp"});
+  EXPECT_EQ(folder->Status("a.hxp").kind, EntryKind::kFile);
+  EXPECT_EQ(folder->Read("a.hxp", 5), "bytes");
+  EXPECT_EQ(folder->Read("a.hxp", 4), std::nullopt);
+  folder->Sync();
+  folder->MoveOut("a.hxp", At("a.hxp"));
+  EXPECT_EQ(Files().Read(At("a.hxp"), kAnySize), "bytes");
+  EXPECT_EQ(folder->Status("a.hxp").kind, EntryKind::kNothing);
+  EXPECT_THROW(folder->Remove("a.hxp"), WriteError);
+  folder.reset();
+  Files().RemoveEmptyDirectory(At(".staging"));
+
+  WriteFile("plain", "");
+  EXPECT_EQ(Files().OpenFolder(At("plain"), why), nullptr) << "a file is no folder";
+  EXPECT_EQ(Files().OpenFolder(At("missing"), why), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(, FileSystemContract, ::testing::Values(&RealFiles, &FilesInMemory),

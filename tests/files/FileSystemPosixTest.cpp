@@ -5,9 +5,16 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <functional>
+
 #include "files/FileSystem.h"
+#include "files/Folder.h"
 #include "files/WriteError.h"
 #include "support/FileContents.h"
+#include "texts/CompiledTexts.h"
 
 namespace kwc2hx {
 namespace {
@@ -102,6 +109,58 @@ TEST_F(FileSystemPosix, FailuresNameTheFileAndTheSystemsReason) {
   auto flushed = sink_->Create(full);
   flushed->Write("line\r\n");
   EXPECT_THROW(flushed->Flush(), WriteError);
+}
+
+// A folder reached through its handle stays the folder it was when opened: a link put in its place
+// afterwards does not redirect what is made or removed in it, and a link is never opened as a folder.
+TEST_F(FileSystemPosix, AFolderSwappedForALinkDoesNotRedirectTheWorkInIt) {
+  fs::create_directories(dir_ / "outside");
+  fs::create_directory_symlink("outside", dir_ / "link");
+  Message why;
+  EXPECT_EQ(sink_->OpenFolder(Path("link"), why), nullptr);
+  EXPECT_THAT(EnglishText(why), HasSubstr("symbolic link"));
+
+  fs::create_directories(dir_ / ".staging");
+  std::unique_ptr<Folder> folder = sink_->OpenFolder(Path(".staging"), why);
+  ASSERT_NE(folder, nullptr);
+  fs::rename(dir_ / ".staging", dir_ / "moved");
+  fs::create_directory_symlink("outside", dir_ / ".staging");
+  folder->CreateNew("a.hxp", nullptr)->Close();
+  EXPECT_TRUE(fs::exists(dir_ / "moved" / "a.hxp"));
+  EXPECT_TRUE(fs::is_empty(dir_ / "outside"));
+  // A link inside is removed itself, never what it names.
+  fs::create_symlink("../outside", dir_ / "moved" / "inner");
+  folder->Remove("inner");
+  EXPECT_TRUE(fs::exists(dir_ / "outside"));
+}
+
+// Only a plain file serves as the lock; anything else at its name ends the wait at once, naming it.
+TEST_F(FileSystemPosix, ALockThatIsNoFileFailsAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"a pipe", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+      {"a directory", [](const fs::path& path) { fs::create_directory(path); }},
+      {"a link", [](const fs::path& path) { fs::create_symlink("elsewhere", path); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path lock = dir_ / ".kwc2hx-lock";
+    fs::remove_all(lock);
+    c.make(lock);
+    const auto started = std::chrono::steady_clock::now();
+    try {
+      sink_->Lock(
+          lock.string(), std::chrono::seconds(5), [] {}, [] {});
+      ADD_FAILURE() << "taken";
+    } catch (const WriteError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(lock.string())) << e.what();
+      EXPECT_THAT(e.what(), HasSubstr("remove it")) << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  }
 }
 
 }  // namespace
