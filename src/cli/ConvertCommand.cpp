@@ -157,8 +157,7 @@ void RunConvert(const ConvertOptions& options) {
   ConversionResult result;
   try {
     result = Convert({settings, design, *files, *progress,
-                      [&](const ProjectPlan& plan) { return FilesBeside(options, settings, plan); },
-                      options.allParts});
+                      [&](const ProjectPlan& plan) { return FilesBeside(options, settings, plan); }});
   } catch (const WriteError& e) {
     throw CommandError(e.what());
   } catch (const Interrupted&) {

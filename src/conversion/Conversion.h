@@ -17,16 +17,15 @@ namespace kwc2hx {
 // the design read, and the files to write beside the project in the same transaction, made from the
 // plan once its stems are settled.
 //
-// With `allParts` a design of more than 30 parts is written whole: parts 31 to 60 into the project
-// NAME-2, 61 to 90 into NAME-3, and so on, all in the one transaction, and the files beside them show
-// every part. The design must then have been read with all its parts (LoadPlan's `allParts`).
+// A design read with all its parts (LoadPlan's `allParts`) is written whole: parts 31 to 60 into the
+// project NAME-2, 61 to 90 into NAME-3, and so on, all in the one transaction, and the files beside them
+// show every part.
 struct ConversionRequest {
   const OutputSettings& settings;
   PlannedDesign& design;
   FileSystem& files;
   ProgressDisplay& progress;
   std::function<std::vector<FileBeside>(const ProjectPlan&)> beside = {};
-  bool allParts = false;
 };
 
 // What a conversion did: the summary counts every file written, those beside the project too.
@@ -36,8 +35,7 @@ struct ConversionResult {
 };
 
 // Writes the project of `request` (WriteProject: all or nothing, beside the directory's other projects).
-// A file that cannot be written throws WriteError, a stop the user asked for Interrupted; a design read
-// for another `allParts` than the request's throws std::logic_error before anything is done.
+// A file that cannot be written throws WriteError, a stop the user asked for Interrupted.
 ConversionResult Convert(const ConversionRequest& request);
 
 }  // namespace kwc2hx

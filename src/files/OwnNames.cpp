@@ -49,11 +49,11 @@ bool IsCarriedName(std::string_view name) {
   return false;
 }
 
-std::string SetAsideJournalName(std::string_view stamp, int attempt) {
+std::string SetAsideJournalName(std::string_view stamp, int attempt, bool file) {
   std::string name = "kwc2hx-journal-";
   name.append(stamp);
   if (attempt > 1) name.append("-").append(std::to_string(attempt));
-  return name.append(".txt");
+  return file ? name.append(".txt") : name;
 }
 
 std::string UniqueName(std::string_view prefix, int attempt) {

@@ -30,8 +30,9 @@ bool IsCarriedName(std::string_view name);
 
 // The visible name a journal that is not to be carried out is moved aside to, from the local time
 // `stamp` ("2026-12-29T10-15-03") and, when that is taken, a number:
-// "kwc2hx-journal-2026-12-29T10-15-03.txt", "kwc2hx-journal-2026-12-29T10-15-03-2.txt".
-std::string SetAsideJournalName(std::string_view stamp, int attempt);
+// "kwc2hx-journal-2026-12-29T10-15-03.txt", "kwc2hx-journal-2026-12-29T10-15-03-2.txt"; without ".txt" for
+// what is no file.
+std::string SetAsideJournalName(std::string_view stamp, int attempt, bool file = true);
 
 // A unique name beginning with `prefix`, from the time and a count of this process: no two calls of one
 // process give the same, and those of two processes most likely differ.

@@ -87,8 +87,9 @@ std::string Stamp() {
 std::string SetAside(const std::string& directory, FileSystem& files, const Message& why) {
   const std::string journalPath = directory + std::string(kJournalName);
   const std::string stamp = Stamp();
+  const bool file = files.Kind(journalPath) == EntryKind::kFile;
   for (int attempt = 1; attempt <= 100; ++attempt) {
-    const std::string aside = directory + SetAsideJournalName(stamp, attempt);
+    const std::string aside = directory + SetAsideJournalName(stamp, attempt, file);
     if (files.Kind(aside) != EntryKind::kNothing) continue;
     try {
       files.Replace(journalPath, aside);

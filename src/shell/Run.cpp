@@ -214,8 +214,7 @@ void RunOnce(Platform& platform, ModuleState& state) {
   // Every part is held only now that it is asked for: the design is read again, whole.
   const bool allParts = !furtherProjects.empty() && texts->furtherProjects;
   if (allParts) design = LoadPlan(exchangePath, state.scene, true);
-  const ConversionResult result =
-      Convert({state.output, design, platform.Files(), platform.Progress(), {}, allParts});
+  const ConversionResult result = Convert({state.output, design, platform.Files(), platform.Progress()});
   if (!result.warnings.empty())
     platform.ShowMessage(WarningsMessage(result.warnings, language), MessageKind::kWarning);
 }

@@ -4,10 +4,8 @@
 
 namespace kwc2hx {
 
-void WritePolygonFile(const PlannedPart::Polygon& polygon, const std::string& polygonStem,
-                      const std::string& outputDirectory, FileSink& files) {
-  std::unique_ptr<OutputFile> file =
-      files.Create(outputDirectory + ProjectLayout::PolygonFileName(polygonStem));
+void WritePolygonFile(const PlannedPart::Polygon& polygon, const std::string& polygonStem, FileSink& files) {
+  std::unique_ptr<OutputFile> file = files.Create(ProjectLayout::PolygonFileName(polygonStem));
   file->Write(ProjectLayout::PolygonFileHeader(polygonStem, polygon.firstKept, polygon.verticesKept));
 
   // A vertex line takes up to about 950 bytes for a 4-byte index, so a big polygon goes out line by
@@ -22,16 +20,15 @@ void WritePolygonFile(const PlannedPart::Polygon& polygon, const std::string& po
   file->Close();
 }
 
-int WritePartFiles(const PlannedPart& part, const std::string& outputDirectory, FileSink& files,
-                   ProgressDisplay& progress) {
+int WritePartFiles(const PlannedPart& part, FileSink& files, ProgressDisplay& progress) {
   const std::string& stem = part.Stem();
-  std::unique_ptr<OutputFile> partFile = files.Create(outputDirectory + ProjectLayout::PartFileName(stem));
+  std::unique_ptr<OutputFile> partFile = files.Create(ProjectLayout::PartFileName(stem));
   const int polygonCount = static_cast<int>(part.PolygonCount());
   partFile->Write(ProjectLayout::PartFileHeader(stem, part.PolygonCount()));
 
   for (int j = 0; j < polygonCount; ++j) {
     const std::string polygonStem = ProjectLayout::PolygonStem(stem, j);
-    WritePolygonFile(part.PolygonAt(j), polygonStem, outputDirectory, files);
+    WritePolygonFile(part.PolygonAt(j), polygonStem, files);
     progress.Step();
     // Gathered with the rest: a staged file is of no use until the whole project is, so it goes to the
     // system in as few writes as its size allows.

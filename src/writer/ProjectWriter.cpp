@@ -64,7 +64,7 @@ void StageProjects(const OutputSettings& settings, ProjectPlan& plan, StagingFol
       try {
         progress.SetText(Message(IDS_PROGRESS_PART, {Windows1252ToDisplay(part.Design().name),
                                                      std::to_string(i + 1), std::to_string(n)}));
-        const int polygons = WritePartFiles(part, "", staging, progress);
+        const int polygons = WritePartFiles(part, staging, progress);
         summary.polygonsWritten += polygons;
         summary.filesWritten += 1 + polygons;
         written.insert(FoldWindowsCase(ProjectLayout::PartFileName(part.Stem())));

@@ -84,9 +84,7 @@ TEST(Conversion, LoadPlanHoldsThePartsItsProjectsHold) {
   std::filesystem::remove_all(dir);
 }
 
-// Written whole, the files beside the projects are made from a plan of every part; a request whose flag
-// does not match how the design was read is refused before anything is written, as it would write the
-// parts beyond the 30th empty.
+// Written whole, the files beside the projects are made from a plan of every part.
 TEST(Conversion, ADesignWrittenWholeShowsEveryPartBesideItsProjects) {
   MemoryFileSystem files;
   ProgressDisplay progress;
@@ -98,13 +96,7 @@ TEST(Conversion, ADesignWrittenWholeShowsEveryPartBesideItsProjects) {
     partsBeside = plan.Parts().size();
     return std::vector<FileBeside>{};
   };
-  EXPECT_THROW(Convert({settings, design, files, progress, beside}), std::logic_error);
-  PlannedDesign first = Planned(test::NumberedParts(45));
-  EXPECT_THROW(Convert({settings, first, files, progress, beside, true}), std::logic_error);
-  EXPECT_TRUE(files.files.empty());
-  EXPECT_EQ(partsBeside, 0u);
-
-  const ConversionResult result = Convert({settings, design, files, progress, beside, true});
+  const ConversionResult result = Convert({settings, design, files, progress, beside});
   EXPECT_EQ(partsBeside, 45u);
   EXPECT_EQ(result.summary.partsWritten, 45);
   EXPECT_THAT(result.summary.furtherProjectPaths, ElementsAre("/out/p-2.hxa"));

@@ -49,7 +49,7 @@ TEST(PolygonFilePieces, HugePolygonGoesOutInPiecesAndWhole) {
 
   PieceSink sink;
   const PlannedPart planned(part, 1, "Big");
-  WritePolygonFile(planned.PolygonAt(0), "Big_0", "out/", sink);
+  WritePolygonFile(planned.PolygonAt(0), "Big_0", sink);
   EXPECT_EQ(planned.PolygonAt(0).verticesLeftOut, 1u);
 
   EXPECT_GT(sink.bytes.size(), 10'000'000u);
