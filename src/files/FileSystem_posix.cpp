@@ -12,6 +12,7 @@
 #include "exchange/Windows1252.h"
 #include "files/BufferedOutputFile.h"
 #include "files/FileSystem.h"
+#include "files/PathParts.h"
 #include "files/WriteError.h"
 #include "texts/TextIds.h"
 
@@ -192,9 +193,7 @@ class PosixDirectoryLock : public DirectoryLock {
     if (::fstat(fd_, &held) == 0 && ::lstat(path_.c_str(), &named) == 0 && SameFile(held, named) &&
         ::unlink(path_.c_str()) == 0) {
       // Gone from the disk too before the run says it is done: a power cut brings back no lock file.
-      const std::size_t slash = path_.rfind('/');
-      const int directory = ::open(slash == std::string::npos ? "." : path_.substr(0, slash + 1).c_str(),
-                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      const int directory = ::open(SplitPath(path_).directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       if (directory >= 0) {
         ::fsync(directory);
         ::close(directory);
@@ -457,8 +456,7 @@ class PosixFileSystem : public FileSystem {
   // The status of the directory that holds `path`, kept for the directory last asked for: a run asks
   // of the entries of one directory at a time.
   const struct stat& Parent(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string parent = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string parent = SplitPath(path).directory;
     if (parent != parentPath_) {
       if (::stat(parent.c_str(), &parent_) != 0) parent_ = {};
       parentPath_ = parent;

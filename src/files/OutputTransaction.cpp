@@ -1,5 +1,6 @@
 #include "files/OutputTransaction.h"
 
+#include "files/PathParts.h"
 #include "files/StopRequest.h"
 #include "texts/TextIds.h"
 
@@ -73,10 +74,9 @@ void OutputTransaction::Abandon() noexcept {
 void WriteOneFile(const std::string& path, FileSystem& files,
                   const std::function<void(FileSink& sink, const std::string& path)>& write,
                   std::vector<Message>& warnings) {
-  const std::size_t slash = path.find_last_of("/\\");
-  const std::string directory =
-      slash == std::string::npos ? std::string(".") + '/' : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const PathParts parts = SplitPath(path);
+  const std::string& directory = parts.directory;
+  const std::string& name = parts.name;
   try {
     OutputTransaction transaction(directory, files, [](const Message&) {});
     const std::vector<Message> notes = transaction.RecoveryNotes();

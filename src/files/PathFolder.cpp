@@ -1,5 +1,7 @@
 #include "files/PathFolder.h"
 
+#include "files/PathParts.h"
+
 namespace kwc2hx {
 
 std::unique_ptr<Folder> PathFolder::OpenFolder(const std::string& name) {
@@ -12,8 +14,7 @@ std::unique_ptr<Folder> FileSystem::OpenFolder(const std::string& path, Message&
     why = *problem;
     return nullptr;
   }
-  const std::size_t separator = path.find_last_of("/\\");
-  return std::make_unique<PathFolder>(path, separator == std::string::npos ? '/' : path[separator], *this);
+  return std::make_unique<PathFolder>(path, SplitPath(path).separator, *this);
 }
 
 }  // namespace kwc2hx

@@ -1,6 +1,7 @@
 #include "files/StagingFolder.h"
 
 #include "files/OwnNames.h"
+#include "files/PathParts.h"
 #include "files/Recovery.h"
 #include "files/StopRequest.h"
 #include "files/WriteError.h"
@@ -187,7 +188,7 @@ bool StagingFolder::Abandon(Message& problem) noexcept {
 }
 
 std::string StagingFolder::FinalPath(const std::string& path) const {
-  const std::string inside = folderPath_ + (directory_.empty() ? '/' : directory_.back());
+  const std::string inside = folderPath_ + SeparatorOf(directory_);
   if (folderPath_.empty() || !path.starts_with(inside)) return path;
   return directory_ + path.substr(inside.size());
 }
