@@ -170,10 +170,12 @@ std::optional<EntryKind> KindOf(DWORD attributes) {
   return std::nullopt;
 }
 
-// Why the entry with `attributes` cannot be the lock file, or nothing when it may be.
+// Why the entry with `attributes` can never be the lock file, or nothing when it may be.
 std::optional<Message> NotALockFile(DWORD attributes) {
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return Message(IDS_IT_IS_A_LINK);
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Message(IDS_IT_IS_NOT_A_FILE);
+  // Windows refuses to open a read-only file to be deleted when closed (Wine lets an administrator).
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return Message(SystemMessage(ERROR_ACCESS_DENIED));
   return std::nullopt;
 }
 
@@ -425,7 +427,8 @@ class Win32FileSystem : public FileSystem {
     // Opened for this process alone, which is the lock, and deleted when closed, which the system does
     // also for a process that is ended.
     return WaitForLock(patience, waiting, stopRequested, [&path]() -> std::unique_ptr<DirectoryLock> {
-      // Looked at before it is opened, as opening deletes it when closed: only a plain file may serve.
+      // Looked at before it is opened, as opening deletes it when closed, and a directory or a
+      // read-only file would be refused as if held: only a plain file that may be written can serve.
       const DWORD found = GetFileAttributesA(path.c_str());
       if (found != INVALID_FILE_ATTRIBUTES) {
         if (std::optional<Message> why = NotALockFile(found)) LockUnusable(path, std::move(*why));
@@ -445,13 +448,12 @@ class Win32FileSystem : public FileSystem {
       }
       const DWORD code = GetLastError();
       if (code == ERROR_SHARING_VIOLATION) return nullptr;
-      // Access is denied while the last run's file is still being deleted, and for good to a read-only
-      // file, or when there is no file and we may not make one.
+      // Access is denied while the last run's file is still being deleted (or a read-only file or a
+      // directory came since it was looked at); for good when there is no file and we may not make one.
       if (code == ERROR_ACCESS_DENIED) {
         const DWORD now = GetFileAttributesA(path.c_str());
         if (now != INVALID_FILE_ATTRIBUTES) {
           if (std::optional<Message> why = NotALockFile(now)) LockUnusable(path, std::move(*why));
-          if ((now & FILE_ATTRIBUTE_READONLY) != 0) LockUnusable(path, SystemMessage(code));
           return nullptr;
         }
       }

@@ -230,7 +230,8 @@ Recovery RecoverDirectory(const std::string& directory, FileSystem& files) {
   std::optional<std::string> liveFolder;  // the staging folder of a journal being carried forward
   const EntryStatus journalStatus = files.Status(journalPath);
   if (journalStatus.kind != EntryKind::kNothing) {
-    if (!journalStatus.ours && journalStatus.kind == EntryKind::kFile) {
+    if (!journalStatus.ours &&
+        (journalStatus.kind == EntryKind::kFile || journalStatus.kind == EntryKind::kReadOnlyFile)) {
       // Another user's run stopped here: its journal is theirs to finish, never ours.
       throw WriteError(journalPath, Message(IDS_ANOTHER_USERS_JOURNAL, {directory}));
     }
