@@ -58,16 +58,15 @@ WriteError OutputTransaction::Failed(const WriteError& e) {
     state_ = State::kDone;
     return WriteError(path, Message(IDS_NEXT_FINISHES, {e.Reason(), directory_}));
   }
-  Message problem;
   state_ = State::kAbandoned;
-  if (!staging_ || staging_->Abandon(problem)) return Unchanged(WriteError(path, e.Reason()));
-  return WriteError(path, Message(IDS_NEXT_REMOVES, {e.Reason(), directory_, problem}));
+  const std::optional<Message> problem = staging_ ? staging_->Abandon() : std::nullopt;
+  if (!problem) return Unchanged(WriteError(path, e.Reason()));
+  return WriteError(path, Message(IDS_NEXT_REMOVES, {e.Reason(), directory_, *problem}));
 }
 
 void OutputTransaction::Abandon() noexcept {
   if (!staging_ || staging_->Committed()) return;
-  Message problem;
-  staging_->Abandon(problem);
+  staging_->Abandon();
   state_ = State::kAbandoned;
 }
 

@@ -55,8 +55,7 @@ StagingFolder::StagingFolder(std::string directory, FileSystem& files, Existing 
 }
 
 StagingFolder::~StagingFolder() {
-  Message problem;
-  if (!committed_) Abandon(problem);
+  if (!committed_) Abandon();
 }
 
 std::unique_ptr<OutputFile> StagingFolder::Create(const std::string& name) {
@@ -164,8 +163,8 @@ void StagingFolder::Commit(const std::vector<std::string>& removed, std::vector<
   files_.SyncDirectory(directory_);
 }
 
-bool StagingFolder::Abandon(Message& problem) noexcept {
-  if (committed_ || abandoned_ || !folder_) return true;
+std::optional<Message> StagingFolder::Abandon() noexcept {
+  if (committed_ || abandoned_ || !folder_) return std::nullopt;
   abandoned_ = true;
   try {
     // A journal that may be whole goes first: while it is there the staged files must stay, as the
@@ -178,13 +177,12 @@ bool StagingFolder::Abandon(Message& problem) noexcept {
     for (auto file = staged_.rbegin(); file != staged_.rend(); ++file) folder_->Remove(file->name);
     folder_.reset();
     files_.RemoveEmptyDirectory(folderPath_);
-    return true;
+    return std::nullopt;
   } catch (const WriteError& e) {
-    problem = e.Said();
+    return e.Said();
   } catch (...) {
-    problem = Message(IDS_UNEXPECTED_PROBLEM);
+    return Message(IDS_UNEXPECTED_PROBLEM);
   }
-  return false;
 }
 
 std::string StagingFolder::FinalPath(const std::string& path) const {

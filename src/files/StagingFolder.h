@@ -63,9 +63,9 @@ class StagingFolder : public FileSink {
   // into `warnings`.
   void Commit(const std::vector<std::string>& removed, std::vector<Message>& warnings);
   bool Committed() const { return committed_; }
-  // Before the commit point: removes everything staged and the folder. False when something could not
-  // be removed; `problem` then says what (the next run removes it).
-  bool Abandon(Message& problem) noexcept;
+  // Before the commit point: removes everything staged and the folder. What could not be removed, when
+  // something could not (the next run removes it).
+  std::optional<Message> Abandon() noexcept;
 
   // The output directory's path for a staged path, for messages; other paths as they are.
   std::string FinalPath(const std::string& path) const;
