@@ -51,7 +51,9 @@ void RemoveStagingFolder(const std::string& directory, const std::string& name, 
   Message why;
   std::unique_ptr<Folder> folder = files.OpenFolder(path, why);
   if (!folder) {
-    warnings.push_back(Message(IDS_STAGING_LEFT_ALONE, {path, why}));
+    // Moved aside with the journal it belonged to, or gone meanwhile.
+    if (files.Kind(path) != EntryKind::kNothing)
+      warnings.push_back(Message(IDS_STAGING_LEFT_ALONE, {path, why}));
     return;
   }
   std::optional<WriteError> problem = Empty(*folder, kFolderDepth);
@@ -100,6 +102,33 @@ std::string SetAside(const std::string& directory, FileSystem& files, const Mess
     return aside;
   }
   throw WriteError(journalPath, Message(IDS_JOURNAL_IN_THE_WAY, {why, Message(IDS_FILE_OF_THAT_NAME)}));
+}
+
+// Moves this user's staging folder `name`, when it still holds files, to a visible name beside the
+// journal set aside; its path, or nothing when it holds none or could not be moved.
+std::optional<std::string> KeepStaged(const std::string& directory, const std::string& name,
+                                      FileSystem& files) {
+  const std::string path = directory + name;
+  try {
+    Message why;
+    const std::unique_ptr<Folder> folder = files.OpenFolder(path, why);
+    if (!folder || folder->List().empty()) return std::nullopt;
+  } catch (const WriteError&) {
+    return std::nullopt;
+  }
+  const std::string stamp = Stamp();
+  for (int attempt = 1; attempt <= 100; ++attempt) {
+    std::string aside = directory + "kwc2hx-staged-" + stamp;
+    if (attempt > 1) aside.append("-").append(std::to_string(attempt));
+    if (files.Kind(aside) != EntryKind::kNothing) continue;
+    try {
+      files.Replace(path, aside);
+      return aside;
+    } catch (const WriteError&) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
 }
 
 // Why the journal `journal` is not one to carry out, or nothing when it may be.
@@ -220,7 +249,8 @@ Recovery RecoverDirectory(const std::string& directory, FileSystem& files) {
         entries += folder->List().size();
     } else if (name.starts_with(kReplacingPrefix)) {
       // What an older version left beside a file it was replacing: never the file itself.
-      if (files.Status(directory + name).kind == EntryKind::kFile && files.Status(directory + name).ours) {
+      const EntryStatus status = files.Status(directory + name);
+      if (status.kind == EntryKind::kFile && status.ours) {
         files.Remove(directory + name);
         recovery.outcome = Recovery::Outcome::kUndone;
       }
@@ -293,7 +323,12 @@ Recovery RecoverDirectory(const std::string& directory, FileSystem& files) {
         recovery.outcome = Recovery::Outcome::kSetAside;
         try {
           const std::string aside = SetAside(directory, files, what);
-          recovery.warnings.push_back(Message(IDS_JOURNAL_NOT_FINISHED, {directory, what, aside}));
+          // What it had staged and did not put in place stays where the user sees it, beside the journal.
+          const std::optional<std::string> staged =
+              liveFolder ? KeepStaged(directory, *liveFolder, files) : std::nullopt;
+          recovery.warnings.push_back(
+              staged ? Message(IDS_JOURNAL_NOT_FINISHED_STAGED, {directory, what, aside, *staged})
+                     : Message(IDS_JOURNAL_NOT_FINISHED, {directory, what, aside}));
         } catch (const WriteError& e) {
           // Files were put in place already: the run goes on and says what is left.
           recovery.warnings.push_back(e.Said());

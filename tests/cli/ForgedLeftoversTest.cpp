@@ -429,8 +429,10 @@ TEST_F(ForgedLeftovers, NothingOutsideTheDirectoryNorOfOtherProjectsChangesAndTh
         EXPECT_EQ(Snapshot(place.outside, true, everything), outsideBefore);
         EXPECT_EQ(Snapshot(place.out, false, foreign), foreignBefore);
         for (const std::string& name : FilesIn(place.out)) {
-          // A journal the program could not carry out is moved aside under a visible name.
-          if (!IsOwnName(name) && !name.starts_with("kwc2hx-journal-")) {
+          // A journal the program could not carry out is moved aside under a visible name, and what it had
+          // staged beside it.
+          if (!IsOwnName(name) && !name.starts_with("kwc2hx-journal-") &&
+              !name.starts_with("kwc2hx-staged-")) {
             EXPECT_TRUE(expected.contains(name)) << name << " appeared in out/";
           }
         }
