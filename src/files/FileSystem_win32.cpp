@@ -1,7 +1,10 @@
 #include <windows.h>
+// after windows.h, which it needs
+#include <winternl.h>
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -152,12 +155,46 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // The entry itself, whatever it is: a directory too, and a link rather than what it points to.
 constexpr DWORD kEntryItself = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
 
-FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& information) {
-  FileIdentity identity;
-  identity.system = FileIdentity::System::kWindows;
-  identity.volume = information.dwVolumeSerialNumber;
-  identity.index = static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
-  return identity;
+// What the program asks of an open entry.
+struct EntryFacts {
+  DWORD attributes = 0;
+  std::uint64_t size = 0;
+  std::uint64_t index = 0;  // the file's index on its volume
+};
+
+using QueryInformationFile = decltype(&NtQueryInformationFile);
+
+QueryInformationFile QueryWithoutVolume() {
+  static const QueryInformationFile function = [] {
+    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll == nullptr ? nullptr
+                            : reinterpret_cast<QueryInformationFile>(
+                                  reinterpret_cast<void*>(GetProcAddress(ntdll, "NtQueryInformationFile")));
+  }();
+  return function;
+}
+
+// The facts of the open entry `handle`; false when the system refuses them, GetLastError() saying why.
+// GetFileInformationByHandle gives them too, but asks the volume for its serial number every time, which
+// under Wine costs four times the opening of the file: two queries that leave the volume alone go first.
+bool FactsOf(HANDLE handle, EntryFacts& facts) {
+  if (const QueryInformationFile query = QueryWithoutVolume()) {
+    IO_STATUS_BLOCK status;
+    FILE_NETWORK_OPEN_INFORMATION open;
+    FILE_INTERNAL_INFORMATION internal;
+    if (query(handle, &status, &open, sizeof open, FileNetworkOpenInformation) >= 0 &&
+        query(handle, &status, &internal, sizeof internal, FileInternalInformation) >= 0) {
+      facts = {open.FileAttributes, static_cast<std::uint64_t>(open.EndOfFile.QuadPart),
+               static_cast<std::uint64_t>(internal.IndexNumber.QuadPart)};
+      return true;
+    }
+  }
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(handle, &information)) return false;
+  facts = {information.dwFileAttributes,
+           static_cast<std::uint64_t>(information.nFileSizeHigh) << 32 | information.nFileSizeLow,
+           static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow};
+  return true;
 }
 
 // What an entry with `attributes` is, when that alone says it; nothing for a file that may be written.
@@ -266,9 +303,9 @@ class Win32FileSystem : public FileSystem {
     // A device could give bytes without end.
     if (!file.Valid() || GetFileType(file.Get()) != FILE_TYPE_DISK) return std::nullopt;
     if (ownPlainFile) {
-      BY_HANDLE_FILE_INFORMATION information;
-      if (!GetFileInformationByHandle(file.Get(), &information) ||
-          (information.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0)
+      EntryFacts facts;
+      if (!FactsOf(file.Get(), facts) ||
+          (facts.attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0)
         return std::nullopt;
     }
     LARGE_INTEGER size;
@@ -316,11 +353,11 @@ class Win32FileSystem : public FileSystem {
       status.kind = EntryKind::kOther;
       return status;
     }
-    BY_HANDLE_FILE_INFORMATION information;
-    if (!GetFileInformationByHandle(entry.Get(), &information)) Fail(path, GetLastError());
-    status.identity = IdentityOf(information);
-    status.size = static_cast<std::uint64_t>(information.nFileSizeHigh) << 32 | information.nFileSizeLow;
-    const DWORD attributes = information.dwFileAttributes;
+    EntryFacts facts;
+    if (!FactsOf(entry.Get(), facts)) Fail(path, GetLastError());
+    status.identity = {FileIdentity::System::kWindows, VolumeOf(path, entry.Get()), facts.index};
+    status.size = facts.size;
+    const DWORD attributes = facts.attributes;
     if (const std::optional<EntryKind> kind = KindOf(attributes)) {
       status.kind = *kind;
       // Nor is a junction a folder to enter.
@@ -370,20 +407,20 @@ class Win32FileSystem : public FileSystem {
       why = Message(SystemMessage(GetLastError()));
       return nullptr;
     }
-    BY_HANDLE_FILE_INFORMATION information;
+    EntryFacts facts;
     if (GetFileType(folder.Get()) != FILE_TYPE_DISK) {
       why = Message(IDS_IT_IS_NOT_A_FOLDER);
       return nullptr;
     }
-    if (!GetFileInformationByHandle(folder.Get(), &information)) {
+    if (!FactsOf(folder.Get(), facts)) {
       why = Message(SystemMessage(GetLastError()));
       return nullptr;
     }
-    if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    if ((facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
       why = Message(IDS_IT_IS_A_LINK);
       return nullptr;
     }
-    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    if ((facts.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
       why = Message(IDS_IT_IS_NOT_A_FOLDER);
       return nullptr;
     }
@@ -440,10 +477,9 @@ class Win32FileSystem : public FileSystem {
         auto lock = std::make_unique<Win32DirectoryLock>(handle);
         // A link put in its place since it was looked at: refused, and removed as the handle closes,
         // never what it points to.
-        BY_HANDLE_FILE_INFORMATION information;
-        if (!GetFileInformationByHandle(handle, &information)) Fail(path, GetLastError());
-        if (std::optional<Message> why = NotALockFile(information.dwFileAttributes))
-          LockUnusable(path, std::move(*why));
+        EntryFacts facts;
+        if (!FactsOf(handle, facts)) Fail(path, GetLastError());
+        if (std::optional<Message> why = NotALockFile(facts.attributes)) LockUnusable(path, std::move(*why));
         return lock;
       }
       const DWORD code = GetLastError();
@@ -466,6 +502,22 @@ class Win32FileSystem : public FileSystem {
   std::optional<std::string> NameText(std::string_view fileName) const override {
     return std::string(fileName);
   }
+
+ private:
+  // The serial number of the volume that holds the entries of `path`'s directory, asked of the volume
+  // (through the open entry `handle`) once for each directory: a run asks of many entries in few.
+  std::uint64_t VolumeOf(const std::string& path, HANDLE handle) {
+    const std::string directory = path.substr(0, path.find_last_of("/\\") + 1);
+    if (const auto known = volumes_.find(directory); known != volumes_.end()) return known->second;
+    DWORD serial = 0;
+    if (!GetVolumeInformationByHandleW(handle, nullptr, 0, &serial, nullptr, nullptr, nullptr, 0))
+      Fail(path, GetLastError());
+    if (volumes_.size() >= 64) volumes_.clear();
+    volumes_.emplace(directory, serial);
+    return serial;
+  }
+
+  std::map<std::string, std::uint64_t> volumes_;
 };
 
 }  // namespace

@@ -12,6 +12,8 @@
 //   hold PATH                keeps PATH open for reading and writing, sharing both, to the end
 //   lock PATH                keeps PATH open, sharing nothing, to the end: no one else may open it
 //   cwd FOLDER               creates FOLDER and makes it the host's current directory
+//   mkdir FOLDER             creates FOLDER, as another program might in the output directory
+//   rmdir FOLDER             removes the empty FOLDER
 //   call                     the host calls ExecutePlugin (and does not wait for it)
 //   dialog                   waits for "Output Information", notes its owner, its fields, its line on
 //                            the design and each label whose text does not fit it in the dialog's font
@@ -654,6 +656,16 @@ void Lock(const std::string& path) {
   if (file == INVALID_HANDLE_VALUE) Note("cannot lock " + path + ": error " + std::to_string(GetLastError()));
 }
 
+void MakeFolder(const std::string& folder) {
+  if (!CreateDirectoryA(folder.c_str(), nullptr))
+    Note("cannot create " + folder + ": error " + std::to_string(GetLastError()));
+}
+
+void RemoveFolder(const std::string& folder) {
+  if (!RemoveDirectoryA(folder.c_str()))
+    Note("cannot remove " + folder + ": error " + std::to_string(GetLastError()));
+}
+
 void CurrentDirectory(const std::string& folder) {
   CreateDirectoryA(folder.c_str(), nullptr);
   if (!SetCurrentDirectoryA(folder.c_str())) {
@@ -682,6 +694,12 @@ DWORD WINAPI PlayUser(LPVOID scriptPath) {
       Hold(rest);
     } else if (verb == "lock") {
       Lock(rest);
+    } else if (verb == "mkdir") {
+      WaitForReturn();
+      MakeFolder(rest);
+    } else if (verb == "rmdir") {
+      WaitForReturn();
+      RemoveFolder(rest);
     } else if (verb == "cwd") {
       WaitForReturn();
       CurrentDirectory(rest);
