@@ -43,10 +43,7 @@ class CheckingFileSystem : public FileSystem {
                                       const std::function<void()>&, const std::function<void()>&) override {
     return std::make_unique<DirectoryLock>();
   }
-  std::string FileName(std::string_view windows1252) const override { return std::string(windows1252); }
-  std::optional<std::string> NameText(std::string_view fileName) const override {
-    return std::string(fileName);
-  }
+  const FileNames& Names() const override { return SameBytesFileNames(); }
 
   // The bytes of a project or part file in the output directory, or nullptr.
   const std::string* Kept(const std::string& path) const;

@@ -25,6 +25,16 @@
 namespace kwc2hx::fuzz {
 namespace {
 
+// Names as the bytes themselves, but for those the input marks as having no Windows-1252 text.
+class FolderNames : public FileNames {
+ public:
+  std::string FileName(std::string_view windows1252) const override { return std::string(windows1252); }
+  std::optional<std::string> NameText(std::string_view fileName) const override {
+    if (fileName.find(FolderInput::kNoText) != std::string_view::npos) return std::nullopt;
+    return std::string(fileName);
+  }
+};
+
 // The directory in memory, read and never changed.
 class FolderFiles : public FileSystem {
  public:
@@ -69,11 +79,7 @@ class FolderFiles : public FileSystem {
                                       const std::function<void()>&, const std::function<void()>&) override {
     Changed(path);
   }
-  std::string FileName(std::string_view windows1252) const override { return std::string(windows1252); }
-  std::optional<std::string> NameText(std::string_view fileName) const override {
-    if (fileName.find(FolderInput::kNoText) != std::string_view::npos) return std::nullopt;
-    return std::string(fileName);
-  }
+  const FileNames& Names() const override { return names_; }
 
   const std::map<std::string, FolderInput::File>& Files() const { return files_; }
 
@@ -84,6 +90,7 @@ class FolderFiles : public FileSystem {
 
   std::map<std::string, FolderInput::File> files_;
   std::set<std::string> read_;
+  FolderNames names_;
 };
 
 bool EndsFolded(const std::string& name, std::string_view extension) {
@@ -132,7 +139,7 @@ void Check(const FolderFiles& files, const ProjectFolder& folder) {
       if (!named) Breach("a project file that cannot be read is not named as unread", name);
     }
     // Names without Windows-1252 text are no name a part writes.
-    if (!files.NameText(name)) continue;
+    if (!files.Names().NameText(name)) continue;
     if (replaced.contains(FoldWindowsCase(name)) && !folder.UsedByOthers(name)) continue;
     const std::string_view stem(name.data(), name.size() - 4);
     if (EndsFolded(name, ".hxc") && !stems.Taken(std::string(stem), 0)) {

@@ -151,8 +151,9 @@ void RunConvert(const ConvertOptions& options) {
   std::string previewPath;
   std::string glbPath;
   if (options.preview)
-    previewPath = settings.outputDirectory + files->FileName(settings.projectName + ".svg");
-  if (options.glb) glbPath = settings.outputDirectory + files->FileName(settings.projectName + ".glb");
+    previewPath = settings.outputDirectory + files->Names().FileName(settings.projectName + ".svg");
+  if (options.glb)
+    glbPath = settings.outputDirectory + files->Names().FileName(settings.projectName + ".glb");
 
   ConversionResult result;
   try {

@@ -11,6 +11,7 @@
 
 #include "files/DirectoryLock.h"
 #include "files/EntryStatus.h"
+#include "files/FileNames.h"
 #include "files/FileSink.h"
 #include "files/Folder.h"
 
@@ -18,7 +19,7 @@ namespace kwc2hx {
 
 // The file system as the project writer needs it to stage a project, make it durable and put it in
 // place whole. Paths are the platform's own; a project's file names are Windows-1252 texts, which
-// FileName turns into the platform's names (UTF-8 on Linux, the same bytes on Windows). Every operation
+// Names() turns into the platform's names (UTF-8 on Linux, the same bytes on Windows). Every operation
 // throws WriteError naming the path when the system refuses it, unless it says otherwise.
 class FileSystem : public FileSink {
  public:
@@ -49,9 +50,11 @@ class FileSystem : public FileSink {
   // open to this user alone; false when something is there already.
   virtual bool MakeHiddenDirectory(const std::string& path) = 0;
   // Opens the directory `path` (no separator at its end) for the work inside it, when it is a directory
-  // of this user's own, not a link nor anything else; nothing otherwise, and `why` says what it is. A
-  // system without directory handles works by path (PathFolder).
-  virtual std::unique_ptr<Folder> OpenFolder(const std::string& path, Message& why);
+  // of this user's own, not a link nor anything else; nothing otherwise. A system without directory
+  // handles works by path (PathFolder).
+  virtual std::unique_ptr<Folder> OpenFolder(const std::string& path);
+  // Why `path` is no folder OpenFolder opens: "it is a symbolic link", "it belongs to another user".
+  Message WhyNoFolder(const std::string& path);
   // Removes the empty directory `path`.
   virtual void RemoveEmptyDirectory(const std::string& path) = 0;
 
@@ -70,10 +73,8 @@ class FileSystem : public FileSink {
                                               const std::function<void()>& waiting,
                                               const std::function<void()>& stopRequested) = 0;
 
-  // The platform's name for a Windows-1252 file name.
-  virtual std::string FileName(std::string_view windows1252) const = 0;
-  // The Windows-1252 text of one of the platform's file names; nothing when it has none.
-  virtual std::optional<std::string> NameText(std::string_view fileName) const = 0;
+  // How the project's Windows-1252 names are this system's file names.
+  virtual const FileNames& Names() const = 0;
 };
 
 // The platform's own file system.

@@ -377,24 +377,10 @@ class PosixFileSystem : public FileSystem {
     Fail(path);
   }
 
-  std::unique_ptr<Folder> OpenFolder(const std::string& path, Message& why) override {
+  std::unique_ptr<Folder> OpenFolder(const std::string& path) override {
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat status;
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0) {
-      // A link is refused as no folder; the entry itself says what it is.
-      if (errno == ELOOP || errno == ENOTDIR) {
-        struct stat entry;
-        const bool link = ::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
-        why = Message(link ? IDS_IT_IS_A_LINK : IDS_IT_IS_NOT_A_FOLDER);
-      } else {
-        why = Message(std::string(std::strerror(errno)));
-      }
-      return nullptr;
-    }
-    if (status.st_uid != ::geteuid()) {
-      why = Message(IDS_IT_IS_ANOTHER_USERS);
-      return nullptr;
-    }
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || status.st_uid != ::geteuid()) return nullptr;
     return std::make_unique<PosixFolder>(path, fd.Release(), status);
   }
 
@@ -444,13 +430,7 @@ class PosixFileSystem : public FileSystem {
     });
   }
 
-  std::string FileName(std::string_view windows1252) const override { return Windows1252ToUtf8(windows1252); }
-
-  std::optional<std::string> NameText(std::string_view fileName) const override {
-    std::string text;
-    if (Utf8ToWindows1252(fileName, text)) return std::nullopt;
-    return text;
-  }
+  const FileNames& Names() const override { return Utf8FileNames(); }
 
  private:
   // The status of the directory that holds `path`, kept for the directory last asked for: a run asks

@@ -398,32 +398,16 @@ class Win32FileSystem : public FileSystem {
     return true;
   }
 
-  std::unique_ptr<Folder> OpenFolder(const std::string& path, Message& why) override {
+  std::unique_ptr<Folder> OpenFolder(const std::string& path) override {
     // Without delete sharing: while it is held, the folder cannot be renamed or removed.
     Handle folder(CreateFileA(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, kEntryItself,
                               nullptr));
-    if (!folder.Valid()) {
-      why = Message(SystemMessage(GetLastError()));
-      return nullptr;
-    }
     EntryFacts facts;
-    if (GetFileType(folder.Get()) != FILE_TYPE_DISK) {
-      why = Message(IDS_IT_IS_NOT_A_FOLDER);
+    if (!folder.Valid() || GetFileType(folder.Get()) != FILE_TYPE_DISK || !FactsOf(folder.Get(), facts) ||
+        (facts.attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) !=
+            FILE_ATTRIBUTE_DIRECTORY)
       return nullptr;
-    }
-    if (!FactsOf(folder.Get(), facts)) {
-      why = Message(SystemMessage(GetLastError()));
-      return nullptr;
-    }
-    if ((facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-      why = Message(IDS_IT_IS_A_LINK);
-      return nullptr;
-    }
-    if ((facts.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-      why = Message(IDS_IT_IS_NOT_A_FOLDER);
-      return nullptr;
-    }
     const std::size_t separator = path.find_last_of("/\\");
     return std::make_unique<Win32Folder>(path, separator == std::string::npos ? '\\' : path[separator],
                                          folder.Release(), *this);
@@ -497,11 +481,7 @@ class Win32FileSystem : public FileSystem {
     });
   }
 
-  std::string FileName(std::string_view windows1252) const override { return std::string(windows1252); }
-
-  std::optional<std::string> NameText(std::string_view fileName) const override {
-    return std::string(fileName);
-  }
+  const FileNames& Names() const override { return SameBytesFileNames(); }
 
  private:
   // The serial number of the volume that holds the entries of `path`'s directory, asked of the volume

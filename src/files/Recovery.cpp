@@ -48,12 +48,11 @@ std::optional<WriteError> Empty(Folder& folder, int depth) {
 void RemoveStagingFolder(const std::string& directory, const std::string& name, FileSystem& files,
                          std::vector<Message>& warnings) {
   const std::string path = directory + name;
-  Message why;
-  std::unique_ptr<Folder> folder = files.OpenFolder(path, why);
+  std::unique_ptr<Folder> folder = files.OpenFolder(path);
   if (!folder) {
     // Moved aside with the journal it belonged to, or gone meanwhile.
     if (files.Kind(path) != EntryKind::kNothing)
-      warnings.push_back(Message(IDS_STAGING_LEFT_ALONE, {path, why}));
+      warnings.push_back(Message(IDS_STAGING_LEFT_ALONE, {path, files.WhyNoFolder(path)}));
     return;
   }
   std::optional<WriteError> problem = Empty(*folder, kFolderDepth);
@@ -110,8 +109,7 @@ std::optional<std::string> KeepStaged(const std::string& directory, const std::s
                                       FileSystem& files) {
   const std::string path = directory + name;
   try {
-    Message why;
-    const std::unique_ptr<Folder> folder = files.OpenFolder(path, why);
+    const std::unique_ptr<Folder> folder = files.OpenFolder(path);
     if (!folder || folder->List().empty()) return std::nullopt;
   } catch (const WriteError&) {
     return std::nullopt;
@@ -244,8 +242,7 @@ Recovery RecoverDirectory(const std::string& directory, FileSystem& files) {
   for (const std::string& name : listed) {
     if (name.starts_with(kStagingPrefix)) {
       stagingFolders.push_back(name);
-      Message why;
-      if (std::unique_ptr<Folder> folder = files.OpenFolder(directory + name, why))
+      if (std::unique_ptr<Folder> folder = files.OpenFolder(directory + name))
         entries += folder->List().size();
     } else if (name.starts_with(kReplacingPrefix)) {
       // What an older version left beside a file it was replacing: never the file itself.
@@ -300,8 +297,7 @@ Recovery RecoverDirectory(const std::string& directory, FileSystem& files) {
     } else if (journal) {
       // A journal of ours: its staging folder must be ours too, or nothing staged is taken from it.
       const std::string folderPath = directory + journal->folder;
-      Message folderWhy;
-      std::unique_ptr<Folder> staging = files.OpenFolder(folderPath, folderWhy);
+      std::unique_ptr<Folder> staging = files.OpenFolder(folderPath);
       const bool folderThere = files.Kind(folderPath) != EntryKind::kNothing;
       std::vector<std::string> left;
       if (folderThere && !staging) {

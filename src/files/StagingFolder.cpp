@@ -33,9 +33,8 @@ StagingFolder::StagingFolder(std::string directory, FileSystem& files, Existing 
     // A folder left by another run is never entered, since the folder is made exclusively.
     const std::string name = UniqueName(kStagingPrefix, attempt);
     if (files_.MakeHiddenDirectory(directory_ + name)) {
-      Message why;
       try {
-        folder_ = files_.OpenFolder(directory_ + name, why);
+        folder_ = files_.OpenFolder(directory_ + name);
       } catch (const WriteError&) {
         try {
           files_.RemoveEmptyDirectory(directory_ + name);
@@ -45,7 +44,7 @@ StagingFolder::StagingFolder(std::string directory, FileSystem& files, Existing 
         throw;
       }
       // Replaced between its making and its opening: left to whoever did that.
-      if (!folder_) throw WriteError(directory_ + name, why);
+      if (!folder_) throw WriteError(directory_ + name, files_.WhyNoFolder(directory_ + name));
       folderName_ = name;
       folderPath_ = directory_ + name;
     } else if (attempt + 1 == kFolderAttempts) {
@@ -59,7 +58,7 @@ StagingFolder::~StagingFolder() {
 }
 
 std::unique_ptr<OutputFile> StagingFolder::Create(const std::string& name) {
-  return CreateEntry(files_.FileName(name), name);
+  return CreateEntry(files_.Names().FileName(name), name);
 }
 
 std::unique_ptr<OutputFile> StagingFolder::CreateEntry(const std::string& entry, const std::string& name) {

@@ -94,7 +94,7 @@ std::string WarningsMessage(const std::vector<Message>& warnings, UserLanguage l
 std::optional<std::string> ExistingProjectFile(FileSystem& files, const OutputSettings& settings) {
   const std::string wanted = FoldWindowsCase(ProjectLayout::ProjectFileName(settings.projectName));
   for (const std::string& entry : files.List(settings.outputDirectory)) {
-    const std::optional<std::string> text = files.NameText(entry);
+    const std::optional<std::string> text = files.Names().NameText(entry);
     if (text && FoldWindowsCase(*text) == wanted) return settings.outputDirectory + entry;
   }
   return std::nullopt;

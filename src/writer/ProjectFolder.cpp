@@ -71,7 +71,7 @@ ProjectFolder ProjectFolder::Read(const std::string& directory, const std::strin
   ProjectFolder folder;
   const std::vector<std::string> listed = files.List(directory);
   for (const std::string& entry : listed) {
-    if (std::optional<std::string> text = files.NameText(entry))
+    if (std::optional<std::string> text = files.Names().NameText(entry))
       folder.entries_[FoldWindowsCase(*text)] = entry;
   }
   std::unordered_set<std::string> ownEntries;
@@ -110,7 +110,7 @@ ProjectFolder ProjectFolder::Read(const std::string& directory, const std::strin
     std::vector<std::string> stems;
     if (const std::optional<std::string> bytes =
             files.Read(directory + entry, ProjectLayout::kMaxProjectFileBytes)) {
-      ProjectLayout::ProjectFileParts read = ProjectLayout::ReadProjectFile(*bytes, files);
+      ProjectLayout::ProjectFileParts read = ProjectLayout::ReadProjectFile(*bytes, files.Names());
       stems = std::move(read.stems);
       problem = std::move(read.problem);
     } else if (LargerThan(directory + entry, ProjectLayout::kMaxProjectFileBytes, files)) {

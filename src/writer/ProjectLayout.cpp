@@ -283,7 +283,7 @@ void ProjectLayout::AppendVertexLine(std::string& line, const DesignPoint& verte
 }
 
 ProjectLayout::ProjectFileParts ProjectLayout::ReadProjectFile(std::string_view bytes,
-                                                               const FileSystem& files) {
+                                                               const FileNames& names) {
   ProjectFileParts parts;
   std::optional<Message>& problem = parts.problem;
   LineWalk lines(bytes);
@@ -308,7 +308,7 @@ ProjectLayout::ProjectFileParts ProjectLayout::ReadProjectFile(std::string_view 
       continue;
     }
     if (!seen.insert(FoldWindowsCase(*stem)).second) {
-      if (!problem) problem = Message(IDS_NAMES_TWICE, {files.FileName(PartFileName(*stem))});
+      if (!problem) problem = Message(IDS_NAMES_TWICE, {names.FileName(PartFileName(*stem))});
       continue;
     }
     parts.stems.push_back(std::move(*stem));

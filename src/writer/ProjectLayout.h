@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "design/DesignPoint.h"
-#include "files/FileSystem.h"
+#include "files/FileNames.h"
 #include "texts/Message.h"
 
 namespace kwc2hx {
@@ -60,12 +60,12 @@ class ProjectLayout {
 
   // What a project file names, read line by line: its part stems in its order, each once; `problem`
   // says why it does not read as a project ("it ends before its part count"), none when it does.
-  // `files` names a stem's part file in the messages.
+  // `names` names a stem's part file in the messages.
   struct ProjectFileParts {
     std::vector<std::string> stems;
     std::optional<Message> problem;
   };
-  static ProjectFileParts ReadProjectFile(std::string_view bytes, const FileSystem& files);
+  static ProjectFileParts ReadProjectFile(std::string_view bytes, const FileNames& names);
 
   // What a part file names: its polygon files in its order; `problem` says why it does not read as a part
   // file ("ends before its polygon count"), none when it does.

@@ -173,9 +173,9 @@ WriteSummary WriteProject(const OutputSettings& settings, ProjectPlan& plan, Fil
   given.insert(given.end(), unreadable.begin(), unreadable.end());
 
   WriteSummary summary;
-  summary.projectPath = directory + files.FileName(ProjectFileOf(settings, 0));
+  summary.projectPath = directory + files.Names().FileName(ProjectFileOf(settings, 0));
   for (std::size_t k = 1; k < projects; ++k)
-    summary.furtherProjectPaths.push_back(directory + files.FileName(ProjectFileOf(settings, k)));
+    summary.furtherProjectPaths.push_back(directory + files.Names().FileName(ProjectFileOf(settings, k)));
   // A file the directory holds may be replaced when it is the project's own: its project file, the
   // files beside it, and the files only the replaced project references.
   std::set<std::string> own;

@@ -1,5 +1,6 @@
 // What the writer relies on from its file seam, held against the real file system and the in-memory
 // double alike: a double that drifted from the real thing would let the writer's tests pass over a fault.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -15,6 +16,7 @@
 #include "files/Folder.h"
 #include "files/WriteError.h"
 #include "support/MemoryFileSystem.h"
+#include "texts/CompiledTexts.h"
 
 namespace kwc2hx {
 namespace {
@@ -178,8 +180,7 @@ TEST_P(FileSystemContract, ReadingStopsAtItsBound) {
 // Work inside a folder goes through the folder: what it makes, reads, moves out and removes.
 TEST_P(FileSystemContract, AFolderOfOursIsWorkedInThroughItsHandle) {
   ASSERT_TRUE(Files().MakeHiddenDirectory(At(".staging")));
-  Message why;
-  std::unique_ptr<Folder> folder = Files().OpenFolder(At(".staging"), why);
+  std::unique_ptr<Folder> folder = Files().OpenFolder(At(".staging"));
   ASSERT_NE(folder, nullptr);
   EXPECT_EQ(folder->PathOf("a.hxp"), At(".staging") + folder->Separator() + "a.hxp");
   std::unique_ptr<OutputFile> file = folder->CreateNew("a.hxp", nullptr);
@@ -200,8 +201,9 @@ TEST_P(FileSystemContract, AFolderOfOursIsWorkedInThroughItsHandle) {
   Files().RemoveEmptyDirectory(At(".staging"));
 
   WriteFile("plain", "");
-  EXPECT_EQ(Files().OpenFolder(At("plain"), why), nullptr) << "a file is no folder";
-  EXPECT_EQ(Files().OpenFolder(At("missing"), why), nullptr);
+  EXPECT_EQ(Files().OpenFolder(At("plain")), nullptr) << "a file is no folder";
+  EXPECT_THAT(EnglishText(Files().WhyNoFolder(At("plain"))), ::testing::HasSubstr("not a folder"));
+  EXPECT_EQ(Files().OpenFolder(At("missing")), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(, FileSystemContract, ::testing::Values(&RealFiles, &FilesInMemory),

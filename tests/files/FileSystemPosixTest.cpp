@@ -116,12 +116,11 @@ TEST_F(FileSystemPosix, FailuresNameTheFileAndTheSystemsReason) {
 TEST_F(FileSystemPosix, AFolderSwappedForALinkDoesNotRedirectTheWorkInIt) {
   fs::create_directories(dir_ / "outside");
   fs::create_directory_symlink("outside", dir_ / "link");
-  Message why;
-  EXPECT_EQ(sink_->OpenFolder(Path("link"), why), nullptr);
-  EXPECT_THAT(EnglishText(why), HasSubstr("symbolic link"));
+  EXPECT_EQ(sink_->OpenFolder(Path("link")), nullptr);
+  EXPECT_THAT(EnglishText(sink_->WhyNoFolder(Path("link"))), HasSubstr("symbolic link"));
 
   fs::create_directories(dir_ / ".staging");
-  std::unique_ptr<Folder> folder = sink_->OpenFolder(Path(".staging"), why);
+  std::unique_ptr<Folder> folder = sink_->OpenFolder(Path(".staging"));
   ASSERT_NE(folder, nullptr);
   fs::rename(dir_ / ".staging", dir_ / "moved");
   fs::create_directory_symlink("outside", dir_ / ".staging");

@@ -189,7 +189,7 @@ int MemoryFileSystem::Inode(File& file) {
 }
 
 void MemoryFileSystem::Changed() {
-  Names now;
+  Entries now;
   for (auto& [path, file] : files) now.files[path] = Inode(file);
   now.directories = directories;
   names_.push_back(std::move(now));
@@ -207,7 +207,7 @@ void MemoryFileSystem::Restart(bool powerCut, std::size_t extraChanges) {
   crashAt = 0;
   openFiles = 0;
   if (!powerCut) return;
-  const Names& onDisk = names_[std::min(durableNames_ + extraChanges, names_.size() - 1)];
+  const Entries& onDisk = names_[std::min(durableNames_ + extraChanges, names_.size() - 1)];
   std::map<std::string, File> restored;
   for (const auto& [path, inode] : onDisk.files) {
     File& file = restored[path];

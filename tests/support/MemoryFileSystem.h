@@ -62,10 +62,7 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<DirectoryLock> Lock(const std::string& path, std::chrono::milliseconds patience,
                                       const std::function<void()>& waiting,
                                       const std::function<void()>& stopRequested) override;
-  std::string FileName(std::string_view windows1252) const override { return std::string(windows1252); }
-  std::optional<std::string> NameText(std::string_view fileName) const override {
-    return std::string(fileName);
-  }
+  const FileNames& Names() const override { return SameBytesFileNames(); }
 
   // What the system takes for one name: two paths with the same key are the same entry for CreateNew,
   // Move and MakeHiddenDirectory. By default the bytes themselves.
@@ -119,13 +116,13 @@ class MemoryFileSystem : public FileSystem {
   // Notes the entries as they are now, after a change of them.
   void Changed();
   int Inode(File& file);
-  struct Names {
+  struct Entries {
     std::map<std::string, int> files;  // path -> inode
     std::set<std::string> directories;
   };
-  std::vector<Names> names_ = {Names{}};  // the entries after each change, the first before any
-  std::size_t durableNames_ = 0;          // the last of them on the disk
-  std::map<int, std::string> disk_;       // what the disk holds of each file's bytes
+  std::vector<Entries> names_ = {Entries{}};  // the entries after each change, the first before any
+  std::size_t durableNames_ = 0;              // the last of them on the disk
+  std::map<int, std::string> disk_;           // what the disk holds of each file's bytes
   int nextInode_ = 1;
   // True when something the system takes for `path` is there.
   bool Taken(const std::string& path) const;

@@ -63,8 +63,7 @@ class RecordingSink : public FileSystem {
                                       const std::function<void()>& stopRequested) override {
     return files_.Lock(path, patience, waiting, stopRequested);
   }
-  std::string FileName(std::string_view name) const override { return files_.FileName(name); }
-  std::optional<std::string> NameText(std::string_view name) const override { return files_.NameText(name); }
+  const FileNames& Names() const override { return files_.Names(); }
   std::vector<std::string> created;
 
  private:
