@@ -98,6 +98,16 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The user and group the run acts as, which do not change while it runs: asked once, not for each file.
+uid_t User() {
+  static const uid_t user = ::geteuid();
+  return user;
+}
+gid_t Group() {
+  static const gid_t group = ::getegid();
+  return group;
+}
+
 FileIdentity IdentityOf(const struct stat& status) {
   FileIdentity identity;
   identity.system = FileIdentity::System::kPosix;
@@ -126,7 +136,7 @@ EntryStatus StatusOf(const struct stat& status, bool writable, const struct stat
   entry.mode = status.st_mode & 07777;
   entry.owner = status.st_uid;
   entry.group = status.st_gid;
-  const uid_t user = ::geteuid();
+  const uid_t user = User();
   entry.ours = status.st_uid == user;
   // In a folder with the sticky bit only the file's owner, the folder's and root may move it or remove it.
   entry.replaceable = (parent.st_mode & S_ISVTX) == 0 || user == 0 || entry.ours || parent.st_uid == user;
@@ -138,7 +148,7 @@ EntryStatus StatusOf(const struct stat& status, bool writable, const struct stat
 std::optional<std::string> ReadOpen(int fd, std::uint64_t limit, bool own) {
   struct stat status;
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-  if (own && status.st_uid != ::geteuid()) return std::nullopt;
+  if (own && status.st_uid != User()) return std::nullopt;
   if (static_cast<std::uint64_t>(status.st_size) > limit) return std::nullopt;
   std::string bytes;
   char block[64 * 1024];
@@ -158,7 +168,7 @@ std::optional<std::string> ReadOpen(int fd, std::uint64_t limit, bool own) {
 // Gives the new file `fd` the permissions of the one it replaces, and its owner and group where they are
 // not ours already and we may give them: another user's only for root, a group where we belong to it.
 void BornLike(int fd, const EntryStatus& old, const std::string& path) {
-  if (old.owner != ::geteuid() || old.group != ::getegid()) {
+  if (old.owner != User() || old.group != Group()) {
     if (::fchown(fd, old.owner, old.group) != 0 && errno == EPERM) {
       // The file then has our group, as any new one.
       if (::fchown(fd, static_cast<uid_t>(-1), old.group) != 0) errno = 0;
@@ -255,6 +265,15 @@ class PosixFolder : public Folder {
     return StatusOf(status, writable, status_);
   }
 
+  FileIdentity Identity(const std::string& name) override {
+    struct stat status;
+    if (::fstatat(fd_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno == ENOENT) return {};
+      Fail(PathOf(name));
+    }
+    return IdentityOf(status);
+  }
+
   std::unique_ptr<OutputFile> CreateNew(const std::string& name, const EntryStatus* replacing) override {
     return CreateExclusive(fd_, name, PathOf(name), replacing);
   }
@@ -276,7 +295,7 @@ class PosixFolder : public Folder {
   std::unique_ptr<Folder> OpenFolder(const std::string& name) override {
     Descriptor fd(::openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat status;
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || status.st_uid != ::geteuid()) return nullptr;
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || status.st_uid != User()) return nullptr;
     return std::make_unique<PosixFolder>(PathOf(name), fd.Release(), status);
   }
 
@@ -380,7 +399,7 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<Folder> OpenFolder(const std::string& path) override {
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat status;
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || status.st_uid != ::geteuid()) return nullptr;
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || status.st_uid != User()) return nullptr;
     return std::make_unique<PosixFolder>(path, fd.Release(), status);
   }
 

@@ -27,6 +27,8 @@ class Folder {
 
   virtual std::vector<std::string> List() = 0;
   virtual EntryStatus Status(const std::string& name) = 0;
+  // Which file `name` is, and no more: one look, for each staged file at the commit point.
+  virtual FileIdentity Identity(const std::string& name) { return Status(name).identity; }
   // Creates `name` exclusively, born like the file it is `replacing` (FileSystem::CreateNew); nullptr when
   // a name the system takes for it is there.
   virtual std::unique_ptr<OutputFile> CreateNew(const std::string& name, const EntryStatus* replacing) = 0;

@@ -135,7 +135,7 @@ void StagingFolder::Commit(const std::vector<std::string>& removed, std::vector<
   folder_->Sync();
   // Each staged file is bound to the journal by what it is now, whole on the disk.
   for (Journal::Entry& entry : journal.entries) {
-    if (entry.step != Journal::Step::kRemove) entry.staged = folder_->Status(entry.name).identity;
+    if (entry.step != Journal::Step::kRemove) entry.staged = folder_->Identity(entry.name);
   }
 
   const bool one = journal.entries.size() == 1 && journal.entries.front().step != Journal::Step::kWriteOver;
