@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -57,8 +58,10 @@ struct RunResult {
 
 // Runs the built program in `workDir` like RunKwc2hx, but killed after kPatience, so that a run that
 // blocks fails its case rather than stalling the whole suite. A non-zero `memoryLimit` bounds its
-// address space; sanitizers reserve more than any such bound, so it is not set under them.
-RunResult RunWithin(const fs::path& workDir, const std::vector<std::string>& args, rlim_t memoryLimit = 0) {
+// address space; sanitizers reserve more than any such bound, so it is not set under them. `whileRunning`
+// is called again and again until it ends, with the run's process and what it has said on stderr.
+RunResult RunWithin(const fs::path& workDir, const std::vector<std::string>& args, rlim_t memoryLimit = 0,
+                    const std::function<void(pid_t, const std::string&)>& whileRunning = {}) {
 #if defined(__SANITIZE_ADDRESS__)
   memoryLimit = 0;
 #endif
@@ -105,6 +108,7 @@ RunResult RunWithin(const fs::path& workDir, const std::vector<std::string>& arg
       run.endedInTime = false;
       break;
     }
+    if (whileRunning) whileRunning(pid, test::ReadWholeFile(errPath));
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   run.exitCode = run.endedInTime && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -490,6 +494,35 @@ TEST_F(ForgedLeftovers, APrivateProjectStaysPrivate) {
     ASSERT_NO_FATAL_FAILURE(Convert(Design("changed", c.changed), out, "trainer"));
     for (const std::string& name : before) EXPECT_EQ(ModeOf(dir_ / out / name), "600") << name;
   }
+}
+
+// A run waiting for another one's lock hears a stop at once: Ctrl-C or SIGTERM ends it within a second,
+// with nothing changed.
+TEST_F(ForgedLeftovers, AWaitingRunStopsWithinASecondOfASignal) {
+  const std::string design = Design("first", Parts({"Fuselage", "Wing"}));
+  ASSERT_NO_FATAL_FAILURE(Convert(design, "out", "trainer"));
+  // Another run holds the directory: the lock file, locked by this process.
+  const int lock = ::open((dir_ / "out" / kLock).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  const std::set<std::string> before = FilesIn(dir_ / "out");
+  std::chrono::steady_clock::time_point signalled{};
+  const RunResult run = RunWithin(dir_, {"convert", design, "--output-dir", "out", "--project", "trainer"}, 0,
+                                  [&](pid_t pid, const std::string& err) {
+                                    if (signalled == std::chrono::steady_clock::time_point{} &&
+                                        err.find("waiting") != std::string::npos) {
+                                      ::kill(pid, SIGTERM);
+                                      signalled = std::chrono::steady_clock::now();
+                                    }
+                                  });
+  const auto ended = std::chrono::steady_clock::now();
+  ::close(lock);
+  ASSERT_NE(signalled, std::chrono::steady_clock::time_point{})
+      << "it never said it was waiting: " << run.err;
+  EXPECT_TRUE(run.endedInTime);
+  EXPECT_EQ(run.exitCode, 130) << run.err;
+  EXPECT_LT(ended - signalled, std::chrono::seconds(1));
+  EXPECT_EQ(FilesIn(dir_ / "out"), before);
 }
 
 }  // namespace
