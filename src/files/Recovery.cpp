@@ -71,14 +71,10 @@ void RemoveStagingFolder(const std::string& directory, const std::string& name, 
 // The local time as a file name may hold it: "2026-12-29T10-15-03".
 std::string Stamp() {
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H-%M-%S", &local);
+  // The run is the only one on its thread that asks the time of day, so the shared result serves.
+  const std::tm* local = std::localtime(&now);
+  char text[32] = "0000-00-00T00-00-00";
+  if (local != nullptr) std::strftime(text, sizeof text, "%Y-%m-%dT%H-%M-%S", local);
   return text;
 }
 
