@@ -71,7 +71,8 @@ void RemoveStagingFolder(const std::string& directory, const std::string& name, 
 // The local time as a file name may hold it: "2026-12-29T10-15-03".
 std::string Stamp() {
   const std::time_t now = std::time(nullptr);
-  // The run is the only one on its thread that asks the time of day, so the shared result serves.
+  // One shared result for the whole process: were another thread of the host to ask at the same moment,
+  // the name would read oddly, and be checked as free all the same.
   const std::tm* local = std::localtime(&now);
   char text[32] = "0000-00-00T00-00-00";
   if (local != nullptr) std::strftime(text, sizeof text, "%Y-%m-%dT%H-%M-%S", local);
