@@ -51,11 +51,12 @@ void LoadDesign(const std::string& path, DesignDocument& document, SceneSettings
 }
 
 PlannedDesign LoadPlannedDesign(const std::string& path, SceneSettings& scene, bool allParts) {
-  auto document = std::make_unique<DesignDocument>();
-  LoadResult loaded = Load(path, *document, scene, allParts ? DesignDocument::kAllParts : kMaxProjectParts);
-  ThrowUnlessLoaded(path, loaded);
-  return PlannedDesign(std::move(document), std::move(loaded),
-                       allParts ? ProjectPlan::Keep::kAllParts : ProjectPlan::Keep::kFirstProject);
+  PlannedDesign design =
+      LoadPlan([&](DesignDocument& document,
+                   std::size_t partsHeldWhole) { return Load(path, document, scene, partsHeldWhole); },
+               allParts);
+  ThrowUnlessLoaded(path, design.Loaded());
+  return design;
 }
 
 }  // namespace kwc2hx

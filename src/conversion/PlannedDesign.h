@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,5 +36,10 @@ class PlannedDesign {
 // whole and the plan keeps them all, for a design written whole. A file that ends early or cannot be read
 // throws ExchangeError.
 PlannedDesign LoadPlan(const std::string& path, SceneSettings& scene, bool allParts = false);
+// The same through `load`, which reads a design into the document it is given, holding the points and
+// polygons of its first `partsHeldWhole` parts (from a file, from standard input).
+PlannedDesign LoadPlan(
+    const std::function<LoadResult(DesignDocument& document, std::size_t partsHeldWhole)>& load,
+    bool allParts);
 
 }  // namespace kwc2hx
