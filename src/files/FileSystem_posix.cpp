@@ -87,6 +87,25 @@ class Descriptor {
   int fd_;
 };
 
+// The names in the open directory `folder` (nullptr when it could not be opened: errno says why), without
+// "." and ".."; closes it.
+std::vector<std::string> ListedNames(DIR* folder, const std::string& path) {
+  if (folder == nullptr) Fail(path);
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  const int error = errno;
+  ::closedir(folder);
+  if (error != 0) {
+    errno = error;
+    Fail(path);
+  }
+  return names;
+}
+
 // A directory's own descriptor, for waiting on it.
 int OpenDirectory(const std::string& path) {
   const int directory = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -233,26 +252,12 @@ class PosixFolder : public Folder {
   char Separator() const override { return '/'; }
 
   std::vector<std::string> List() override {
+    // A descriptor of its own, which the listing closes.
     const int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) Fail(path_);
     DIR* folder = ::fdopendir(fd);
-    if (folder == nullptr) {
-      ::close(fd);
-      Fail(path_);
-    }
-    std::vector<std::string> names;
-    errno = 0;
-    while (const dirent* entry = ::readdir(folder)) {
-      const std::string_view name = entry->d_name;
-      if (name != "." && name != "..") names.emplace_back(name);
-    }
-    const int error = errno;
-    ::closedir(folder);
-    if (error != 0) {
-      errno = error;
-      Fail(path_);
-    }
-    return names;
+    if (folder == nullptr) ::close(fd);
+    return ListedNames(folder, path_);
   }
 
   EntryStatus Status(const std::string& name) override {
@@ -346,21 +351,7 @@ class PosixFileSystem : public FileSystem {
   }
 
   std::vector<std::string> List(const std::string& directory) override {
-    DIR* folder = ::opendir(directory.c_str());
-    if (folder == nullptr) Fail(directory);
-    std::vector<std::string> names;
-    errno = 0;
-    while (const dirent* entry = ::readdir(folder)) {
-      const std::string_view name = entry->d_name;
-      if (name != "." && name != "..") names.emplace_back(name);
-    }
-    const int error = errno;
-    ::closedir(folder);
-    if (error != 0) {
-      errno = error;
-      Fail(directory);
-    }
-    return names;
+    return ListedNames(::opendir(directory.c_str()), directory);
   }
 
   std::optional<std::string> Read(const std::string& path, std::uint64_t limit, bool ownPlainFile) override {

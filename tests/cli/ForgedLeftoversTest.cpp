@@ -37,6 +37,7 @@ namespace kwc2hx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::IdentityOf;
 using ::testing::HasSubstr;
 using Step = Journal::Step;
 
@@ -50,72 +51,12 @@ constexpr std::chrono::seconds kPatience{10};
 // Enough for a run of a small design, and less than a 3 GB journal read whole.
 constexpr rlim_t kMemoryLimit = rlim_t{1} << 30;
 
-struct RunResult {
-  int exitCode = -1;  // -1 when the program did not exit by itself
-  bool endedInTime = true;
-  std::string err;
-};
+using RunResult = test::WatchedRun;
 
-// Runs the built program in `workDir` like RunKwc2hx, but killed after kPatience, so that a run that
-// blocks fails its case rather than stalling the whole suite. A non-zero `memoryLimit` bounds its
-// address space; sanitizers reserve more than any such bound, so it is not set under them. `whileRunning`
-// is called again and again until it ends, with the run's process and what it has said on stderr.
-RunResult RunWithin(const fs::path& workDir, const std::vector<std::string>& args, rlim_t memoryLimit = 0,
-                    const std::function<void(pid_t, const std::string&)>& whileRunning = {}) {
-#if defined(__SANITIZE_ADDRESS__)
-  memoryLimit = 0;
-#endif
-  const std::string program = KWC2HX_BINARY_DIR "/kwc2hx";
-  const std::string directory = workDir.string();
-  const std::string outPath = (workDir / "run.stdout").string();
-  const std::string errPath = (workDir / "run.stderr").string();
-  std::vector<std::string> words = {program};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    ADD_FAILURE() << "cannot start " << program;
-    return {};
-  }
-  if (pid == 0) {
-    // Only what is safe between fork and exec.
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || ::chdir(directory.c_str()) != 0 || ::dup2(in, 0) < 0 ||
-        ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
-      ::_exit(127);
-    // New files readable by all unless the program itself keeps them private.
-    ::umask(022);
-    if (memoryLimit != 0) {
-      const rlimit limit{memoryLimit, memoryLimit};
-      ::setrlimit(RLIMIT_AS, &limit);
-    }
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
-
-  RunResult run;
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (::waitpid(pid, &status, WNOHANG) != pid) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      run.endedInTime = false;
-      break;
-    }
-    if (whileRunning) whileRunning(pid, test::ReadWholeFile(errPath));
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  run.exitCode = run.endedInTime && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = test::ReadWholeFile(errPath);
-  fs::remove(outPath);
-  fs::remove(errPath);
-  return run;
+// Runs the built program in `workDir`, killed after kPatience. A non-zero `memoryLimit` bounds its address
+// space.
+RunResult RunWithin(const fs::path& workDir, const std::vector<std::string>& args, rlim_t memoryLimit = 0) {
+  return test::RunKwc2hxWatched(workDir, args, {kPatience, {}, memoryLimit});
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
@@ -175,14 +116,6 @@ std::string Snapshot(const fs::path& root, bool deep, const std::function<bool(c
   std::string lines;
   for (const auto& [name, description] : entries) lines += name + ": " + description + '\n';
   return lines;
-}
-
-FileIdentity IdentityOf(const fs::path& path) {
-  struct stat status {};
-  EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
-  return {FileIdentity::System::kPosix, static_cast<std::uint64_t>(status.st_dev),
-          static_cast<std::uint64_t>(status.st_ino), static_cast<std::uint64_t>(status.st_size),
-          static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
 }
 
 // The file at `path` made again with the same bytes and time, as unpacking an archive makes it: a new file.
@@ -507,14 +440,17 @@ TEST_F(ForgedLeftovers, AWaitingRunStopsWithinASecondOfASignal) {
   ASSERT_EQ(::flock(lock, LOCK_EX), 0);
   const std::set<std::string> before = FilesIn(dir_ / "out");
   std::chrono::steady_clock::time_point signalled{};
-  const RunResult run = RunWithin(dir_, {"convert", design, "--output-dir", "out", "--project", "trainer"}, 0,
-                                  [&](pid_t pid, const std::string& err) {
-                                    if (signalled == std::chrono::steady_clock::time_point{} &&
-                                        err.find("waiting") != std::string::npos) {
-                                      ::kill(pid, SIGTERM);
-                                      signalled = std::chrono::steady_clock::now();
-                                    }
-                                  });
+  test::Watch watch{kPatience};
+  watch.whileRunning = [&](pid_t pid, const fs::path& err) {
+    if (signalled == std::chrono::steady_clock::time_point{} &&
+        test::ReadWholeFile(err).find("waiting") != std::string::npos) {
+      ::kill(pid, SIGTERM);
+      signalled = std::chrono::steady_clock::now();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  };
+  const RunResult run =
+      test::RunKwc2hxWatched(dir_, {"convert", design, "--output-dir", "out", "--project", "trainer"}, watch);
   const auto ended = std::chrono::steady_clock::now();
   ::close(lock);
   ASSERT_NE(signalled, std::chrono::steady_clock::time_point{})

@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "files/FileIdentity.h"
 
 namespace kwc2hx::test {
 
@@ -19,6 +26,25 @@ struct ProgramResult {
 // unless told), and what it printed captured.
 ProgramResult RunKwc2hx(const std::filesystem::path& workDir, const std::vector<std::string>& args,
                         const std::filesystem::path& input = "/dev/null");
+
+// A run of the program that may not end by itself: after `patience` it is killed, so that a run that
+// blocks fails its case rather than stalling the suite.
+struct WatchedRun {
+  int exitCode = -1;  // -1 when it did not exit by itself
+  bool endedInTime = true;
+  std::string err;
+};
+struct Watch {
+  std::chrono::seconds patience{10};
+  std::vector<std::string> before = {};  // words run in front of the program: setpriv and its options
+  rlim_t memoryLimit = 0;  // a bound on its address space; none under sanitizers, which reserve more
+  // Called again and again while it runs, with its process and the file its stderr goes to.
+  std::function<void(pid_t, const std::filesystem::path& err)> whileRunning = {};
+};
+// Runs the built program in `workDir` with `args`, standard input empty, the messages in English, new
+// files as a umask of 022 makes them.
+WatchedRun RunKwc2hxWatched(const std::filesystem::path& workDir, const std::vector<std::string>& args,
+                            const Watch& watch = {});
 
 // A test that runs the program in a fresh directory of its own, removed afterwards; `kind` names the
 // directory ("kwc2hx-convert-<test>").
@@ -45,5 +71,14 @@ class ProgramTest : public ::testing::Test {
  private:
   const char* kind_;
 };
+
+// The identity the program takes of the file at `path` on Linux, as a journal records it.
+inline FileIdentity IdentityOf(const std::filesystem::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+  return {FileIdentity::System::kPosix, static_cast<std::uint64_t>(status.st_dev),
+          static_cast<std::uint64_t>(status.st_ino), static_cast<std::uint64_t>(status.st_size),
+          static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
 
 }  // namespace kwc2hx::test

@@ -43,6 +43,7 @@ namespace kwc2hx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::IdentityOf;
 using ::testing::HasSubstr;
 
 const std::string kJournal = ".kwc2hx-journal";
@@ -125,79 +126,17 @@ const Accounts& TheAccounts() {
   return accounts;
 }
 
-struct RunResult {
-  int exitCode = -1;  // -1 when the program did not exit by itself
-  bool endedInTime = true;
-  std::string err;
-};
+using RunResult = test::WatchedRun;
 
-// Runs the built program as `user` in `workDir`, killed after kPatience so that a run that blocks fails
-// its case rather than stalling the suite. `whileRunning` is called again and again until it ends, with
-// the run's process.
+// Runs the built program as `user` in `workDir`, killed after kPatience. `whileRunning` is called again
+// and again until it ends, with the run's process.
 RunResult RunAs(const Account& user, const fs::path& workDir, const std::vector<std::string>& args,
                 const std::function<void(pid_t)>& whileRunning = {}) {
-  const std::string program = KWC2HX_BINARY_DIR "/kwc2hx";
-  const std::string directory = workDir.string();
-  const std::string outPath = (workDir / "run.stdout").string();
-  const std::string errPath = (workDir / "run.stderr").string();
-  std::vector<std::string> words = {TheAccounts().setpriv, "--reuid=" + std::to_string(user.uid),
-                                    "--regid=" + std::to_string(user.gid), "--clear-groups", program};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  // The messages in English, whatever the test's own settings.
-  std::vector<std::string> variables = {"LC_ALL=C"};
-  for (char** variable = environ; *variable != nullptr; ++variable) {
-    const std::string text = *variable;
-    if (!text.starts_with("LC_ALL=") && !text.starts_with("LC_MESSAGES=") && !text.starts_with("LANG="))
-      variables.push_back(text);
-  }
-  std::vector<char*> envp;
-  for (std::string& variable : variables) envp.push_back(variable.data());
-  envp.push_back(nullptr);
-
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    ADD_FAILURE() << "cannot start " << program;
-    return {};
-  }
-  if (pid == 0) {
-    // Only what is safe between fork and exec. The output files are opened as root, before the user
-    // changes.
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || ::chdir(directory.c_str()) != 0 || ::dup2(in, 0) < 0 ||
-        ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
-      ::_exit(127);
-    // New files readable by all unless the program itself keeps them private.
-    ::umask(022);
-    ::execve(argv[0], argv.data(), envp.data());
-    ::_exit(127);
-  }
-
-  RunResult run;
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (::waitpid(pid, &status, WNOHANG) != pid) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      run.endedInTime = false;
-      break;
-    }
-    if (whileRunning) {
-      whileRunning(pid);
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-  run.exitCode = run.endedInTime && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = test::ReadWholeFile(errPath);
-  fs::remove(outPath);
-  fs::remove(errPath);
-  return run;
+  test::Watch watch{kPatience};
+  watch.before = {TheAccounts().setpriv, "--reuid=" + std::to_string(user.uid),
+                  "--regid=" + std::to_string(user.gid), "--clear-groups"};
+  if (whileRunning) watch.whileRunning = [&](pid_t pid, const fs::path&) { whileRunning(pid); };
+  return test::RunKwc2hxWatched(workDir, args, watch);
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
@@ -262,14 +201,6 @@ std::string ChangesFrom(const Entries& expected, const fs::path& folder) {
     if (!expected.contains(name)) lines += name + ": new, " + description + '\n';
   }
   return lines;
-}
-
-FileIdentity IdentityOf(const fs::path& path) {
-  struct stat status {};
-  EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
-  return {FileIdentity::System::kPosix, static_cast<std::uint64_t>(status.st_dev),
-          static_cast<std::uint64_t>(status.st_ino), static_cast<std::uint64_t>(status.st_size),
-          static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
 }
 
 DesignDocument Parts(std::initializer_list<const char*> names) {
