@@ -461,5 +461,21 @@ TEST_F(ForgedLeftovers, AWaitingRunStopsWithinASecondOfASignal) {
   EXPECT_EQ(FilesIn(dir_ / "out"), before);
 }
 
+// A file at a project's name far larger than a project can be is not read: the run takes the time and
+// memory of what is legitimately there, names the file in a warning and leaves it.
+TEST_F(ForgedLeftovers, AHugeFileAtAProjectsNameIsNotRead) {
+  const std::string design = Design("first", Parts({"Fuselage", "Wing"}));
+  ASSERT_NO_FATAL_FAILURE(Convert(design, "out", "trainer"));
+  const fs::path big = dir_ / "out" / "big.hxa";
+  WriteFile(big, "");
+  ASSERT_EQ(::truncate(big.c_str(), off_t{3} << 30), 0);
+  const RunResult run =
+      RunWithin(dir_, {"convert", design, "--output-dir", "out", "--project", "trainer"}, kMemoryLimit);
+  EXPECT_TRUE(run.endedInTime);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("big.hxa was not read"));
+  EXPECT_EQ(fs::file_size(big), std::uintmax_t{3} << 30);
+}
+
 }  // namespace
 }  // namespace kwc2hx
