@@ -1,3 +1,4 @@
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +49,23 @@ std::optional<std::string> TerminalPlatform::ReadLine(const std::string& prompt)
   return line;
 }
 
+namespace {
+
+// A directory typed as a shell would take it: "~" and "~/..." are the user's home; "~name" and the rest as
+// typed.
+std::string WithHome(const std::string& typed) {
+  if (typed != "~" && !typed.starts_with("~/")) return typed;
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') {
+    const passwd* user = ::getpwuid(::getuid());
+    home = user != nullptr ? user->pw_dir : nullptr;
+  }
+  if (home == nullptr || *home == '\0') return typed;
+  return std::string(home) + typed.substr(1);
+}
+
+}  // namespace
+
 std::optional<DialogTexts> TerminalPlatform::AskOutputSettings(const std::string& designLine,
                                                                const std::string& furtherProjects,
                                                                const DialogCheck& check) {
@@ -63,7 +81,7 @@ std::optional<DialogTexts> TerminalPlatform::AskOutputSettings(const std::string
     for (std::size_t i = first; i <= last; ++i) {
       const auto typed = ReadLine(prompts[i]);
       if (!typed) return std::nullopt;
-      *fields[i] = *typed;
+      *fields[i] = fields[i] == &texts.outputDirectory ? WithHome(*typed) : *typed;
     }
     // The check box, unticked unless the user says yes.
     if (!furtherProjects.empty() && first == 0) {

@@ -13,4 +13,8 @@ int TerminalColumns(std::FILE* output);
 // One implementation per platform.
 std::optional<int> SystemTerminalColumns(std::FILE* output);
 
+// True when the terminal `output` writes to acts on the escape that clears the rest of a line: a Windows
+// console is switched to it here, where it can be. One implementation per platform.
+bool TerminalTakesEscapes(std::FILE* output);
+
 }  // namespace kwc2hx

@@ -11,4 +11,9 @@ std::optional<int> SystemTerminalColumns(std::FILE* output) {
   return static_cast<int>(size.ws_col);
 }
 
+bool TerminalTakesEscapes(std::FILE*) {
+  // Every terminal this system has knows the escapes of its kind.
+  return true;
+}
+
 }  // namespace kwc2hx

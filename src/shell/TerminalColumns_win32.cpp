@@ -13,4 +13,14 @@ std::optional<int> SystemTerminalColumns(std::FILE* output) {
   return static_cast<int>(info.srWindow.Right - info.srWindow.Left + 1);
 }
 
+bool TerminalTakesEscapes(std::FILE* output) {
+  // Consoles before Windows 10 and some hosts of them print escapes as they stand: only a console that
+  // takes the mode gets them.
+  const HANDLE console = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(output)));
+  DWORD mode = 0;
+  if (console == INVALID_HANDLE_VALUE || !GetConsoleMode(console, &mode)) return false;
+  if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) return true;
+  return SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
 }  // namespace kwc2hx

@@ -53,11 +53,15 @@ std::string Fitted(const std::string& text, int columns) {
 }  // namespace
 
 TextProgressBar::TextProgressBar(std::FILE* output, Style style)
-    : output_(output), style_(std::move(style)), terminal_(isatty(fileno(output)) != 0) {}
+    : TextProgressBar(output, std::move(style), TerminalTakesEscapes(output)) {}
+
+TextProgressBar::TextProgressBar(std::FILE* output, Style style, bool escapes)
+    : output_(output), style_(std::move(style)), terminal_(isatty(fileno(output)) != 0), escapes_(escapes) {}
 
 void TextProgressBar::Open() {
   open_ = true;
   drawn_ = false;
+  drawnColumns_ = 0;
   parts_ = 0;
   done_ = 0;
   text_.clear();
@@ -85,7 +89,13 @@ void TextProgressBar::Close() {
   if (!open_) return;
   open_ = false;
   if (style_.ending == Ending::kErase) {
-    if (drawn_) std::fputs("\r\033[K", output_);
+    if (drawn_) {
+      if (escapes_) {
+        std::fputs("\r\033[K", output_);
+      } else {
+        std::fprintf(output_, "\r%s\r", std::string(drawnColumns_, ' ').c_str());
+      }
+    }
   } else {
     // The one line a log gets says how far the writing came, not which part it was at.
     text_.clear();
@@ -103,22 +113,40 @@ void TextProgressBar::Draw() {
   // some terminals wrap on writing it. The bar gives way first, down to a third of its width, then the
   // text, cut in its middle; without room for any text the bar narrows on, and goes.
   const int room = terminal_ ? TerminalColumns(output_) - 1 : 0;
+  // The counts stay whole: the label goes first when the line is too narrow for it beside them and the
+  // narrowest bar.
+  std::string label = style_.label;
+  const int counted = static_cast<int>(counts.size());
+  if (terminal_ && !label.empty() && Columns(label) + 1 + counted + 3 + kNarrowestBar > room) label.clear();
   if (terminal_) {
-    const int fixed = Columns(style_.label) + static_cast<int>(counts.size()) + 4;  // " [", "] "
+    const int fixed = (label.empty() ? 0 : Columns(label) + 1) + counted + 3;  // "[", "] "
     text = Fitted(text_, room - fixed - kShortBar - 1);
     barWidth = text.empty() ? std::min(room - fixed, kBarWidth)
                             : std::clamp(room - fixed - Columns(text) - 1, kShortBar, kBarWidth);
   }
-  std::string line = style_.label;
+  std::string line = label;
   if (barWidth >= kNarrowestBar) {
     const int empty = style_.emptyRangeIsFull ? barWidth : 0;
     const int filled = parts_ > 0 ? done_ * barWidth / parts_ : empty;
-    line += " [" + std::string(filled, '#') + std::string(barWidth - filled, ' ') + "]";
+    line +=
+        (line.empty() ? "[" : " [") + std::string(filled, '#') + std::string(barWidth - filled, ' ') + "]";
   }
-  line += " " + counts + (text.empty() ? "" : " " + text);
-  if (terminal_) line = std::string(Head(line, std::max(room, 0)));
-  // Redrawn in place, the line is cleared after it: a shorter part name leaves nothing of a longer one.
-  std::fprintf(output_, "%s%s%s", terminal_ ? "\r" : "", line.c_str(), terminal_ ? "\033[K" : "");
+  line += (line.empty() ? "" : " ") + counts + (text.empty() ? "" : " " + text);
+  if (!terminal_) {
+    std::fputs(line.c_str(), output_);
+  } else {
+    line = std::string(Head(line, std::max(room, 0)));
+    // Redrawn in place, the line is cleared after it: a shorter part name leaves nothing of a longer one.
+    // A console that takes no escapes gets blanks over what the last drawing left.
+    const int columns = Columns(line);
+    if (escapes_) {
+      std::fprintf(output_, "\r%s\033[K", line.c_str());
+    } else {
+      const std::string blanks(static_cast<std::size_t>(std::max(drawnColumns_ - columns, 0)), ' ');
+      std::fprintf(output_, "\r%s%s", line.c_str(), blanks.c_str());
+    }
+    drawnColumns_ = columns;
+  }
   std::fflush(output_);
   drawn_ = true;
 }

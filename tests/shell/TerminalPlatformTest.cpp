@@ -68,6 +68,30 @@ TEST(TerminalPlatformTest, TheDialogAsksForTheThreeTextsWithItsLabels) {
             "OK or Cancel? [OK] ");
 }
 
+// The directory is taken as a shell takes it: "~" and "~/" are the home folder, nothing else changes.
+TEST(TerminalPlatformTest, ATildeInTheDirectoryIsTheHomeFolder) {
+  const char* old = std::getenv("HOME");
+  const std::string kept = old != nullptr ? old : "";
+  ::setenv("HOME", "/home/pilot", 1);
+  const struct {
+    const char* typed;
+    const char* taken;
+  } cases[] = {
+      {"~", "/home/pilot"}, {"~/out", "/home/pilot/out"}, {"~pilot/out", "~pilot/out"}, {"a~/b", "a~/b"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Terminal terminal(std::string("P\nA\n") + c.typed + "\n\n");
+    const std::optional<DialogTexts> texts = terminal.platform().AskOutputSettings("", "", kTakeAll);
+    ASSERT_TRUE(texts);
+    EXPECT_EQ(texts->outputDirectory, c.taken);
+  }
+  if (old != nullptr) {
+    ::setenv("HOME", kept.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+}
+
 TEST(TerminalPlatformTest, TheDialogEndsWithOkOrCancel) {
   struct Case {
     const char* typed;

@@ -162,5 +162,53 @@ TEST(TextProgressBar, NoDrawingReachesTheLastColumn) {
   }
 }
 
+// However narrow the terminal, the counts stay whole: the label and the bar give way first. And a console
+// that takes no escapes gets none: the rest of a longer line before is blanked instead.
+TEST(TextProgressBar, TheCountsStayWholeAndEscapesGoOnlyWhereTheyAreTaken) {
+  struct Case {
+    int columns;
+    bool escapes;
+  };
+  const Case cases[] = {{25, true},  {40, true},  {60, true}, {80, true},
+                        {120, true}, {25, false}, {80, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " columns" + (c.escapes ? "" : ", no escapes"));
+    const ColumnsVariable columns(nullptr);
+    PseudoTerminal terminal(c.columns);
+    ASSERT_NE(terminal.Output(), nullptr) << "no pseudo-terminal";
+    TextProgressBar bar(terminal.Output(),
+                        {.label = "writing the project files", .ending = TextProgressBar::Ending::kErase},
+                        c.escapes);
+    std::string written;
+    bar.Open();
+    bar.SetRange(6003);
+    for (int i = 0; i < 2907; ++i) {
+      if (i % 100 == 0) {
+        bar.SetText(std::string(i % 200 == 0 ? "Höhenleitwerk mit einem langen Namen" : "Fin") +
+                    " (part 9 of 9)");
+      }
+      bar.Step();
+      // The terminal's buffer is small: a writer blocks once it is full.
+      written += terminal.Written();
+    }
+    bar.Close();
+    written += terminal.Written();
+    EXPECT_EQ(written.find("\033") != std::string::npos, c.escapes);
+    std::vector<std::string> drawings = Drawings(written);
+    // The erasing: a clearing, or blanks and a return.
+    while (!drawings.empty() && drawings.back().find_first_not_of(' ') == std::string::npos)
+      drawings.pop_back();
+    ASSERT_GE(drawings.size(), 2u);
+    drawings.erase(drawings.begin());  // the empty bar before the range is known
+    for (const std::string& drawing : drawings) {
+      std::string shown = drawing;
+      while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+      EXPECT_LT(Columns(drawing), c.columns) << drawing;
+      ASSERT_NE(shown.find("/6003"), std::string::npos) << "the total is whole: " << shown;
+    }
+    EXPECT_NE(drawings.back().find("2907/6003"), std::string::npos) << drawings.back();
+  }
+}
+
 }  // namespace
 }  // namespace kwc2hx
