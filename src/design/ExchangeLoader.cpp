@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "exchange/ExchangeArchive.h"
+#include "exchange/ExchangeError.h"
 
 namespace kwc2hx {
 
@@ -23,7 +24,16 @@ LoadResult ExchangeLoader(ExchangeSource& source, DesignDocument& document, Scen
   for (SceneEntry& entry : scene.sceneEntries) entry.Reset();
   ExchangeArchive archive(source);
 
-  const std::string magic = archive.ReadText("magic text");
+  // Whatever does not begin with the magic is no exchange file, however short it is: an empty file or a
+  // line of text, whose first item runs past its end, is answered as a wrong magic is. A file the system
+  // cannot read stays an error of its own.
+  std::string magic;
+  try {
+    magic = archive.ReadText("magic text");
+  } catch (const ExchangeError& e) {
+    if (e.Reason()) throw;
+    return {LoadStatus::kWrongMagic};
+  }
   if (magic != kExchangeMagic) return {LoadStatus::kWrongMagic};
 
   scene.SerializeHeader(archive);

@@ -175,7 +175,8 @@ TEST_F(CommandLine, ADashReadsStandardInput) {
     std::string err;
   };
   const Case failures[] = {
-      {"/dev/null", "kwc2hx: error: standard input: the exchange file ends early at byte 0 (magic text)\n"},
+      {"/dev/null",
+       "kwc2hx: error: standard input is not an exchange file: it does not begin with \"KWCAD\"\n"},
       {cut, "kwc2hx: error: standard input: the exchange file ends early at byte "},
       {other, "kwc2hx: error: standard input is not an exchange file: it does not begin with \"KWCAD\"\n"},
   };

@@ -88,6 +88,16 @@ TEST_F(DumpCommandTest, ExitCodesAndMessages) {
       test::EncodeExchangeFile(test::SampleAircraftScene(), test::SampleAircraft());
   const fs::path cut = Write("cut.kwc", std::vector<std::byte>(sample.begin(), sample.begin() + 5000));
   const fs::path empty = Write("empty.kwc", {});
+  const auto bytesOf = [](std::string_view text) {
+    std::vector<std::byte> bytes;
+    for (const char c : text) bytes.push_back(static_cast<std::byte>(c));
+    return bytes;
+  };
+  // Files a user hands over by mistake: a short line, a longer text, a picture.
+  const fs::path line = Write("line.kwc", bytesOf("x\n"));
+  const fs::path text = Write("text.kwc", bytesOf("This is the design I meant to send, as a letter.\n"));
+  const fs::path picture =
+      Write("picture.kwc", bytesOf(std::string_view("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
   test::ExchangeEncoder notExchange;
   notExchange.Text("KWCAd").Int32(1).Int32(41);
   const fs::path wrongMagic = Write("wrong.kwc", notExchange.Bytes());
@@ -114,10 +124,24 @@ TEST_F(DumpCommandTest, ExitCodesAndMessages) {
        1,
        "kwc2hx: error: " + wrongMagic.string() +
            " is not an exchange file: it does not begin with \"KWCAD\"\n"},
+      // However short, what does not begin with the magic is no exchange file; "ends early" is said only of
+      // an exchange file cut short.
       {"an empty file",
        {"dump", empty.string()},
        1,
-       "kwc2hx: error: " + empty.string() + ": the exchange file ends early at byte 0 (magic text)\n"},
+       "kwc2hx: error: " + empty.string() + " is not an exchange file: it does not begin with \"KWCAD\"\n"},
+      {"a short line",
+       {"dump", line.string()},
+       1,
+       "kwc2hx: error: " + line.string() + " is not an exchange file: it does not begin with \"KWCAD\"\n"},
+      {"a text",
+       {"dump", text.string()},
+       1,
+       "kwc2hx: error: " + text.string() + " is not an exchange file: it does not begin with \"KWCAD\"\n"},
+      {"a picture",
+       {"dump", picture.string()},
+       1,
+       "kwc2hx: error: " + picture.string() + " is not an exchange file: it does not begin with \"KWCAD\"\n"},
       {"a cut file",
        {"dump", cut.string()},
        1,

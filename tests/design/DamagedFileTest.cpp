@@ -52,6 +52,7 @@ ExchangeEncoder SmallFile() {
 
 struct Outcome {
   bool failed = false;
+  LoadStatus status = LoadStatus::kLoaded;
   std::uint64_t offset = 0;
   std::string message;
   std::size_t largestAllocation = 0;
@@ -64,7 +65,7 @@ Outcome Load(const std::vector<std::byte>& bytes) {
   MemorySource source(bytes);
   test::ResetLargestAllocation();
   try {
-    ExchangeLoader(source, document, scene);
+    outcome.status = ExchangeLoader(source, document, scene).status;
   } catch (const ExchangeError& e) {
     outcome.failed = true;
     outcome.offset = e.Offset();
@@ -83,6 +84,12 @@ TEST(DamagedFileTest, TruncationAtEveryByteNamesTheByte) {
   for (std::size_t size = 0; size < whole.size(); ++size) {
     SCOPED_TRACE("cut after " + std::to_string(size) + " bytes");
     const Outcome outcome = Load(std::vector<std::byte>(whole.begin(), whole.begin() + size));
+    // Cut within its magic (a length byte and "KWCAD"), a file is no exchange file, not one that ends early.
+    if (size < 6) {
+      EXPECT_FALSE(outcome.failed);
+      EXPECT_EQ(outcome.status, LoadStatus::kWrongMagic);
+      continue;
+    }
     ASSERT_TRUE(outcome.failed);
     EXPECT_LE(outcome.offset, size);
     EXPECT_GE(outcome.offset, previous);

@@ -254,7 +254,9 @@ TEST(DesignRecordTest, TheFieldTablesFollowTheRecords) {
   const auto load = [](ExchangeSource& source) {
     DesignDocument loadedDocument;
     SceneSettings loadedScene;
-    ExchangeLoader(source, loadedDocument, loadedScene);
+    // Cut within its magic, a file is no exchange file at all: a scope of its own, passed over.
+    if (ExchangeLoader(source, loadedDocument, loadedScene).status == LoadStatus::kWrongMagic)
+      throw ExchangeError("no exchange file (magic text)", 0);
   };
   EXPECT_EQ(ReadOrder(file, load, "document"), TableOrder<DesignDocument>());
   std::vector<std::string> header = ReadOrder(file, load, "header");
