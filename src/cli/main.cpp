@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/CommandError.h"
@@ -50,6 +51,16 @@ int main(int argc, char** argv) {
         "kwc2hx help COMMAND (or kwc2hx COMMAND --help) lists a command's options. Where an exchange file is "
         "read, - is standard input; where a file is written, - is standard output.");
     for (const kwc2hx::AddCommand add : kwc2hx::kCommands) add(app, exitCode);
+    // "help help" asks how help is used, as it would of any command.
+    if (argc == 3 && std::string_view(argv[1]) == "help" && std::string_view(argv[2]) == "help") {
+      std::fputs(
+          "Usage: kwc2hx help [COMMAND]\n\n"
+          "Shows what kwc2hx does and its commands, or with COMMAND that command's options: kwc2hx help "
+          "convert\n"
+          "is kwc2hx convert --help.\n",
+          stdout);
+      return 0;
+    }
     std::vector<std::string> arguments = Arguments(argc, argv);
     if (arguments.empty()) {
       // Nothing asked for: what may be asked, where a script would not take it for a result.

@@ -117,6 +117,10 @@ TEST_F(CommandLine, TheHelpGoesToStdoutWhenAskedForAndToStderrWhenNothingIs) {
   EXPECT_EQ(convert.out, Kwc2hx({"convert", "--help"}).out);
   EXPECT_THAT(convert.out, HasSubstr("-o,--output-dir"));
 
+  const test::ProgramResult helpOnHelp = Kwc2hx({"help", "help"});
+  EXPECT_EQ(helpOnHelp.exitCode, 0) << helpOnHelp.err;
+  EXPECT_THAT(helpOnHelp.out, StartsWith("Usage: kwc2hx help [COMMAND]"));
+
   const test::ProgramResult nothing = Kwc2hx({});
   EXPECT_EQ(nothing.exitCode, 2);
   EXPECT_THAT(nothing.out, IsEmpty());
