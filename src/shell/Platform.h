@@ -21,9 +21,10 @@ struct DialogTexts {
 
 // What a message is to the user, as the icon of its box shows it.
 enum class MessageKind {
-  kWarning,  // something the user should know, nothing lost: the project written with warnings, a file
-             // that is no design, a project kept as it was for want of one
-  kError,    // the run stopped, or the dialog refused what was typed
+  kWarning,      // something the user should know, nothing lost: the project written with warnings, a file
+                 // that is no design, a project kept as it was for want of one
+  kError,        // the run stopped, or the dialog refused what was typed
+  kInformation,  // done as the user asked, nothing lost: a conversion the user stopped
 };
 
 // The dialog's fields, for the one the user is to mend.

@@ -33,9 +33,10 @@ class Win32Platform : public Platform {
   }
 
   void ShowMessage(const std::string& text, MessageKind kind) override {
-    const UINT icon = kind == MessageKind::kError     ? MB_ICONERROR
-                      : kind == MessageKind::kWarning ? MB_ICONWARNING
-                                                      : 0;
+    const UINT icon = kind == MessageKind::kError         ? MB_ICONERROR
+                      : kind == MessageKind::kWarning     ? MB_ICONWARNING
+                      : kind == MessageKind::kInformation ? MB_ICONINFORMATION
+                                                          : 0;
     Box(text, MB_OK | icon);
   }
 

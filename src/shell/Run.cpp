@@ -101,9 +101,9 @@ std::optional<std::string> ExistingProjectFile(FileSystem& files, const OutputSe
 }
 
 // Tells the user why the run stopped; a failure to tell is swallowed, the host must go on.
-void Report(Platform& platform, const std::string& text) noexcept {
+void Report(Platform& platform, const std::string& text, MessageKind kind = MessageKind::kError) noexcept {
   try {
-    platform.ShowMessage(text, MessageKind::kError);
+    platform.ShowMessage(text, kind);
   } catch (...) {
   }
 }
@@ -231,7 +231,9 @@ int RunConversion(Platform& platform, ModuleState& state) {
     try {
       RunOnce(platform, state);
     } catch (const Interrupted&) {
-      Report(platform, Say(Message(IDS_CONVERSION_STOPPED, {state.output.outputDirectory}), language));
+      // Stopped as the user asked, with nothing changed: news, not a failure.
+      Report(platform, Say(Message(IDS_CONVERSION_STOPPED, {state.output.outputDirectory}), language),
+             MessageKind::kInformation);
     }
     if (StopRequested()) ClearStopRequest();
   } catch (const ExchangeError& e) {

@@ -74,7 +74,9 @@ std::optional<DialogTexts> ScriptedPlatform::AskOutputSettings(const std::string
 }
 
 void ScriptedPlatform::ShowMessage(const std::string& text, MessageKind kind) {
-  const char* label = kind == MessageKind::kError ? "error: " : "warning: ";
+  const char* label = kind == MessageKind::kError     ? "error: "
+                      : kind == MessageKind::kWarning ? "warning: "
+                                                      : "information: ";
   transcript.push_back(label + text);
   if (onMessage) onMessage();
 }

@@ -575,10 +575,11 @@ void Box(const std::string& answer) {
   // The system's icons are shared: the box shows the very handle that loading one again gives.
   if (icon != 0) {
     const auto shown = reinterpret_cast<HICON>(icon);
-    line += shown == LoadIconA(nullptr, IDI_ERROR)      ? " icon=error"
-            : shown == LoadIconA(nullptr, IDI_WARNING)  ? " icon=warning"
-            : shown == LoadIconA(nullptr, IDI_QUESTION) ? " icon=question"
-                                                        : " icon";
+    line += shown == LoadIconA(nullptr, IDI_ERROR)         ? " icon=error"
+            : shown == LoadIconA(nullptr, IDI_WARNING)     ? " icon=warning"
+            : shown == LoadIconA(nullptr, IDI_QUESTION)    ? " icon=question"
+            : shown == LoadIconA(nullptr, IDI_INFORMATION) ? " icon=information"
+                                                           : " icon";
   }
   // A box taller or wider than the screen hides its title bar or its buttons.
   RECT frame = {};
