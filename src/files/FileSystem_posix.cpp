@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "exchange/Windows1252.h"
@@ -162,6 +163,23 @@ EntryStatus StatusOf(const struct stat& status, bool writable, const struct stat
   return entry;
 }
 
+// The entry `name` of the directory `at` itself (AT_FDCWD: a path), not what a link there points to;
+// nothing when there is none. `path` names it in errors.
+std::optional<struct stat> StatAt(int at, const std::string& name, const std::string& path) {
+  struct stat status;
+  if (::fstatat(at, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) return status;
+  if (errno == ENOENT) return std::nullopt;
+  Fail(path);
+}
+
+// What stands at the entry `name` of the directory `at`, which has the status `parent`.
+EntryStatus StatusAt(int at, const std::string& name, const std::string& path, const struct stat& parent) {
+  const std::optional<struct stat> status = StatAt(at, name, path);
+  if (!status) return EntryStatus{};
+  const bool writable = S_ISREG(status->st_mode) && ::faccessat(at, name.c_str(), W_OK, AT_EACCESS) == 0;
+  return StatusOf(*status, writable, parent);
+}
+
 // Reads the plain file open as `fd`, at most `limit` bytes; nothing when it holds more or is no plain
 // file (a device could give bytes without end) or, with `own`, is another user's.
 std::optional<std::string> ReadOpen(int fd, std::uint64_t limit, bool own) {
@@ -256,27 +274,19 @@ class PosixFolder : public Folder {
     const int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) Fail(path_);
     DIR* folder = ::fdopendir(fd);
-    if (folder == nullptr) ::close(fd);
+    if (folder == nullptr) {
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+    }
     return ListedNames(folder, path_);
   }
 
-  EntryStatus Status(const std::string& name) override {
-    struct stat status;
-    if (::fstatat(fd_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno == ENOENT) return EntryStatus{};
-      Fail(PathOf(name));
-    }
-    const bool writable = S_ISREG(status.st_mode) && ::faccessat(fd_, name.c_str(), W_OK, AT_EACCESS) == 0;
-    return StatusOf(status, writable, status_);
-  }
+  EntryStatus Status(const std::string& name) override { return StatusAt(fd_, name, PathOf(name), status_); }
 
   FileIdentity Identity(const std::string& name) override {
-    struct stat status;
-    if (::fstatat(fd_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno == ENOENT) return {};
-      Fail(PathOf(name));
-    }
-    return IdentityOf(status);
+    const std::optional<struct stat> status = StatAt(fd_, name, PathOf(name));
+    return status ? IdentityOf(*status) : FileIdentity{};
   }
 
   std::unique_ptr<OutputFile> CreateNew(const std::string& name, const EntryStatus* replacing) override {
@@ -297,11 +307,17 @@ class PosixFolder : public Folder {
     if (::unlinkat(fd_, name.c_str(), 0) != 0) Fail(PathOf(name));
   }
 
-  std::unique_ptr<Folder> OpenFolder(const std::string& name) override {
-    Descriptor fd(::openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  // The folder `name` of the directory `at` (AT_FDCWD: a path), when it is a folder of this user's own
+  // and no link; `path` names it.
+  static std::unique_ptr<Folder> Open(int at, const std::string& name, std::string path) {
+    Descriptor fd(::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat status;
     if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || status.st_uid != User()) return nullptr;
-    return std::make_unique<PosixFolder>(PathOf(name), fd.Release(), status);
+    return std::make_unique<PosixFolder>(std::move(path), fd.Release(), status);
+  }
+
+  std::unique_ptr<Folder> OpenFolder(const std::string& name) override {
+    return Open(fd_, name, PathOf(name));
   }
 
   void RemoveEmptyFolder(const std::string& name) override {
@@ -363,13 +379,7 @@ class PosixFileSystem : public FileSystem {
   }
 
   EntryStatus Status(const std::string& path) override {
-    struct stat status;
-    if (::lstat(path.c_str(), &status) != 0) {
-      if (errno == ENOENT) return EntryStatus{};
-      Fail(path);
-    }
-    const bool writable = S_ISREG(status.st_mode) && ::access(path.c_str(), W_OK) == 0;
-    return StatusOf(status, writable, Parent(path));
+    return StatusAt(AT_FDCWD, path, path, Parent(path));
   }
 
   void Replace(const std::string& from, const std::string& to) override {
@@ -388,10 +398,7 @@ class PosixFileSystem : public FileSystem {
   }
 
   std::unique_ptr<Folder> OpenFolder(const std::string& path) override {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status;
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || status.st_uid != User()) return nullptr;
-    return std::make_unique<PosixFolder>(path, fd.Release(), status);
+    return PosixFolder::Open(AT_FDCWD, path, path);
   }
 
   void RemoveEmptyDirectory(const std::string& path) override {

@@ -95,15 +95,11 @@ void WriteOneFile(const std::string& path, FileSystem& files,
       StagingFolder& staging_;
       const std::string& name_;
     } sink(staging, name);
-    try {
-      write(sink, path);
-      transaction.Commit({}, warnings);
-    } catch (const WriteError& e) {
-      // A file's own message is enough: nothing but it was to change.
-      transaction.Abandon();
-      throw WriteError(path, e.Reason());
-    }
+    write(sink, path);
+    transaction.Commit({}, warnings);
   } catch (const WriteError& e) {
+    // A file's own message is enough: nothing but it was to change, and the transaction, gone, has
+    // abandoned what it staged.
     throw WriteError(path, e.Reason());
   }
 }

@@ -26,6 +26,14 @@ bool EndsWithFolded(std::string_view name, std::string_view ending) {
 // extension here, or a journal naming its file is not carried out.
 constexpr std::array<std::string_view, 5> kCarriedExtensions = {".hxa", ".hxc", ".hxp", ".svg", ".glb"};
 
+// "PREFIXSTAMP", or "PREFIXSTAMP-N" from the second attempt on.
+std::string SetAsideName(std::string_view prefix, std::string_view stamp, int attempt) {
+  std::string name(prefix);
+  name.append(stamp);
+  if (attempt > 1) name.append("-").append(std::to_string(attempt));
+  return name;
+}
+
 }  // namespace
 
 bool IsOwnName(std::string_view name) {
@@ -50,10 +58,12 @@ bool IsCarriedName(std::string_view name) {
 }
 
 std::string SetAsideJournalName(std::string_view stamp, int attempt, bool file) {
-  std::string name = "kwc2hx-journal-";
-  name.append(stamp);
-  if (attempt > 1) name.append("-").append(std::to_string(attempt));
+  std::string name = SetAsideName("kwc2hx-journal-", stamp, attempt);
   return file ? name.append(".txt") : name;
+}
+
+std::string SetAsideStagingName(std::string_view stamp, int attempt) {
+  return SetAsideName("kwc2hx-staged-", stamp, attempt);
 }
 
 std::string UniqueName(std::string_view prefix, int attempt) {

@@ -33,6 +33,9 @@ bool IsCarriedName(std::string_view name);
 // "kwc2hx-journal-2026-12-29T10-15-03.txt", "kwc2hx-journal-2026-12-29T10-15-03-2.txt"; without ".txt" for
 // what is no file.
 std::string SetAsideJournalName(std::string_view stamp, int attempt, bool file = true);
+// The visible name the files such a journal had staged are moved aside to, beside it:
+// "kwc2hx-staged-2026-12-29T10-15-03", "kwc2hx-staged-2026-12-29T10-15-03-2".
+std::string SetAsideStagingName(std::string_view stamp, int attempt);
 
 // A unique name beginning with `prefix`, from the time and a count of this process: no two calls of one
 // process give the same, and those of two processes most likely differ.

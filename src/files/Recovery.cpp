@@ -79,51 +79,50 @@ std::string Stamp() {
   return text;
 }
 
+// Moves the entry `from` of `directory` to the first of the visible names `nameFor(1)`, `nameFor(2)`, ...
+// that is free, as of now; returns its path. Throws WriteError when it cannot be moved or no name is free.
+std::string MoveAside(const std::string& directory, const std::string& from, FileSystem& files,
+                      const std::function<std::string(const std::string& stamp, int attempt)>& nameFor) {
+  const std::string stamp = Stamp();
+  for (int attempt = 1; attempt <= 100; ++attempt) {
+    const std::string aside = directory + nameFor(stamp, attempt);
+    if (files.Kind(aside) != EntryKind::kNothing) continue;
+    files.Replace(directory + from, aside);
+    files.SyncDirectory(directory);
+    return aside;
+  }
+  throw WriteError(directory + from, Message(IDS_FILE_OF_THAT_NAME));
+}
+
 // Moves the journal aside to a visible name that says what it is and when it was found, so that it
 // blocks no later run and the user can look at it. Throws WriteError, naming it, when that cannot be
 // done: what is there then stops every run until it is removed, and the message says so.
 std::string SetAside(const std::string& directory, FileSystem& files, const Message& why) {
   const std::string journalPath = directory + std::string(kJournalName);
-  const std::string stamp = Stamp();
   const bool file = files.Kind(journalPath) == EntryKind::kFile;
-  for (int attempt = 1; attempt <= 100; ++attempt) {
-    const std::string aside = directory + SetAsideJournalName(stamp, attempt, file);
-    if (files.Kind(aside) != EntryKind::kNothing) continue;
-    try {
-      files.Replace(journalPath, aside);
-    } catch (const WriteError& e) {
-      throw WriteError(journalPath, Message(IDS_JOURNAL_IN_THE_WAY, {why, e.Reason()}));
-    }
-    files.SyncDirectory(directory);
-    return aside;
+  try {
+    return MoveAside(
+        directory, std::string(kJournalName), files,
+        [file](const std::string& stamp, int attempt) { return SetAsideJournalName(stamp, attempt, file); });
+  } catch (const WriteError& e) {
+    throw WriteError(journalPath, Message(IDS_JOURNAL_IN_THE_WAY, {why, e.Reason()}));
   }
-  throw WriteError(journalPath, Message(IDS_JOURNAL_IN_THE_WAY, {why, Message(IDS_FILE_OF_THAT_NAME)}));
 }
 
 // Moves this user's staging folder `name`, when it still holds files, to a visible name beside the
 // journal set aside; its path, or nothing when it holds none or could not be moved.
 std::optional<std::string> KeepStaged(const std::string& directory, const std::string& name,
                                       FileSystem& files) {
-  const std::string path = directory + name;
   try {
-    const std::unique_ptr<Folder> folder = files.OpenFolder(path);
-    if (!folder || folder->List().empty()) return std::nullopt;
+    {
+      // Let go before it is moved: Windows does not move a folder held open.
+      const std::unique_ptr<Folder> folder = files.OpenFolder(directory + name);
+      if (!folder || folder->List().empty()) return std::nullopt;
+    }
+    return MoveAside(directory, name, files, &SetAsideStagingName);
   } catch (const WriteError&) {
     return std::nullopt;
   }
-  const std::string stamp = Stamp();
-  for (int attempt = 1; attempt <= 100; ++attempt) {
-    std::string aside = directory + "kwc2hx-staged-" + stamp;
-    if (attempt > 1) aside.append("-").append(std::to_string(attempt));
-    if (files.Kind(aside) != EntryKind::kNothing) continue;
-    try {
-      files.Replace(path, aside);
-      return aside;
-    } catch (const WriteError&) {
-      return std::nullopt;
-    }
-  }
-  return std::nullopt;
 }
 
 // Why the journal `journal` is not one to carry out, or nothing when it may be.
