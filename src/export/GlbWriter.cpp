@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -13,9 +14,36 @@
 namespace kwc2hx {
 namespace {
 
-// The design's right-handed frame (z up, nose +y, right wing +x) turned into glTF's (+Y up, front +Z).
-Vec3 GltfFrame(const DesignPoint& point) {
-  return {-point.x, point.z, point.y};
+// One part's triangles of one colour as glTF holds them: each polygon's corners its own vertices, with
+// its flat normal, so that a viewer shades it flat.
+struct Group {
+  std::size_t color = 0;
+  std::vector<float> positions;        // x, y, z per vertex
+  std::vector<float> normals;          // per vertex: its polygon's
+  std::vector<std::uint32_t> indices;  // three per triangle
+};
+
+std::vector<Group> GroupsOf(const PlanMesh::Part& part) {
+  std::map<std::size_t, Group> groups;  // by colour number, so that they come in its order
+  for (const PlanMesh::Polygon& polygon : part.polygons) {
+    Group& group = groups[polygon.color];
+    group.color = polygon.color;
+    const auto base = static_cast<std::uint32_t>(group.positions.size() / 3);
+    for (std::size_t k = 0; k < polygon.cornerCount; ++k) {
+      const Vec3& vertex = part.vertices[part.Corner(polygon, k)];
+      for (int i = 0; i < 3; ++i) {
+        group.positions.push_back(static_cast<float>(vertex[i]));
+        group.normals.push_back(static_cast<float>(polygon.normal[i]));
+      }
+    }
+    const std::size_t first = polygon.firstTriangle * 3;
+    for (std::size_t i = first; i < first + polygon.triangleCount * 3; ++i) {
+      group.indices.push_back(base + part.triangles[i]);
+    }
+  }
+  std::vector<Group> ordered;
+  for (auto& [color, group] : groups) ordered.push_back(std::move(group));
+  return ordered;
 }
 
 double SrgbToLinear(std::uint8_t channel) {
@@ -111,10 +139,10 @@ class GltfBuilder {
     tinygltf::Node node;
     node.name = part.name;
     if (part.translation != Vec3{}) node.translation.assign(part.translation.begin(), part.translation.end());
-    if (!part.groups.empty()) {
+    if (!part.polygons.empty()) {
       tinygltf::Mesh mesh;
       mesh.name = node.name;
-      for (const PlanMesh::Group& group : part.groups) mesh.primitives.push_back(AddPrimitive(group));
+      for (const Group& group : GroupsOf(part)) mesh.primitives.push_back(AddPrimitive(group));
       model_.meshes.push_back(std::move(mesh));
       node.mesh = static_cast<int>(model_.meshes.size() - 1);
     }
@@ -141,7 +169,7 @@ class GltfBuilder {
   }
 
  private:
-  tinygltf::Primitive AddPrimitive(const PlanMesh::Group& group) {
+  tinygltf::Primitive AddPrimitive(const Group& group) {
     const std::size_t vertexCount = group.positions.size() / 3;
     const int positions = AddAccessor(model_, 0, buffer_.AddVec3(group.positions, true), vertexCount,
                                       TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT);
@@ -180,8 +208,11 @@ std::string GlbBytes(const PlanMesh& mesh) {
 }
 
 ExportedModel ExportGlb(const ProjectPlan& plan, double scale) {
-  const PlanMesh mesh = BuildPlanMesh(plan, MeshFrame{&GltfFrame, scale});
-  return {GlbBytes(mesh), mesh.counts};
+  const PlanMesh mesh = BuildPlanMesh(plan, MeshFrame{&YUpAxes, scale});
+  ExportedModel model;
+  model.bytes = GlbBytes(mesh);
+  model.counts = mesh.counts;
+  return model;
 }
 
 }  // namespace kwc2hx

@@ -13,4 +13,17 @@ struct MeshFrame {
   double scale = 1.0;
 };
 
+// The axes of a format with +Y up and the front facing +Z (glTF, OBJ): a design point (x, y, z) becomes
+// (-x, z, y), a rotation.
+inline Vec3 YUpAxes(const DesignPoint& point) {
+  return {-point.x, point.z, point.y};
+}
+
+// The same turn for a format with +Z up and the front facing -Y (3MF, STL), as editors turn a +Y-up
+// file when they read it, so that a part lies the same way in every format: (x, y, z) becomes
+// (-x, -y, z).
+inline Vec3 ZUpAxes(const DesignPoint& point) {
+  return {-point.x, -point.y, point.z};
+}
+
 }  // namespace kwc2hx

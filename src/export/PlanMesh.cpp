@@ -1,8 +1,8 @@
 #include "export/PlanMesh.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
-#include <map>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -70,15 +70,47 @@ class ColorNumbers {
   std::unordered_map<std::uint32_t, std::size_t> numbers_;
 };
 
-void AddTriangles(const PolygonTriangulator::Triangles& triangles, PlanMesh::Group& group) {
-  const auto base = static_cast<std::uint32_t>(group.positions.size() / 3);
-  for (const Vec3& vertex : triangles.vertices) {
-    for (int k = 0; k < 3; ++k) {
-      group.positions.push_back(static_cast<float>(vertex[k]));
-      group.normals.push_back(static_cast<float>(triangles.normal[k]));
+// The part's vertices, each place once. Places are compared by value, so that -0 and 0 are one, and
+// kept without the sign of a zero, which no format needs and some would tell apart.
+class VertexWelder {
+ public:
+  explicit VertexWelder(std::vector<Vec3>& vertices) : vertices_(vertices) {}
+
+  std::uint32_t NumberOf(const Vec3& place) {
+    const Vec3 key{place[0] + 0.0, place[1] + 0.0, place[2] + 0.0};
+    const auto [found, added] = numbers_.try_emplace(key, static_cast<std::uint32_t>(vertices_.size()));
+    if (added) {
+      if (vertices_.size() == std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("a part has more vertices than a model can number");
+      vertices_.push_back(key);
     }
+    return found->second;
   }
-  for (const std::uint32_t index : triangles.indices) group.indices.push_back(base + index);
+
+ private:
+  struct Hash {
+    std::size_t operator()(const Vec3& v) const {
+      std::size_t seed = 0;
+      for (const double value : v) seed = seed * 1000003u ^ std::hash<double>{}(value);
+      return seed;
+    }
+  };
+  std::vector<Vec3>& vertices_;
+  std::unordered_map<Vec3, std::uint32_t, Hash> numbers_;
+};
+
+void AddPolygon(const PolygonTriangulator::Triangles& triangles, std::size_t outlineSize, std::size_t color,
+                VertexWelder& welder, PlanMesh::Part& part) {
+  PlanMesh::Polygon& polygon = part.polygons.emplace_back();
+  polygon.color = color;
+  polygon.normal = triangles.normal;
+  polygon.firstCorner = part.corners.size();
+  polygon.outlineSize = outlineSize;
+  polygon.cornerCount = triangles.vertices.size();
+  polygon.firstTriangle = part.triangles.size() / 3;
+  polygon.triangleCount = triangles.indices.size() / 3;
+  for (const Vec3& vertex : triangles.vertices) part.corners.push_back(welder.NumberOf(vertex));
+  part.triangles.insert(part.triangles.end(), triangles.indices.begin(), triangles.indices.end());
 }
 
 }  // namespace
@@ -98,7 +130,7 @@ PlanMesh BuildPlanMesh(const ProjectPlan& plan, const MeshFrame& frame) {
     out.translation = place.translation;
     if (!place.placed) ++mesh.counts.partsUnplaced;
 
-    std::map<std::size_t, PlanMesh::Group> groups;  // by colour number, so that they come in its order
+    VertexWelder welder(out.vertices);
     for (std::size_t j = 0; j < part.PolygonCount(); ++j) {
       const PlannedPart::Polygon polygon = part.PolygonAt(j);
       UsablePoints(polygon, frame, place, points);
@@ -106,14 +138,10 @@ PlanMesh BuildPlanMesh(const ProjectPlan& plan, const MeshFrame& frame) {
         ++mesh.counts.polygonsSkipped;
         continue;
       }
-      const std::size_t color = colorNumbers.NumberOf(polygon.design.color);
-      PlanMesh::Group& group = groups[color];
-      group.color = color;
-      AddTriangles(triangles, group);
+      AddPolygon(triangles, points.size(), colorNumbers.NumberOf(polygon.design.color), welder, out);
       ++mesh.counts.polygons;
       mesh.counts.triangles += triangles.indices.size() / 3;
     }
-    for (auto& [color, group] : groups) out.groups.push_back(std::move(group));
     ++mesh.counts.parts;
   }
   mesh.counts.colors = mesh.colors.size();

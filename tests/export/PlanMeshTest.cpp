@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -19,12 +20,15 @@ Vec3 DesignAxes(const DesignPoint& point) {
 constexpr std::uint32_t kRed = 0x000000FF;  // 0x00BBGGRR
 constexpr std::uint32_t kBlue = 0x00FF0000;
 
-TEST(PlanMesh, GroupsEachPartsTrianglesByColorInTheOrderColorsAreFirstUsed) {
+TEST(PlanMesh, KeepsEachPolygonsOutlineAndTrianglesOverThePartsWeldedVertices) {
   const std::vector<std::array<double, 3>> square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
   DesignPart first =
       PartFromCoordinates("First", square, {{0, 1, 2, 3}, {0, 1, 2}, {0, 1}, {0, 2, 3}}, kBlue);
   first.polygons[1].color = 0xAB0000FF;  // red: the high byte is no part of the colour
-  DesignPart second = PartFromCoordinates("Second", square, {{0, 1, 2}, {0, 2, 3}}, kRed);
+  // The same places as points of their own, and -0 for 0: still the part's four vertices.
+  DesignPart second = PartFromCoordinates(
+      "Second", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {-0.0, 1, 0}, {1, 1, -0.0}, {0, -0.0, 0}},
+      {{0, 1, 2}, {5, 3, 4}}, kRed);
   second.polygons[1].color = kBlue;
   const DesignDocument document = MakeDocument({first, second});
   const PlanMesh mesh = BuildPlanMesh(ProjectPlan(document), {&DesignAxes, 1.0});
@@ -34,21 +38,37 @@ TEST(PlanMesh, GroupsEachPartsTrianglesByColorInTheOrderColorsAreFirstUsed) {
   EXPECT_EQ(mesh.colors[1].Hex(), "#ff0000");
   ASSERT_EQ(mesh.parts.size(), 2u);
   EXPECT_EQ(mesh.parts[0].name, "First");
-  // The second part meets red first, yet its groups follow the mesh's colour order.
   for (const PlanMesh::Part& part : mesh.parts) {
-    ASSERT_EQ(part.groups.size(), 2u);
-    EXPECT_EQ(part.groups[0].color, 0u);
-    EXPECT_EQ(part.groups[1].color, 1u);
+    SCOPED_TRACE(part.name);
+    EXPECT_EQ(part.vertices.size(), 4u);
+    for (const Vec3& vertex : part.vertices) {
+      for (const double value : vertex) EXPECT_FALSE(std::signbit(value));
+    }
   }
-  // The square and the triangle of the first part's blue: each polygon's vertices are its own, with its
-  // normal, and the triangle's indices come after the square's.
-  const PlanMesh::Group& blue = mesh.parts[0].groups[0];
-  ASSERT_EQ(blue.indices.size(), 9u);
-  EXPECT_EQ(blue.positions.size(), 21u);
-  EXPECT_EQ(blue.normals.size(), 21u);
-  for (std::size_t i = 0; i < blue.normals.size(); ++i) EXPECT_EQ(blue.normals[i], i % 3 == 2 ? 1 : 0);
-  for (std::size_t i = 0; i < 6; ++i) EXPECT_LT(blue.indices[i], 4u);
-  for (std::size_t i = 6; i < 9; ++i) EXPECT_GE(blue.indices[i], 4u);
+  // The polygons in the design's order, the one of two vertices left out, each with its colour.
+  const PlanMesh::Part& part = mesh.parts[0];
+  ASSERT_EQ(part.polygons.size(), 3u);
+  EXPECT_EQ(part.polygons[0].color, 0u);
+  EXPECT_EQ(part.polygons[1].color, 1u);
+  EXPECT_EQ(part.polygons[2].color, 0u);
+  EXPECT_EQ(mesh.parts[1].polygons[0].color, 1u);
+  EXPECT_EQ(mesh.parts[1].polygons[1].color, 0u);
+  // The square keeps its four corners in order as its outline, cut into two triangles over them.
+  const PlanMesh::Polygon& squarePolygon = part.polygons[0];
+  ASSERT_EQ(squarePolygon.outlineSize, 4u);
+  ASSERT_EQ(squarePolygon.triangleCount, 2u);
+  for (std::size_t k = 0; k < 4; ++k) {
+    const Vec3& at = part.vertices[part.Corner(squarePolygon, k)];
+    EXPECT_EQ(at, (Vec3{square[k][0], square[k][1], square[k][2]})) << k;
+  }
+  EXPECT_EQ(squarePolygon.normal, (Vec3{0, 0, 1}));
+  // The triangle after it shares the square's vertices.
+  const PlanMesh::Polygon& triangle = part.polygons[1];
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(part.Corner(triangle, k), part.Corner(squarePolygon, k));
+  // The second part's second polygon, wound the other way, faces down; its corners are the first's.
+  const PlanMesh::Part& other = mesh.parts[1];
+  EXPECT_EQ(other.polygons[1].normal, (Vec3{0, 0, -1}));
+  EXPECT_EQ(other.Corner(other.polygons[1], 0), other.Corner(other.polygons[0], 0));
 
   EXPECT_EQ(mesh.counts.parts, 2u);
   EXPECT_EQ(mesh.counts.polygons, 5u);
@@ -68,9 +88,9 @@ TEST(PlanMesh, PlacesVerticesInTheFramesUnitsRelativeToTheirPart) {
   const PlanMesh mesh = BuildPlanMesh(ProjectPlan(document), {&DesignAxes, 2.0});
 
   EXPECT_EQ(mesh.parts[0].translation, (Vec3{20, 40, 60}));
-  EXPECT_EQ(mesh.parts[0].groups[0].positions, (std::vector<float>{0, 0, 0, 4, 0, 0, 0, 8, 0}));
+  EXPECT_EQ(mesh.parts[0].vertices, (std::vector<Vec3>{{0, 0, 0}, {4, 0, 0}, {0, 8, 0}}));
   EXPECT_EQ(mesh.parts[1].translation, (Vec3{}));
-  EXPECT_EQ(mesh.parts[1].groups[0].positions, (std::vector<float>{2, 0, 0, 4, 0, 0, 2, 2, 0}));
+  EXPECT_EQ(mesh.parts[1].vertices, (std::vector<Vec3>{{2, 0, 0}, {4, 0, 0}, {2, 2, 0}}));
   EXPECT_EQ(mesh.counts.partsUnplaced, 1u);
 }
 
