@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,21 @@ namespace kwc2hx::test {
 namespace {
 
 constexpr std::uint32_t kRed = 0x000000FF;  // 0x00BBGGRR
+
+// The sample's colour channels in linear light, as the sRGB standard's decoding gives them (worked out
+// apart from the program, to 17 digits).
+const std::map<std::uint32_t, double> kLinearOfSampleChannels = {
+    {0, 0},
+    {32, 0.014443843596092545},
+    {56, 0.039546235276732837},
+    {80, 0.080219820314468324},
+    {96, 0.11697066775851084},
+    {144, 0.2788942634768104},
+    {160, 0.35153259950043936},
+    {192, 0.52711512570581309},
+    {230, 0.79129794033263023},
+    {240, 0.87136711919879717},
+};
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -85,15 +101,12 @@ TEST(GlbWriter, TheSampleReadsBackPartByPartWithItsColors) {
     ASSERT_EQ(model.meshes.at(node.mesh).primitives.size(), 1u);
     const tinygltf::Material& material = model.materials.at(model.meshes[node.mesh].primitives[0].material);
     EXPECT_TRUE(material.doubleSided);
-    const auto linear = [](std::uint32_t channel) {
-      const double c = channel / 255.0;
-      return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
+    const auto linear = [](std::uint32_t channel) { return kLinearOfSampleChannels.at(channel); };
     const std::vector<double>& factor = material.pbrMetallicRoughness.baseColorFactor;
     ASSERT_EQ(factor.size(), 4u);
-    EXPECT_DOUBLE_EQ(factor[0], linear(part.color & 0xFF));
-    EXPECT_DOUBLE_EQ(factor[1], linear((part.color >> 8) & 0xFF));
-    EXPECT_DOUBLE_EQ(factor[2], linear((part.color >> 16) & 0xFF));
+    EXPECT_NEAR(factor[0], linear(part.color & 0xFF), 1e-12);
+    EXPECT_NEAR(factor[1], linear((part.color >> 8) & 0xFF), 1e-12);
+    EXPECT_NEAR(factor[2], linear((part.color >> 16) & 0xFF), 1e-12);
     EXPECT_EQ(factor[3], 1.0);
   }
   EXPECT_EQ(glb.counts.polygons, polygons);

@@ -1,0 +1,170 @@
+#include "export/ThreeMfWriter.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "export/MillimetreFrame.h"
+#include "export/ShortestDecimal.h"
+#include "export/ZipPackage.h"
+
+namespace kwc2hx {
+namespace {
+
+constexpr std::string_view kContentTypes =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"model\" ContentType=\"application/vnd.ms-package.3dmanufacturing-3dmodel+xml\"/>"
+    "</Types>\n";
+
+constexpr std::string_view kRelationships =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Target=\"/3D/3dmodel.model\" Id=\"rel0\" "
+    "Type=\"http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel\"/>"
+    "</Relationships>\n";
+
+constexpr std::uint32_t kMaterialsId = 1;
+
+// A part's name as an attribute's value. XML has no way to write most control characters, not even
+// escaped: they become U+FFFD.
+void AppendAttributeText(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\t':
+        out += "&#9;";
+        break;
+      case '\n':
+        out += "&#10;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          out += "\xEF\xBF\xBD";
+        } else {
+          out += c;
+        }
+    }
+  }
+}
+
+void AppendNumber(std::string& out, std::string_view attribute, double value) {
+  out += ' ';
+  out += attribute;
+  out += "=\"";
+  AppendShortestDecimal(out, value);
+  out += '"';
+}
+
+void AppendIndex(std::string& out, std::string_view attribute, std::uint64_t value) {
+  out += ' ';
+  out += attribute;
+  out += "=\"";
+  out += std::to_string(value);
+  out += '"';
+}
+
+void AppendObject(std::string& out, const PlanMesh::Part& part, std::uint64_t id) {
+  const std::size_t color = part.polygons.front().color;
+  out += "  <object";
+  AppendIndex(out, "id", id);
+  out += " type=\"model\" name=\"";
+  AppendAttributeText(out, part.name);
+  out += '"';
+  AppendIndex(out, "pid", kMaterialsId);
+  AppendIndex(out, "pindex", color);
+  out += ">\n   <mesh>\n    <vertices>\n";
+  for (const Vec3& vertex : part.vertices) {
+    out += "     <vertex";
+    AppendNumber(out, "x", vertex[0]);
+    AppendNumber(out, "y", vertex[1]);
+    AppendNumber(out, "z", vertex[2]);
+    out += "/>\n";
+  }
+  out += "    </vertices>\n    <triangles>\n";
+  for (const PlanMesh::Polygon& polygon : part.polygons) {
+    for (std::size_t t = 0; t < polygon.triangleCount; ++t) {
+      out += "     <triangle";
+      AppendIndex(out, "v1", part.TriangleVertex(polygon, t, 0));
+      AppendIndex(out, "v2", part.TriangleVertex(polygon, t, 1));
+      AppendIndex(out, "v3", part.TriangleVertex(polygon, t, 2));
+      // The object's colour is the default; a triangle names only another.
+      if (polygon.color != color) {
+        AppendIndex(out, "pid", kMaterialsId);
+        AppendIndex(out, "p1", polygon.color);
+      }
+      out += "/>\n";
+    }
+  }
+  out += "    </triangles>\n   </mesh>\n  </object>\n";
+}
+
+std::string ModelXml(const PlanMesh& mesh) {
+  std::string out =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<model unit=\"millimeter\" xml:lang=\"en-US\" "
+      "xmlns=\"http://schemas.microsoft.com/3dmanufacturing/core/2015/02\">\n"
+      " <metadata name=\"Application\">kwc2hx</metadata>\n"
+      " <resources>\n";
+  if (!mesh.colors.empty()) {
+    out += "  <basematerials";
+    AppendIndex(out, "id", kMaterialsId);
+    out += ">\n";
+    for (const DesignColor& color : mesh.colors) {
+      const std::string hex = color.Hex();
+      out += "   <base name=\"" + hex + "\" displaycolor=\"" + hex + "\"/>\n";
+    }
+    out += "  </basematerials>\n";
+  }
+  // A part without triangles has nothing to print and no object: a mesh object must have some.
+  std::uint64_t id = kMaterialsId;
+  std::string build = " <build>\n";
+  for (const PlanMesh::Part& part : mesh.parts) {
+    if (part.polygons.empty()) continue;
+    AppendObject(out, part, ++id);
+    build += "  <item";
+    AppendIndex(build, "objectid", id);
+    build += " transform=\"1 0 0 0 1 0 0 0 1";
+    for (const double value : part.translation) {
+      build += ' ';
+      AppendShortestDecimal(build, value + 0.0);
+    }
+    build += "\"/>\n";
+  }
+  out += " </resources>\n";
+  out += build;
+  out += " </build>\n</model>\n";
+  return out;
+}
+
+}  // namespace
+
+std::string ThreeMfBytes(const PlanMesh& mesh) {
+  ZipPackage package;
+  package.Add("[Content_Types].xml", kContentTypes);
+  package.Add("_rels/.rels", kRelationships);
+  package.Add("3D/3dmodel.model", ModelXml(mesh));
+  return package.Finish();
+}
+
+ExportedModel Export3mf(const ProjectPlan& plan, double scale, const std::string&) {
+  const PlanMesh mesh = BuildPlanMesh(plan, MillimetreFrame(scale));
+  ExportedModel model{ThreeMfBytes(mesh), {}, mesh.counts, ShellFaults(mesh)};
+  return model;
+}
+
+}  // namespace kwc2hx
