@@ -2,12 +2,21 @@
 
 #include <stdexcept>
 
+#include "texts/CompiledTexts.h"
+#include "texts/Message.h"
+
 namespace kwc2hx {
 
-// A failure the command line reports as "kwc2hx: error: ..." with exit status 1.
+// A failure the command line reports as "kwc2hx: error: ..." with exit status 1, in the user's language
+// (Said()); what() is the English.
 class CommandError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit CommandError(Message said) : std::runtime_error(EnglishText(said)), said_(std::move(said)) {}
+
+  const Message& Said() const { return said_; }
+
+ private:
+  Message said_;
 };
 
 // A command line that asks for what cannot be done (a project name that is no file name, a text the

@@ -14,18 +14,20 @@
 #include "cli/Commands.h"
 #include "cli/CreateFolders.h"
 #include "cli/LoadDesign.h"
+#include "cli/UserText.h"
 #include "conversion/Conversion.h"
 #include "conversion/PlannedDesign.h"
 #include "conversion/SettingsError.h"
 #include "conversion/TypedOutput.h"
 #include "export/ModelFormat.h"
+#include "files/EndsWithFolded.h"
 #include "files/FileSystem.h"
 #include "files/StopRequest.h"
 #include "files/StopSignals.h"
 #include "files/WriteError.h"
 #include "preview/PreviewSvg.h"
 #include "shell/TextProgressBar.h"
-#include "texts/CompiledTexts.h"
+#include "texts/TextIds.h"
 #include "writer/ProjectPlan.h"
 #include "writer/ProjectWriter.h"
 
@@ -49,7 +51,7 @@ struct ConvertOptions {
 
 // A text of the command line that the settings cannot take, named by its option.
 UsageError SettingsUsageError(const SettingsError& e) {
-  if (e.WhatKind() == SettingsError::Kind::kNotAFileName) return UsageError(e.what());
+  if (e.WhatKind() == SettingsError::Kind::kNotAFileName) return UsageError(e.Problem());
   const char* option = "--output-dir";
   switch (e.WhichField()) {
     case SettingsError::Field::kProjectName:
@@ -64,7 +66,7 @@ UsageError SettingsUsageError(const SettingsError& e) {
     case SettingsError::Field::kOutputDirectory:
       break;
   }
-  return UsageError(std::string(option) + ": " + e.what());
+  return UsageError(Message(IDS_OPTION_PROBLEM, {option, e.Problem()}));
 }
 
 // The picture and the model beside the project, as --preview and --glb ask for them: written in the same
@@ -91,11 +93,7 @@ std::vector<FileBeside> FilesBeside(const ConvertOptions& options, const OutputS
 // "NAME.hxa" (any letter case) names the project NAME, as the file it becomes; other dots stay.
 std::string ProjectNameFrom(const std::string& typed) {
   constexpr std::string_view kExtension = ".hxa";
-  if (typed.size() < kExtension.size()) return typed;
-  const std::string_view end = std::string_view(typed).substr(typed.size() - kExtension.size());
-  for (std::size_t i = 0; i < kExtension.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(end[i])) != kExtension[i]) return typed;
-  }
+  if (!EndsWithFolded(typed, kExtension)) return typed;
   return typed.substr(0, typed.size() - kExtension.size());
 }
 
@@ -104,7 +102,7 @@ class NoticesOnly : public ProgressDisplay {
  public:
   explicit NoticesOnly(bool quiet) : quiet_(quiet) {}
   void Notice(const Message& text) override {
-    if (!quiet_) std::fprintf(stderr, "kwc2hx: %s\n", EnglishText(text).c_str());
+    if (!quiet_) std::fprintf(stderr, "%s\n", Said(Message(IDS_CLI_NOTE, {text})).c_str());
   }
 
  private:
@@ -130,9 +128,9 @@ void RunConvert(const ConvertOptions& options) {
   const StopSignals stopSignals;
   PlannedDesign design = LoadPlannedDesign(options.exchangePath, scene, options.allParts);
   if (StopRequested())
-    throw StoppedError("interrupted; nothing in " + settings.outputDirectory + " was changed");
+    throw StoppedError(Message(IDS_INTERRUPTED_NOTHING_CHANGED, {settings.outputDirectory}));
 
-  CreateFolders(options.outputDir, "the output directory");
+  CreateFolders(options.outputDir, IDS_CANNOT_CREATE_OUTPUT_DIRECTORY);
 
   std::unique_ptr<FileSystem> files = MakePlatformFileSystem();
   std::unique_ptr<ProgressDisplay> progress;
@@ -140,7 +138,7 @@ void RunConvert(const ConvertOptions& options) {
     // The command line's face of the "Processing..." window: one bar on stderr, redrawn per part and
     // erased at the end, where the summary takes its line.
     progress = std::make_unique<TextProgressBar>(
-        stderr, TextProgressBar::Style{.label = "writing files",
+        stderr, TextProgressBar::Style{.label = Said(Message(IDS_WRITING_FILES)),
                                        .ending = TextProgressBar::Ending::kErase,
                                        .drawOnOpen = false,
                                        .emptyRangeIsFull = true});
@@ -160,37 +158,36 @@ void RunConvert(const ConvertOptions& options) {
     result = Convert({settings, design, *files, *progress,
                       [&](const ProjectPlan& plan) { return FilesBeside(options, settings, plan); }});
   } catch (const WriteError& e) {
-    throw CommandError(e.what());
+    throw CommandError(e.Said());
   } catch (const Interrupted&) {
-    throw StoppedError("interrupted; nothing in " + settings.outputDirectory + " was changed");
+    throw StoppedError(Message(IDS_INTERRUPTED_NOTHING_CHANGED, {settings.outputDirectory}));
   }
   const std::vector<Message>& warnings = result.warnings;
   const WriteSummary& summary = result.summary;
   for (const Message& warning : warnings)
-    std::fprintf(stderr, "kwc2hx: warning: %s\n", EnglishText(warning).c_str());
+    std::fprintf(stderr, "%s\n", Said(Message(IDS_CLI_WARNING, {warning})).c_str());
 
   // A stop asked for after the commit point lets the run finish: the project is whole, and the exit
   // status says the run was interrupted.
   const auto stoppedAfterCommit = [&] {
     if (StopRequested())
-      throw StoppedError("interrupted after the new project was put in place in " + settings.outputDirectory +
-                         "; it is whole");
+      throw StoppedError(Message(IDS_INTERRUPTED_AFTER_COMMIT, {settings.outputDirectory}));
   };
   if (options.quiet) {
     stoppedAfterCommit();
     return;
   }
-  const int parts = summary.partsWritten;
-  const int polygons = summary.polygonsWritten;
-  const int fileCount = summary.filesWritten;
-  std::cout << "converted " << parts << (parts == 1 ? " part, " : " parts, ") << polygons
-            << (polygons == 1 ? " polygon: " : " polygons: ") << fileCount
-            << (fileCount == 1 ? " file" : " files") << " written, project " << summary.projectPath;
-  if (!previewPath.empty()) std::cout << ", preview " << previewPath;
-  if (!glbPath.empty()) std::cout << ", model " << glbPath;
-  std::cout << '\n';
+  const auto count = [](int n) { return static_cast<std::uint64_t>(n < 0 ? 0 : n); };
+  Message said(IDS_CONVERTED,
+               {CountOf(count(summary.partsWritten), IDS_ONE_PART, IDS_PARTS),
+                CountOf(count(summary.polygonsWritten), IDS_ONE_POLYGON, IDS_POLYGONS),
+                CountOf(count(summary.filesWritten), IDS_CONVERTED_FILE_WRITTEN, IDS_CONVERTED_FILES_WRITTEN),
+                summary.projectPath});
+  if (!previewPath.empty()) said = Message(IDS_WITH_PREVIEW, {said, previewPath});
+  if (!glbPath.empty()) said = Message(IDS_WITH_MODEL, {said, glbPath});
+  std::cout << Said(said) << '\n';
   std::cout.flush();
-  if (!std::cout) throw CommandError("cannot write the summary to standard output");
+  if (!std::cout) throw CommandError(Message(IDS_SUMMARY_NOT_WRITTEN));
   stoppedAfterCommit();
 }
 
@@ -198,39 +195,22 @@ void RunConvert(const ConvertOptions& options) {
 
 void AddConvertCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<ConvertOptions>();
-  CLI::App* convert =
-      app.add_subcommand("convert", "Convert the design of an exchange file into a Hangarix project.");
-  convert
-      ->add_option("EXCHANGE", options->exchangePath,
-                   "the exchange file (kwplugin.kwc; - for standard input)")
-      ->required();
-  convert
-      ->add_option("-o,--output-dir", options->outputDir,
-                   "the directory that receives the project; created with its parents when missing")
+  CLI::App* convert = app.add_subcommand("convert", Said(Message(IDS_HELP_CONVERT)));
+  convert->add_option("EXCHANGE", options->exchangePath, Said(Message(IDS_HELP_EXCHANGE)))->required();
+  convert->add_option("-o,--output-dir", options->outputDir, Said(Message(IDS_HELP_OUTPUT_DIR)))
       ->required()
       ->check([](const std::string& dir) {
-        return dir.empty() ? std::string("must not be empty") : std::string();
+        return dir.empty() ? Said(Message(IDS_MUST_NOT_BE_EMPTY)) : std::string();
       });
-  convert
-      ->add_option("--project", options->projectName, "the project's file name (NAME.hxa is taken as NAME)")
-      ->required();
-  CLI::Option* aircraft = convert->add_option("--aircraft", options->aircraftName,
-                                              "the aircraft's name (default: the project name)");
-  convert->add_option("--hangarix-dir", options->hangarixDir,
-                      "the directory as Hangarix will see it, for the project file's first line (e.g. "
-                      "C:\\Projects\\; default: the output directory)");
-  convert->add_flag("--quiet", options->quiet, "print only warnings and errors");
-  convert->add_flag("--preview", options->preview,
-                    "also write NAME.svg, a picture of the parts, beside the project");
-  convert->add_flag("--glb", options->glb,
-                    "also write NAME.glb, a 3-D model of the parts, beside the project");
-  convert->add_flag("--all-parts", options->allParts,
-                    "write every part: parts 31-60 go into the project NAME-2, 61-90 into NAME-3, ... "
-                    "(a Hangarix project holds 30), all in the one conversion");
-  convert->footer(
-      "Example: kwc2hx convert PlugIns/kwplugin.kwc --output-dir out/glider --project glider --aircraft "
-      "\"Glider "
-      "Mk 2\"");
+  convert->add_option("--project", options->projectName, Said(Message(IDS_HELP_PROJECT)))->required();
+  CLI::Option* aircraft =
+      convert->add_option("--aircraft", options->aircraftName, Said(Message(IDS_HELP_AIRCRAFT)));
+  convert->add_option("--hangarix-dir", options->hangarixDir, Said(Message(IDS_HELP_HANGARIX_DIR)));
+  convert->add_flag("--quiet", options->quiet, Said(Message(IDS_HELP_QUIET)));
+  convert->add_flag("--preview", options->preview, Said(Message(IDS_HELP_PREVIEW)));
+  convert->add_flag("--glb", options->glb, Said(Message(IDS_HELP_GLB)));
+  convert->add_flag("--all-parts", options->allParts, Said(Message(IDS_HELP_ALL_PARTS)));
+  convert->footer(Said(Message(IDS_HELP_CONVERT_EXAMPLE)));
   convert->callback([options, aircraft, &exitCode] {
     options->projectName = ProjectNameFrom(options->projectName);
     if (aircraft->count() == 0) options->aircraftName = options->projectName;

@@ -4,18 +4,19 @@
 #include <system_error>
 
 #include "cli/CommandError.h"
+#include "texts/TextIds.h"
 
 namespace kwc2hx {
 
-void CreateFolders(const std::string& folder, const char* what) {
+void CreateFolders(const std::string& folder, int failure) {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(folder), error);
-  if (error) throw CommandError(std::string("cannot create ") + what + " " + folder + ": " + error.message());
+  if (error) throw CommandError(Message(failure, {folder, error.message()}));
 }
 
 void CreateFoldersFor(const std::string& file) {
   const std::filesystem::path parent = std::filesystem::path(file).parent_path();
-  if (!parent.empty()) CreateFolders(parent.string(), "the folder");
+  if (!parent.empty()) CreateFolders(parent.string(), IDS_CANNOT_CREATE_FOLDER);
 }
 
 }  // namespace kwc2hx

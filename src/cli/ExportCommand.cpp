@@ -11,13 +11,14 @@
 #include "cli/LoadDesign.h"
 #include "cli/OptionChecks.h"
 #include "cli/StandardOutput.h"
+#include "cli/UserText.h"
 #include "export/ModelFormat.h"
 #include "files/FileSystem.h"
 #include "files/OutputTransaction.h"
 #include "files/StopRequest.h"
 #include "files/StopSignals.h"
 #include "files/WriteError.h"
-#include "texts/CompiledTexts.h"
+#include "texts/TextIds.h"
 #include "writer/ProjectPlan.h"
 
 namespace kwc2hx {
@@ -29,48 +30,38 @@ struct ExportOptions {
   double scale = 1.0;
 };
 
-std::string Count(std::size_t count, const char* singular, const char* plural) {
-  return std::to_string(count) + " " + (count == 1 ? singular : plural);
-}
-
 // "3 parts, 40 polygons as 96 triangles, 4 colours", and what was left out: the line after "wrote FILE".
-std::string ModelSummaryText(const MeshCounts& counts) {
-  std::string text =
-      Count(counts.parts, "part", "parts") + ", " + Count(counts.polygons, "polygon", "polygons") + " as " +
-      Count(counts.triangles, "triangle", "triangles") + ", " + Count(counts.colors, "colour", "colours");
+Message ModelSummary(const MeshCounts& counts) {
+  Message summary(IDS_MODEL_SUMMARY, {CountOf(counts.parts, IDS_ONE_PART, IDS_PARTS),
+                                      CountOf(counts.polygons, IDS_ONE_POLYGON, IDS_POLYGONS),
+                                      CountOf(counts.triangles, IDS_ONE_TRIANGLE, IDS_TRIANGLES),
+                                      CountOf(counts.colors, IDS_ONE_COLOUR, IDS_COLOURS)});
   if (counts.polygonsSkipped > 0) {
-    text += "; " + Count(counts.polygonsSkipped, "polygon", "polygons") +
-            " left out (fewer than three usable vertices, or no area)";
+    summary = Message::Counted(counts.polygonsSkipped, IDS_POLYGON_SKIPPED, IDS_POLYGONS_SKIPPED,
+                               {summary, std::to_string(counts.polygonsSkipped)});
   }
   if (counts.partsUnplaced > 0) {
-    text +=
-        "; " + Count(counts.partsUnplaced, "part", "parts") + " at the origin (position not a finite number)";
+    summary = Message::Counted(counts.partsUnplaced, IDS_PART_UNPLACED, IDS_PARTS_UNPLACED,
+                               {summary, std::to_string(counts.partsUnplaced)});
   }
-  return text;
+  return summary;
 }
 
 }  // namespace
 
 void AddExportCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<ExportOptions>();
-  CLI::App* command = app.add_subcommand(
-      "export", "Write the parts that go into the project as a 3-D model (binary glTF, FILE.glb).");
-  command
-      ->add_option("EXCHANGE", options->exchangePath,
-                   "the exchange file (kwplugin.kwc; - for standard input)")
-      ->required();
+  CLI::App* command = app.add_subcommand("export", Said(Message(IDS_HELP_EXPORT)));
+  command->add_option("EXCHANGE", options->exchangePath, Said(Message(IDS_HELP_EXCHANGE)))->required();
   std::vector<std::string> extensions;
   for (const ModelFormat& format : ModelFormats()) extensions.emplace_back(format.extension);
-  command
-      ->add_option("-o,--output", options->outputPath,
-                   "the model to write: FILE.glb, a name without an extension (a binary glTF file all the "
-                   "same), or - for standard output")
+  command->add_option("-o,--output", options->outputPath, Said(Message(IDS_HELP_MODEL_OUTPUT)))
       ->required()
       ->check(OutputFileEndingIn(extensions));
-  command->add_option("--scale", options->scale, "metres per design unit")
+  command->add_option("--scale", options->scale, Said(Message(IDS_HELP_SCALE)))
       ->capture_default_str()
       ->check(NumberAboveZero());
-  command->footer("Example: kwc2hx export PlugIns/kwplugin.kwc -o design.glb --scale 0.001");
+  command->footer(Said(Message(IDS_HELP_EXPORT_EXAMPLE)));
   command->callback([options, &exitCode] {
     DesignDocument document;
     SceneSettings scene;
@@ -79,11 +70,11 @@ void AddExportCommand(CLI::App& app, int& exitCode) {
     const ModelFormat& format = ModelFormatForPath(options->outputPath);
     if (options->outputPath == kStandardStream) {
       const ExportedModel model = format.exportModel(plan, options->scale);
-      WriteStandardOutput(model.bytes, "the model");
+      WriteStandardOutput(model.bytes, IDS_MODEL_NOT_WRITTEN);
       if (plan.PartsLeftOut() > 0) {
-        std::cerr << "kwc2hx: warning: " << EnglishText(plan.PartsLeftOutWarning()) << '\n';
+        std::cerr << Said(Message(IDS_CLI_WARNING, {plan.PartsLeftOutWarning()})) << '\n';
       }
-      std::cerr << "wrote the model to standard output: " << ModelSummaryText(model.counts) << '\n';
+      std::cerr << Said(Message(IDS_WROTE_MODEL_TO_STANDARD_OUTPUT, {ModelSummary(model.counts)})) << '\n';
       exitCode = 0;
       return;
     }
@@ -101,16 +92,16 @@ void AddExportCommand(CLI::App& app, int& exitCode) {
           },
           notes);
     } catch (const WriteError& e) {
-      throw CommandError(e.what());
+      throw CommandError(e.Said());
     } catch (const Interrupted&) {
-      throw StoppedError("interrupted; " + options->outputPath + " was not changed");
+      throw StoppedError(Message(IDS_INTERRUPTED_NOT_CHANGED, {options->outputPath}));
     }
     if (plan.PartsLeftOut() > 0) {
-      std::cerr << "kwc2hx: warning: " << EnglishText(plan.PartsLeftOutWarning()) << '\n';
+      std::cerr << Said(Message(IDS_CLI_WARNING, {plan.PartsLeftOutWarning()})) << '\n';
     }
-    for (const Message& note : notes) std::cerr << "kwc2hx: warning: " << EnglishText(note) << '\n';
+    for (const Message& note : notes) std::cerr << Said(Message(IDS_CLI_WARNING, {note})) << '\n';
     // A note, not a result: standard output stays free for what is asked for ("-o -").
-    std::cerr << "wrote " << options->outputPath << ": " << ModelSummaryText(counts) << '\n';
+    std::cerr << Said(Message(IDS_WROTE_MODEL, {options->outputPath, ModelSummary(counts)})) << '\n';
     exitCode = 0;
   });
 }

@@ -6,7 +6,7 @@
 #include "cli/StandardInputSource.h"
 #include "design/ExchangeLoader.h"
 #include "exchange/ExchangeError.h"
-#include "texts/CompiledTexts.h"
+#include "texts/TextIds.h"
 
 namespace kwc2hx {
 namespace {
@@ -18,7 +18,7 @@ LoadResult Load(const std::string& path, DesignDocument& document, SceneSettings
     StandardInputSource input;
     return ExchangeLoader(input, document, scene, partsHeldWhole);
   } catch (const ExchangeError& e) {
-    throw CommandError(ExchangeName(path) + ": " + e.what());
+    throw CommandError(Message(IDS_OPTION_PROBLEM, {ExchangeName(path), e.what()}));
   }
 }
 
@@ -28,17 +28,17 @@ void ThrowUnlessLoaded(const std::string& path, const LoadResult& result) {
     case LoadStatus::kLoaded:
       return;
     case LoadStatus::kCannotOpen:
-      throw CommandError("cannot open " + path + ": " + EnglishText(result.reason));
+      throw CommandError(Message(IDS_CANNOT_OPEN, {path, result.reason}));
     case LoadStatus::kWrongMagic:
-      throw CommandError(ExchangeName(path) + " is not an exchange file: it does not begin with \"" +
-                         std::string(kExchangeMagic) + "\"");
+      throw CommandError(
+          Message(IDS_NOT_AN_EXCHANGE_FILE, {ExchangeName(path), std::string(kExchangeMagic)}));
   }
 }
 
 }  // namespace
 
-std::string ExchangeName(const std::string& path) {
-  return path == kStandardStream ? "standard input" : path;
+Message ExchangeName(const std::string& path) {
+  return path == kStandardStream ? Message(IDS_STANDARD_INPUT) : Message(path);
 }
 
 std::string ExchangeTitle(const std::string& path) {

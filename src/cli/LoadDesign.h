@@ -16,7 +16,7 @@ namespace kwc2hx {
 inline constexpr char kStandardStream[] = "-";
 
 // How messages name the exchange file `path`: the path, or "standard input" for "-".
-std::string ExchangeName(const std::string& path);
+Message ExchangeName(const std::string& path);
 
 // A picture's title when none is given: the exchange file's name; none for standard input.
 std::string ExchangeTitle(const std::string& path);

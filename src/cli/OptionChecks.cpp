@@ -7,13 +7,12 @@
 #include <system_error>
 
 #include "cli/LoadDesign.h"
+#include "cli/UserText.h"
+#include "files/EndsWithFolded.h"
+#include "texts/TextIds.h"
 
 namespace kwc2hx {
 namespace {
-
-std::string Quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
 
 // Where the number starts: after a "+", which the parser of numbers does not take but people type.
 const char* Digits(const std::string& text) {
@@ -27,28 +26,22 @@ bool ParseNumber(const std::string& text, double& value) {
   return stop == end && error == std::errc();
 }
 
-std::string Lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 }  // namespace
 
-CLI::Validator WholeNumberFrom(int min, int max, const std::string& unit) {
-  const std::string range = std::to_string(min) + " to " + std::to_string(max) + " " + unit;
+CLI::Validator WholeNumberFrom(int min, int max, int range) {
+  const Message ranged(range, {std::to_string(min), std::to_string(max)});
   return CLI::Validator(
-      [min, max, range](std::string& text) -> std::string {
+      [min, max, ranged](std::string& text) -> std::string {
         const char* end = text.data() + text.size();
         long long value = 0;
         const auto [stop, error] = std::from_chars(Digits(text), end, value);
         double number = 0;
         if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range)) {
-          return Quoted(text) + (ParseNumber(text, number) ? " is not a whole number (" + range + ")"
-                                                           : std::string(" is not a number"));
+          return Said(ParseNumber(text, number) ? Message(IDS_NOT_A_WHOLE_NUMBER, {text, ranged})
+                                                : Message(IDS_NOT_A_NUMBER, {text}));
         }
         if (error == std::errc::result_out_of_range || value < min || value > max)
-          return Quoted(text) + " is out of range (" + range + ")";
+          return Said(Message(IDS_OUT_OF_RANGE, {text, ranged}));
         text = std::to_string(value);
         return {};
       },
@@ -59,8 +52,8 @@ CLI::Validator NumberAboveZero() {
   return CLI::Validator(
       [](const std::string& text) -> std::string {
         double value = 0;
-        if (!ParseNumber(text, value)) return Quoted(text) + " is not a number";
-        if (!(value > 0) || !std::isfinite(value)) return Quoted(text) + " is not a number above 0";
+        if (!ParseNumber(text, value)) return Said(Message(IDS_NOT_A_NUMBER, {text}));
+        if (!(value > 0) || !std::isfinite(value)) return Said(Message(IDS_NOT_ABOVE_ZERO, {text}));
         return {};
       },
       "", "");
@@ -72,13 +65,12 @@ CLI::Validator OutputFileEndingIn(std::vector<std::string> extensions) {
         if (text == kStandardStream) return {};
         const std::string extension = std::filesystem::path(text).extension().string();
         if (extension.empty()) return {};
+        std::vector<Message> names;
         for (const std::string& allowed : extensions) {
-          if (Lowered(extension) == Lowered(allowed)) return {};
+          if (extension.size() == allowed.size() && EndsWithFolded(extension, allowed)) return {};
+          names.emplace_back(allowed);
         }
-        std::string names;
-        for (std::size_t i = 0; i < extensions.size(); ++i)
-          names += (i == 0 ? "" : i + 1 == extensions.size() ? " or " : ", ") + extensions[i];
-        return Quoted(text) + " is not a " + names + " file (or " + kStandardStream + " for standard output)";
+        return Said(Message(IDS_NOT_A_FILE_OF, {text, EitherOf(names)}));
       },
       "", "");
 }

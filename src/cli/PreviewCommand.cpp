@@ -10,13 +10,14 @@
 #include "cli/LoadDesign.h"
 #include "cli/OptionChecks.h"
 #include "cli/StandardOutput.h"
+#include "cli/UserText.h"
 #include "files/FileSystem.h"
 #include "files/OutputTransaction.h"
 #include "files/StopRequest.h"
 #include "files/StopSignals.h"
 #include "files/WriteError.h"
 #include "preview/PreviewSvg.h"
-#include "texts/CompiledTexts.h"
+#include "texts/TextIds.h"
 #include "writer/ProjectPlan.h"
 
 namespace kwc2hx {
@@ -33,27 +34,19 @@ struct PreviewOptions {
 
 void AddPreviewCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<PreviewOptions>();
-  CLI::App* preview = app.add_subcommand(
-      "preview", "Draw the parts that go into the project as an SVG picture, from three sides.");
-  preview
-      ->add_option("EXCHANGE", options->exchangePath,
-                   "the exchange file (kwplugin.kwc; - for standard input)")
-      ->required();
-  preview
-      ->add_option("-o,--output", options->outputPath,
-                   "the picture to write: FILE.svg, a name without an extension (taken as it is), or - for "
-                   "standard output")
+  CLI::App* preview = app.add_subcommand("preview", Said(Message(IDS_HELP_PREVIEW_COMMAND)));
+  preview->add_option("EXCHANGE", options->exchangePath, Said(Message(IDS_HELP_EXCHANGE)))->required();
+  preview->add_option("-o,--output", options->outputPath, Said(Message(IDS_HELP_PICTURE_OUTPUT)))
       ->required()
       ->check(OutputFileEndingIn({".svg"}));
   preview
-      ->add_option("--size", options->sizePx,
-                   "the picture's width in pixels, " + std::to_string(kMinPreviewSize) + " to " +
-                       std::to_string(kMaxPreviewSize))
+      ->add_option(
+          "--size", options->sizePx,
+          Said(Message(IDS_HELP_SIZE, {std::to_string(kMinPreviewSize), std::to_string(kMaxPreviewSize)})))
       ->capture_default_str()
-      ->transform(WholeNumberFrom(kMinPreviewSize, kMaxPreviewSize, "pixels"));
-  CLI::Option* title = preview->add_option("--title", options->title,
-                                           "the picture's title (default: the exchange file's name)");
-  preview->footer("Example: kwc2hx preview PlugIns/kwplugin.kwc -o design.svg");
+      ->transform(WholeNumberFrom(kMinPreviewSize, kMaxPreviewSize, IDS_RANGE_OF_PIXELS));
+  CLI::Option* title = preview->add_option("--title", options->title, Said(Message(IDS_HELP_TITLE)));
+  preview->footer(Said(Message(IDS_HELP_PREVIEW_EXAMPLE)));
   preview->callback([options, title, &exitCode] {
     DesignDocument document;
     SceneSettings scene;
@@ -61,9 +54,9 @@ void AddPreviewCommand(CLI::App& app, int& exitCode) {
     const ProjectPlan plan(document);
     const std::string heading = title->count() > 0 ? options->title : ExchangeTitle(options->exchangePath);
     if (options->outputPath == kStandardStream) {
-      WriteStandardOutput(RenderPreviewSvg(plan, options->sizePx, heading), "the picture");
+      WriteStandardOutput(RenderPreviewSvg(plan, options->sizePx, heading), IDS_PICTURE_NOT_WRITTEN);
       if (plan.PartsLeftOut() > 0)
-        std::cerr << "kwc2hx: warning: " << EnglishText(plan.PartsLeftOutWarning()) << '\n';
+        std::cerr << Said(Message(IDS_CLI_WARNING, {plan.PartsLeftOutWarning()})) << '\n';
       exitCode = 0;
       return;
     }
@@ -81,17 +74,18 @@ void AddPreviewCommand(CLI::App& app, int& exitCode) {
           },
           notes);
     } catch (const WriteError& e) {
-      throw CommandError(e.what());
+      throw CommandError(e.Said());
     } catch (const Interrupted&) {
-      throw StoppedError("interrupted; " + options->outputPath + " was not changed");
+      throw StoppedError(Message(IDS_INTERRUPTED_NOT_CHANGED, {options->outputPath}));
     }
-    for (const Message& note : notes) std::cerr << "kwc2hx: warning: " << EnglishText(note) << '\n';
+    for (const Message& note : notes) std::cerr << Said(Message(IDS_CLI_WARNING, {note})) << '\n';
     // A note, not a result: standard output stays free for what is asked for ("-o -").
-    std::cerr << "wrote " << options->outputPath;
-    if (plan.PartsLeftOut() > 0) {
-      std::cerr << " (the first " << plan.Parts().size() << " of " << plan.PartsInDesign() << " parts)";
-    }
-    std::cerr << '\n';
+    const Message wrote =
+        plan.PartsLeftOut() > 0
+            ? Message(IDS_WROTE_FIRST_PARTS, {options->outputPath, std::to_string(plan.Parts().size()),
+                                              std::to_string(plan.PartsInDesign())})
+            : Message(IDS_WROTE, {options->outputPath});
+    std::cerr << Said(wrote) << '\n';
     exitCode = 0;
   });
 }

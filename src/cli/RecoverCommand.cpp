@@ -6,12 +6,13 @@
 
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
+#include "cli/UserText.h"
 #include "files/FileSystem.h"
 #include "files/OutputTransaction.h"
 #include "files/StopRequest.h"
 #include "files/StopSignals.h"
 #include "files/WriteError.h"
-#include "texts/CompiledTexts.h"
+#include "texts/TextIds.h"
 
 namespace kwc2hx {
 
@@ -23,7 +24,7 @@ void RunRecover(const std::string& given) {
   if (!directory.ends_with(kSeparator)) directory += kSeparator;
   std::error_code error;
   if (!std::filesystem::is_directory(std::filesystem::path(directory), error))
-    throw CommandError("there is no directory " + directory);
+    throw CommandError(Message(IDS_NO_DIRECTORY, {directory}));
 
   const StopSignals stopSignals;
   const std::unique_ptr<FileSystem> files = MakePlatformFileSystem();
@@ -32,45 +33,44 @@ void RunRecover(const std::string& given) {
     // Once begun, the recovery is finished whatever the user asks: each of its steps leaves the
     // directory as good as before it.
     const OutputTransaction transaction(directory, *files, [](const Message& text) {
-      std::fprintf(stderr, "kwc2hx: %s\n", EnglishText(text).c_str());
+      std::fprintf(stderr, "%s\n", Said(Message(IDS_CLI_NOTE, {text})).c_str());
     });
     recovery = transaction.Recovered();
   } catch (const WriteError& e) {
-    throw CommandError(e.what());
+    throw CommandError(e.Said());
   } catch (const Interrupted&) {
-    throw StoppedError("interrupted; nothing in " + directory + " was changed");
+    throw StoppedError(Message(IDS_INTERRUPTED_NOTHING_CHANGED, {directory}));
   }
   for (const Message& warning : recovery.warnings)
-    std::fprintf(stderr, "kwc2hx: warning: %s\n", EnglishText(warning).c_str());
+    std::fprintf(stderr, "%s\n", Said(Message(IDS_CLI_WARNING, {warning})).c_str());
   switch (recovery.outcome) {
     case Recovery::Outcome::kNothingToDo:
-      std::cout << "nothing to recover in " << directory << '\n';
+      std::cout << Said(Message(IDS_NOTHING_TO_RECOVER, {directory})) << '\n';
       break;
     case Recovery::Outcome::kUndone:
-      std::cout << "removed what an interrupted conversion left in " << directory
-                << "; its projects are as they were before it\n";
+      std::cout << Said(Message(IDS_RECOVER_UNDONE, {directory})) << '\n';
       break;
     case Recovery::Outcome::kSetAside:
-      std::cout << "set aside what could not be carried out in " << directory
-                << " (see the warnings above)\n";
+      std::cout << Said(Message(IDS_RECOVER_SET_ASIDE, {directory})) << '\n';
       break;
     case Recovery::Outcome::kCarriedForward:
-      std::cout << "finished the conversion interrupted in " << directory << ": " << recovery.filesPutInPlace
-                << (recovery.filesPutInPlace == 1 ? " file" : " files") << " put in place\n";
+      std::cout << Said(Message::Counted(recovery.filesPutInPlace, IDS_RECOVER_FINISHED_ONE,
+                                         IDS_RECOVER_FINISHED,
+                                         {directory, std::to_string(recovery.filesPutInPlace)}))
+                << '\n';
       break;
   }
   std::cout.flush();
-  if (!std::cout) throw CommandError("cannot write to standard output");
+  if (!std::cout) throw CommandError(Message(IDS_STANDARD_OUTPUT_NOT_WRITTEN));
 }
 
 }  // namespace
 
 void AddRecoverCommand(CLI::App& app, int& exitCode) {
   auto directory = std::make_shared<std::string>();
-  CLI::App* recover = app.add_subcommand(
-      "recover", "Finish or undo what an interrupted conversion left in a directory, and nothing else.");
-  recover->add_option("DIR", *directory, "the output directory of the interrupted conversion")->required();
-  recover->footer("Every conversion does this first by itself. Example: kwc2hx recover out/glider");
+  CLI::App* recover = app.add_subcommand("recover", Said(Message(IDS_HELP_RECOVER)));
+  recover->add_option("DIR", *directory, Said(Message(IDS_HELP_RECOVER_DIR)))->required();
+  recover->footer(Said(Message(IDS_HELP_RECOVER_FOOTER)));
   recover->callback([directory, &exitCode] {
     RunRecover(*directory);
     exitCode = 0;

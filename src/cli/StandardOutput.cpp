@@ -5,15 +5,15 @@
 
 #include "cli/BinaryMode.h"
 #include "cli/CommandError.h"
+#include "texts/Message.h"
 
 namespace kwc2hx {
 
-void WriteStandardOutput(std::string_view bytes, const char* what) {
+void WriteStandardOutput(std::string_view bytes, int failure) {
   std::fflush(stdout);
   SetBinaryMode(stdout);
   const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-  if (std::fflush(stdout) != 0 || written != bytes.size())
-    throw CommandError(std::string("cannot write ") + what + " to standard output");
+  if (std::fflush(stdout) != 0 || written != bytes.size()) throw CommandError(Message(failure));
 }
 
 }  // namespace kwc2hx

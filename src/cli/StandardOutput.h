@@ -5,7 +5,7 @@
 namespace kwc2hx {
 
 // Writes a file's bytes to standard output as they are (no "\r\n" for "\n" on Windows), as "-o -" asks;
-// a CommandError names `what` ("the picture") when they cannot all be written.
-void WriteStandardOutput(std::string_view bytes, const char* what);
+// a CommandError of the text `failure` (IDS_PICTURE_NOT_WRITTEN, ...) when they cannot all be written.
+void WriteStandardOutput(std::string_view bytes, int failure);
 
 }  // namespace kwc2hx

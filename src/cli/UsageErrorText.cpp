@@ -3,12 +3,11 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/UserText.h"
+#include "texts/TextIds.h"
+
 namespace kwc2hx {
 namespace {
-
-std::string Quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
 
 // "-" alone is a file (standard input or output), not an option.
 bool IsOption(const std::string& word) {
@@ -31,13 +30,14 @@ std::string CommandNames(const CLI::App& app) {
 
 std::string UnknownArgumentText(const CLI::App& app) {
   for (const std::string& word : app.remaining(false)) {
-    if (IsOption(word)) return "unknown option " + Quoted(OptionName(word));
-    return "unknown command " + Quoted(word) + " (commands: " + CommandNames(app) + ")";
+    if (IsOption(word)) return Said(Message(IDS_UNKNOWN_OPTION, {OptionName(word)}));
+    return Said(Message(IDS_UNKNOWN_COMMAND, {word, CommandNames(app)}));
   }
   for (const CLI::App* command : app.get_subcommands()) {
     for (const std::string& word : command->remaining(false)) {
-      if (IsOption(word)) return "unknown option " + Quoted(OptionName(word)) + " for " + command->get_name();
-      return "unexpected argument " + Quoted(word) + " for " + command->get_name();
+      if (IsOption(word))
+        return Said(Message(IDS_UNKNOWN_OPTION_FOR, {OptionName(word), command->get_name()}));
+      return Said(Message(IDS_UNEXPECTED_ARGUMENT, {word, command->get_name()}));
     }
   }
   return {};
@@ -47,20 +47,26 @@ std::string UsageErrorText(const CLI::App& app, const CLI::ParseError& error) {
   std::string text = UnknownArgumentText(app);
   if (!text.empty()) return text;
   text = error.what();
-  if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr && app.get_subcommands().empty())
-    return "a command is required (commands: " + CommandNames(app) + ")";
+  const bool required = dynamic_cast<const CLI::RequiredError*>(&error) != nullptr;
+  if (required && app.get_subcommands().empty())
+    return Said(Message(IDS_COMMAND_REQUIRED, {CommandNames(app)}));
+  // "--project is required": an option that must be given.
+  constexpr std::string_view kIsRequired = " is required";
+  if (required && text.ends_with(kIsRequired) && text.find(' ') == text.size() - kIsRequired.size())
+    return Said(Message(IDS_IS_REQUIRED, {text.substr(0, text.size() - kIsRequired.size())}));
   // "--output: 1 required TEXT missing": an option given last, without its value.
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && text.ends_with(" missing")) {
     const std::size_t colon = text.find(':');
-    if (colon != std::string::npos) return text.substr(0, colon) + " needs a value";
+    if (colon != std::string::npos) return Said(Message(IDS_NEEDS_A_VALUE, {text.substr(0, colon)}));
   }
   // "Could not convert: --quiet = maybe": a value the option's type cannot be.
   constexpr std::string_view kNotConverted = "Could not convert: ";
   if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr && text.starts_with(kNotConverted)) {
     const std::size_t equals = text.find(" = ");
     if (equals != std::string::npos) {
-      return text.substr(kNotConverted.size(), equals - kNotConverted.size()) + ": " +
-             Quoted(text.substr(equals + 3)) + " is not a value it takes";
+      return Said(Message(
+          IDS_NOT_A_VALUE_IT_TAKES,
+          {text.substr(kNotConverted.size(), equals - kNotConverted.size()), text.substr(equals + 3)}));
     }
   }
   return text;

@@ -1,13 +1,18 @@
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
+#include "cli/HelpFormatter.h"
 #include "cli/UsageErrorText.h"
+#include "cli/UserText.h"
 #include "kwc2hx_version.h"
+#include "shell/TerminalColumns.h"
+#include "texts/TextIds.h"
 
 namespace {
 
@@ -34,9 +39,45 @@ std::vector<std::string> Arguments(int argc, char** argv) {
   return arguments;  // in reverse, as the parser takes them
 }
 
+using kwc2hx::Message;
+using kwc2hx::Said;
+
+void ReportError(const Message& problem) {
+  std::fprintf(stderr, "%s\n", Said(Message(IDS_CLI_ERROR, {problem})).c_str());
+}
+
 int ReportUsageError(const std::string& text) {
-  std::fprintf(stderr, "kwc2hx: error: %s\n", text.c_str());
+  ReportError(Message(text));
   return 2;
+}
+
+// The help's headings, its words for the kinds of value and its own flags in the user's language;
+// every command takes them from the application.
+void SayHelpInLanguage(CLI::App& app, CLI::Formatter& formatter) {
+  const struct {
+    const char* word;
+    int text;
+  } kLabels[] = {
+      {"Usage", IDS_HELP_USAGE},
+      {"OPTIONS", IDS_HELP_OPTIONS_WORD},
+      {"SUBCOMMAND", IDS_HELP_COMMAND_WORD},
+      {"Positionals", IDS_HELP_POSITIONALS},
+      {"REQUIRED", IDS_HELP_REQUIRED},
+      {"TEXT", IDS_HELP_TEXT},
+      {"INT", IDS_HELP_INT},
+      {"FLOAT", IDS_HELP_FLOAT},
+  };
+  for (const auto& label : kLabels) formatter.label(label.word, Said(Message(label.text)));
+  app.option_defaults()->group(Said(Message(IDS_HELP_OPTIONS)));
+  app.group(Said(Message(IDS_HELP_SUBCOMMANDS)));
+  app.set_help_flag("-h,--help", Said(Message(IDS_HELP_HELP_FLAG)));
+}
+
+// A command's own --help is made before it learns the group of its options: it is told here.
+void GroupHelpFlags(CLI::App& app) {
+  for (CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
+    if (CLI::Option* help = command->get_help_ptr()) help->group(app.option_defaults()->get_group());
+  }
 }
 
 }  // namespace
@@ -44,26 +85,31 @@ int ReportUsageError(const std::string& text) {
 int main(int argc, char** argv) {
   int exitCode = 0;
   try {
-    CLI::App app{"kwc2hx: converts a design from the exchange file into a Hangarix project.", "kwc2hx"};
-    app.set_version_flag("--version", "kwc2hx " KWC2HX_VERSION " (commit " KWC2HX_COMMIT ")");
+    CLI::App app{Said(Message(IDS_CLI_ABOUT)), "kwc2hx"};
+    const auto formatter = std::make_shared<kwc2hx::HelpFormatter>(kwc2hx::TerminalColumns(stdout));
+    app.formatter(formatter);
+    SayHelpInLanguage(app, *formatter);
+    app.set_version_flag("--version", Said(Message(IDS_CLI_VERSION, {KWC2HX_VERSION, KWC2HX_COMMIT})),
+                         Said(Message(IDS_HELP_VERSION_FLAG)));
     app.require_subcommand(1);
-    app.footer(
-        "kwc2hx help COMMAND (or kwc2hx COMMAND --help) lists a command's options. Where an exchange file is "
-        "read, - is standard input; where a file is written, - is standard output.");
+    app.footer(Said(Message(IDS_CLI_FOOTER)));
     for (const kwc2hx::AddCommand add : kwc2hx::kCommands) add(app, exitCode);
+    GroupHelpFlags(app);
     // "help help" asks how help is used, as it would of any command.
     if (argc == 3 && std::string_view(argv[1]) == "help" && std::string_view(argv[2]) == "help") {
+      const std::string usage =
+          formatter->get_label("Usage") + ": " + Said(Message(IDS_CLI_HELP_ON_HELP_USAGE));
+      const std::string text = Said(Message(IDS_CLI_HELP_ON_HELP));
+      const std::size_t columns = static_cast<std::size_t>(kwc2hx::TerminalColumns(stdout));
       std::fputs(
-          "Usage: kwc2hx help [COMMAND]\n\n"
-          "Shows what kwc2hx does and its commands, or with COMMAND that command's options: kwc2hx help "
-          "convert\n"
-          "is kwc2hx convert --help.\n",
+          (kwc2hx::WrappedText(usage, columns) + "\n\n" + kwc2hx::WrappedText(text, columns) + "\n").c_str(),
           stdout);
       return 0;
     }
     std::vector<std::string> arguments = Arguments(argc, argv);
     if (arguments.empty()) {
       // Nothing asked for: what may be asked, where a script would not take it for a result.
+      formatter->Columns(kwc2hx::TerminalColumns(stderr));
       std::fputs(app.help().c_str(), stderr);
       return 2;
     }
@@ -78,14 +124,17 @@ int main(int argc, char** argv) {
     }
     return exitCode;
   } catch (const kwc2hx::StoppedError& e) {
-    std::fprintf(stderr, "kwc2hx: %s\n", e.what());
+    std::fprintf(stderr, "%s\n", Said(Message(IDS_CLI_NOTE, {e.Said()})).c_str());
     return 130;
   } catch (const kwc2hx::UsageError& e) {
-    return ReportUsageError(e.what());
+    ReportError(e.Said());
+    return 2;
+  } catch (const kwc2hx::CommandError& e) {
+    ReportError(e.Said());
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "kwc2hx: error: %s\n", e.what());
+    ReportError(Message(e.what()));
   } catch (...) {
-    std::fprintf(stderr, "kwc2hx: error: unexpected failure\n");
+    ReportError(Message(IDS_CLI_UNEXPECTED));
   }
   return 1;
 }

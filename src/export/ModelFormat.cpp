@@ -1,11 +1,10 @@
 #include "export/ModelFormat.h"
 
-#include <algorithm>
-#include <cctype>
 #include <stdexcept>
 #include <string>
 
 #include "export/GlbWriter.h"
+#include "files/EndsWithFolded.h"
 #include "files/WriteWholeFile.h"
 
 namespace kwc2hx {
@@ -15,15 +14,6 @@ namespace {
 constexpr ModelFormat kFormats[] = {
     {"glb", ".glb", &ExportGlb},
 };
-
-bool EndsWithFolded(std::string_view text, std::string_view suffix) {
-  if (text.size() < suffix.size()) return false;
-  return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                    [](char a, char b) {
-                      return std::tolower(static_cast<unsigned char>(a)) ==
-                             std::tolower(static_cast<unsigned char>(b));
-                    });
-}
 
 }  // namespace
 

@@ -3,16 +3,11 @@
 #include <string_view>
 
 #include "texts/TextIds.h"
+#include "texts/TextOrEnglish.h"
 
 namespace kwc2hx {
 
 namespace {
-
-struct TableText {
-  int id;
-  UserLanguage language;
-  std::string_view text;
-};
 
 // The string tables strings_*.rc, made into this table when the build is configured.
 constexpr TableText kTexts[] = {
@@ -28,14 +23,20 @@ std::string_view Find(int id, UserLanguage language) {
 
 }  // namespace
 
+std::span<const TableText> CompiledTable() {
+  return kTexts;
+}
+
 std::string CompiledText(int id, UserLanguage language) {
-  std::string_view text = Find(id, language);
-  if (text.empty()) text = Find(id, UserLanguage::kEnglish);
-  return std::string(text);
+  return std::string(TextOrEnglish(language, [id](UserLanguage which) { return Find(id, which); }));
+}
+
+std::string InLanguage(const Message& message, UserLanguage language) {
+  return message.Text([language](int id) { return CompiledText(id, language); });
 }
 
 std::string EnglishText(const Message& message) {
-  return message.Text([](int id) { return CompiledText(id, UserLanguage::kEnglish); });
+  return InLanguage(message, UserLanguage::kEnglish);
 }
 
 }  // namespace kwc2hx

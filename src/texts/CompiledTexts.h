@@ -1,17 +1,25 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "texts/Message.h"
+#include "texts/TableText.h"
 #include "texts/UserLanguage.h"
 
 namespace kwc2hx {
+
+// Every line of every language's string table compiled in, in the tables' order.
+std::span<const TableText> CompiledTable();
 
 // The text of `id` in `language` from the string tables compiled in, in UTF-8, or the English one when
 // that language lacks it; empty for an id that no table has.
 std::string CompiledText(int id, UserLanguage language);
 
-// `message` in English: what the command line shows, and every error's what().
+// `message` in `language`, each of its texts from CompiledText: what the command line shows.
+std::string InLanguage(const Message& message, UserLanguage language);
+
+// `message` in English: every error's what(), and what files hold whatever the user's language.
 std::string EnglishText(const Message& message);
 
 }  // namespace kwc2hx

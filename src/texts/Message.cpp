@@ -1,6 +1,7 @@
 #include "texts/Message.h"
 
 #include "texts/FillText.h"
+#include "texts/PluralRule.h"
 #include "texts/TextIds.h"
 
 namespace kwc2hx {
@@ -10,7 +11,15 @@ std::string Message::Text(const std::function<std::string(int id)>& pattern) con
   std::vector<std::string> values;
   values.reserve(values_.size());
   for (const Message& value : values_) values.push_back(value.Text(pattern));
-  return FillText(pattern(id_), values);
+  const bool many = many_ != 0 && !PluralIsOne(pattern(IDS_PLURAL_ONE), count_);
+  return FillText(pattern(many ? many_ : id_), values);
+}
+
+Message Message::Counted(std::uint64_t count, int one, int many, std::vector<Message> values) {
+  Message counted(one, std::move(values));
+  counted.many_ = many;
+  counted.count_ = count;
+  return counted;
 }
 
 // "a, b and c" is "(a, b) and c": the comma and the "and" are each a text of their own language.
@@ -19,6 +28,13 @@ Message ListOf(std::vector<Message> items) {
   Message last = std::move(items.back());
   items.pop_back();
   return Message(IDS_LIST_LAST, {SeriesOf(std::move(items)), std::move(last)});
+}
+
+Message EitherOf(std::vector<Message> items) {
+  if (items.size() < 2) return SeriesOf(std::move(items));
+  Message last = std::move(items.back());
+  items.pop_back();
+  return Message(IDS_LIST_LAST_OR, {SeriesOf(std::move(items)), std::move(last)});
 }
 
 Message SeriesOf(std::vector<Message> items) {
@@ -30,7 +46,7 @@ Message SeriesOf(std::vector<Message> items) {
 }
 
 Message CountOf(std::uint64_t count, int one, int many) {
-  return Message(count == 1 ? one : many, {std::to_string(count)});
+  return Message::Counted(count, one, many, {std::to_string(count)});
 }
 
 }  // namespace kwc2hx

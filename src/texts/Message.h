@@ -21,7 +21,12 @@ class Message {
   // Explicit, so that a number meant as a value ({count}) cannot pass for an id.
   explicit Message(int id, std::vector<Message> values = {}) : id_(id), values_(std::move(values)) {}
 
-  // The text's id, or 0 for a literal.
+  // A sentence that says `count` things: the text `one` where the language's plural rule takes the
+  // count as one thing (English 1; French 0 and 1), `many` otherwise. The language decides when the
+  // sentence is shown, so that the code never asks whether a count is 1.
+  static Message Counted(std::uint64_t count, int one, int many, std::vector<Message> values);
+
+  // The text's id (a counted sentence's text of one thing), or 0 for a literal.
   int Id() const { return id_; }
   const std::string& Literal() const { return literal_; }
   const std::vector<Message>& Values() const { return values_; }
@@ -33,6 +38,8 @@ class Message {
 
  private:
   int id_ = 0;
+  int many_ = 0;  // a counted sentence's text of many things, else 0
+  std::uint64_t count_ = 0;
   std::string literal_;
   std::vector<Message> values_;
 };
@@ -40,10 +47,14 @@ class Message {
 // The listing of `items` as a sentence reads it: "a", "a and b", "a, b and c".
 Message ListOf(std::vector<Message> items);
 
+// The choice between `items` as a sentence reads it: "a", "a or b", "a, b or c".
+Message EitherOf(std::vector<Message> items);
+
 // `items` one after the other, without an "and": "a, b, c".
 Message SeriesOf(std::vector<Message> items);
 
-// "1 part", "9 parts": `count` in the text of one thing (`one`) or of many (`many`).
+// "1 part", "9 parts": `count` in the text of one thing (`one`) or of many (`many`), by the language's
+// plural rule.
 Message CountOf(std::uint64_t count, int one, int many);
 
 }  // namespace kwc2hx

@@ -8,7 +8,8 @@ namespace kwc2hx {
 enum class UserLanguage { kEnglish, kGerman, kFrench };
 
 // The language the user reads: on Windows the primary language of the display language (any German,
-// any French), on Linux the one LC_ALL, LC_MESSAGES or LANG names, in the C library's order.
+// any French), on Linux the first of ours in LANGUAGE, else the one LC_ALL, LC_MESSAGES or LANG names,
+// in the C library's order; English in the C locale.
 UserLanguage CurrentUserLanguage();
 
 // The language id, as Windows numbers them, that the resources of `language` are stored under.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,86 @@ TEST_F(CommandLine, TheHelpGoesToStdoutWhenAskedForAndToStderrWhenNothingIs) {
   EXPECT_EQ(nothing.exitCode, 2);
   EXPECT_THAT(nothing.out, IsEmpty());
   EXPECT_EQ(nothing.err, help.out);
+}
+
+// Columns as a terminal shows them: a UTF-8 character takes one.
+std::size_t Columns(const std::string& line) {
+  std::size_t columns = 0;
+  for (const char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return columns;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// Every help in every language fits the terminal's width (80 off a terminal, or COLUMNS), and a narrower
+// terminal only breaks its lines elsewhere: the same words in the same order.
+TEST_F(CommandLine, EveryHelpFitsTheTerminalsWidthInEveryLanguage) {
+  const std::vector<std::vector<std::string>> helps = {
+      {"help"},           {"help", "dump"},    {"help", "convert"}, {"help", "preview"},
+      {"help", "export"}, {"help", "recover"}, {"help", "help"}};
+  for (const char* language : {"LC_ALL=C", "LANG=de_DE.UTF-8", "LANG=fr_FR.UTF-8"}) {
+    for (const std::vector<std::string>& help : helps) {
+      SCOPED_TRACE(std::string(language) + " " + (help.size() > 1 ? help[1] : ""));
+      const test::ProgramResult wide = Kwc2hxWith({language}, help);
+      ASSERT_EQ(wide.exitCode, 0) << wide.err;
+      for (const int width : {80, 60}) {
+        const test::ProgramResult run =
+            width == 80 ? wide : Kwc2hxWith({language, "COLUMNS=" + std::to_string(width)}, help);
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(Columns(line), width) << line;
+        EXPECT_EQ(Words(run.out), Words(wide.out));
+      }
+    }
+  }
+}
+
+// The command line speaks the user's language, chosen as the C library chooses its messages': its
+// help, its messages and its summaries. What it writes does not change with it.
+TEST_F(CommandLine, SpeaksTheLanguageTheEnvironmentNames) {
+  struct Case {
+    std::vector<std::string> environment;
+    const char* help;   // the first line of the help
+    const char* error;  // a usage error
+  };
+  const Case cases[] = {
+      {{"LANG=de_DE.UTF-8"}, "kwc2hx: wandelt ein Design", "kwc2hx: Fehler: unbekannter Befehl „bogus“"},
+      {{"LANG=fr_FR.UTF-8"},
+       "kwc2hx\u00a0: convertit un design",
+       "kwc2hx\u00a0: erreur\u00a0: commande inconnue"},
+      {{"LANG=it_IT.UTF-8"}, "kwc2hx: converts a design", "kwc2hx: error: unknown command \"bogus\""},
+      {{"LC_ALL=de_AT.UTF-8", "LANG=fr_FR.UTF-8"}, "kwc2hx: wandelt", "kwc2hx: Fehler:"},
+      {{"LC_MESSAGES=fr_BE.UTF-8", "LANG=de_DE.UTF-8"}, "kwc2hx\u00a0: convertit", "kwc2hx\u00a0: erreur"},
+      {{"LANGUAGE=it:fr", "LANG=de_DE.UTF-8"}, "kwc2hx\u00a0: convertit", "kwc2hx\u00a0: erreur"},
+      {{"LANGUAGE=de", "LC_ALL=C"}, "kwc2hx: converts", "kwc2hx: error:"},
+      {{"LANGUAGE=fr", "LANG=POSIX"}, "kwc2hx: converts", "kwc2hx: error:"},
+      {{"LANGUAGE=it", "LANG=de_DE.UTF-8"}, "kwc2hx: converts", "kwc2hx: error:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment.back());
+    const test::ProgramResult help = Kwc2hxWith(c.environment, {"--help"});
+    EXPECT_THAT(help.out, StartsWith(c.help));
+    const test::ProgramResult error = Kwc2hxWith(c.environment, {"bogus"});
+    EXPECT_EQ(error.exitCode, 2);
+    EXPECT_THAT(error.err, StartsWith(c.error));
+  }
+
+  // A summary in German, with its counts in German words, and the same project as in English.
+  const std::vector<std::string> convert = {"convert", kSample, "-o", "out", "--project", "sample"};
+  const test::ProgramResult german = Kwc2hxWith({"LANG=de_DE.UTF-8"}, convert);
+  ASSERT_EQ(german.exitCode, 0) << german.err;
+  EXPECT_THAT(german.out, StartsWith("umgewandelt: "));
+  EXPECT_THAT(german.out, HasSubstr(" Teile, "));
+  const std::map<std::string, std::string> written = Files(dir_ / "out");
+  fs::remove_all(dir_ / "out");
+  ASSERT_EQ(Kwc2hx(convert).exitCode, 0);
+  EXPECT_EQ(Files(dir_ / "out"), written);
+  // The dump is data: its names stay as the format has them.
+  EXPECT_EQ(Kwc2hxWith({"LANG=fr_FR.UTF-8"}, {"dump", kSample}).out, Kwc2hx({"dump", kSample}).out);
 }
 
 TEST_F(CommandLine, OutputNamesThatFitTheirFormat) {

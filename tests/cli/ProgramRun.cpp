@@ -25,11 +25,14 @@ std::string ShellQuote(const std::string& text) {
 }  // namespace
 
 ProgramResult RunKwc2hx(const std::filesystem::path& workDir, const std::vector<std::string>& args,
-                        const std::filesystem::path& input) {
+                        const std::filesystem::path& input, const std::vector<std::string>& environment) {
   const std::filesystem::path out = workDir / ".kwc2hx-stdout";
   const std::filesystem::path err = workDir / ".kwc2hx-stderr";
-  std::string command =
-      "cd " + ShellQuote(workDir.string()) + " && " + ShellQuote(KWC2HX_BINARY_DIR "/kwc2hx");
+  std::string command = "cd " + ShellQuote(workDir.string()) +
+                        " && env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG -u COLUMNS";
+  for (const std::string& variable : environment.empty() ? std::vector<std::string>{"LC_ALL=C"} : environment)
+    command.append(" ").append(ShellQuote(variable));
+  command.append(" ").append(ShellQuote(KWC2HX_BINARY_DIR "/kwc2hx"));
   for (const std::string& arg : args) command.append(" ").append(ShellQuote(arg));
   command.append(" >").append(ShellQuote(out.string())).append(" 2>").append(ShellQuote(err.string()));
   command.append(" <").append(ShellQuote(input.string()));
@@ -62,7 +65,8 @@ WatchedRun RunKwc2hxWatched(const std::filesystem::path& workDir, const std::vec
   std::vector<std::string> variables = {"LC_ALL=C"};
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string text = *variable;
-    if (!text.starts_with("LC_ALL=") && !text.starts_with("LC_MESSAGES=") && !text.starts_with("LANG="))
+    if (!text.starts_with("LC_ALL=") && !text.starts_with("LC_MESSAGES=") && !text.starts_with("LANG=") &&
+        !text.starts_with("LANGUAGE=") && !text.starts_with("COLUMNS="))
       variables.push_back(text);
   }
   std::vector<char*> envp;

@@ -23,9 +23,12 @@ struct ProgramResult {
 };
 
 // Runs the built kwc2hx program in `workDir` with `args`, standard input read from `input` (nothing
-// unless told), and what it printed captured.
+// unless told), and what it printed captured. The user's language and terminal width are left out of
+// its environment: it speaks English (LC_ALL=C) and lays out its help for 80 columns, unless
+// `environment` ("LANG=de_DE.UTF-8", "COLUMNS=60") says otherwise.
 ProgramResult RunKwc2hx(const std::filesystem::path& workDir, const std::vector<std::string>& args,
-                        const std::filesystem::path& input = "/dev/null");
+                        const std::filesystem::path& input = "/dev/null",
+                        const std::vector<std::string>& environment = {});
 
 // A run of the program that may not end by itself: after `patience` it is killed, so that a run that
 // blocks fails its case rather than stalling the suite.
@@ -41,8 +44,8 @@ struct Watch {
   // Called again and again while it runs, with its process and the file its stderr goes to.
   std::function<void(pid_t, const std::filesystem::path& err)> whileRunning = {};
 };
-// Runs the built program in `workDir` with `args`, standard input empty, the messages in English, new
-// files as a umask of 022 makes them.
+// Runs the built program in `workDir` with `args`, standard input empty, the messages in English (as
+// RunKwc2hx), new files as a umask of 022 makes them.
 WatchedRun RunKwc2hxWatched(const std::filesystem::path& workDir, const std::vector<std::string>& args,
                             const Watch& watch = {});
 
@@ -64,6 +67,10 @@ class ProgramTest : public ::testing::Test {
   ProgramResult Kwc2hxReading(const std::filesystem::path& input,
                               const std::vector<std::string>& args) const {
     return RunKwc2hx(dir_, args, input);
+  }
+  ProgramResult Kwc2hxWith(const std::vector<std::string>& environment,
+                           const std::vector<std::string>& args) const {
+    return RunKwc2hx(dir_, args, "/dev/null", environment);
   }
 
   std::filesystem::path dir_;

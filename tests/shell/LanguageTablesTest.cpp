@@ -1,5 +1,6 @@
-// The string tables and dialog templates of each language, read as the resource compiler's text: every
-// language has every text with the same placeholders, and every dialog the English one's controls.
+// The string tables of each language as they were compiled in, and the dialog templates read as the
+// resource compiler's text: every language has every text with the same placeholders, and every dialog
+// the English one's controls.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "texts/CompiledTexts.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -18,15 +21,18 @@ namespace fs = std::filesystem;
 const fs::path kResources = fs::path(KWC2HX_SOURCE_DIR) / "src/shell/resources";
 const fs::path kTexts = fs::path(KWC2HX_SOURCE_DIR) / "src/texts";
 
+using kwc2hx::UserLanguage;
+
 struct Language {
   const char* code;
   const char* languageLine;
+  UserLanguage language;
 };
 
 const Language kLanguages[] = {
-    {"en", "LANGUAGE LANG_ENGLISH, SUBLANG_ENGLISH_US"},
-    {"de", "LANGUAGE LANG_GERMAN, SUBLANG_GERMAN"},
-    {"fr", "LANGUAGE LANG_FRENCH, SUBLANG_FRENCH"},
+    {"en", "LANGUAGE LANG_ENGLISH, SUBLANG_ENGLISH_US", UserLanguage::kEnglish},
+    {"de", "LANGUAGE LANG_GERMAN, SUBLANG_GERMAN", UserLanguage::kGerman},
+    {"fr", "LANGUAGE LANG_FRENCH, SUBLANG_FRENCH", UserLanguage::kFrench},
 };
 
 std::string Contents(const fs::path& path) {
@@ -46,14 +52,11 @@ std::vector<std::string> StringIds() {
   return ids;
 }
 
-// A table's texts by id, with the resource compiler's "" read as one quote.
-std::map<std::string, std::string> Table(const std::string& code) {
-  const std::string text = Contents(kTexts / ("strings_" + code + ".rc"));
-  const std::regex entry(R"re(^\s*(IDS_\w+)\s+"((?:[^"]|"")*)"\s*$)re", std::regex::multiline);
+// A language's texts by id name, as the build compiled them in from its string table.
+std::map<std::string, std::string> Table(UserLanguage language) {
   std::map<std::string, std::string> table;
-  for (std::sregex_iterator it(text.begin(), text.end(), entry), end; it != end; ++it) {
-    const std::string quoted = (*it)[2];
-    table[(*it)[1]] = std::regex_replace(quoted, std::regex("\"\""), "\"");
+  for (const kwc2hx::TableText& entry : kwc2hx::CompiledTable()) {
+    if (entry.language == language) table[std::string(entry.name)] = std::string(entry.text);
   }
   return table;
 }
@@ -105,17 +108,21 @@ bool IsUtf8(const std::string& text) {
 TEST(LanguageTables, EveryLanguageHasEveryTextWithTheSamePlaceholders) {
   const std::vector<std::string> ids = StringIds();
   ASSERT_FALSE(ids.empty());
-  const std::map<std::string, std::string> english = Table("en");
+  const std::map<std::string, std::string> english = Table(UserLanguage::kEnglish);
   for (const Language& language : kLanguages) {
     SCOPED_TRACE(language.code);
-    const std::map<std::string, std::string> table = Table(language.code);
+    const std::map<std::string, std::string> table = Table(language.language);
     for (const std::string& id : ids) {
       const auto text = table.find(id);
       ASSERT_NE(text, table.end()) << id << " is missing";
       EXPECT_FALSE(text->second.empty()) << id;
       EXPECT_EQ(Placeholders(text->second), Placeholders(english.at(id))) << id << ": " << text->second;
     }
-    EXPECT_EQ(table.size(), ids.size()) << "a text whose id TextIds.h does not define";
+    // A text under an id TextIds.h does not define would not have compiled; one given twice would.
+    std::size_t lines = 0;
+    for (const kwc2hx::TableText& entry : kwc2hx::CompiledTable())
+      lines += entry.language == language.language;
+    EXPECT_EQ(lines, table.size()) << "an id given twice";
   }
 }
 
@@ -173,7 +180,7 @@ TEST(LanguageTables, EnglishKeepsTheOriginalTexts) {
       {"IDS_PROCESSING", "Processing..."},
       {"IDS_DIALOG_NOT_OPENED", "the dialog \"Output Information\" could not be opened (system error %1)"},
   };
-  const std::map<std::string, std::string> english = Table("en");
+  const std::map<std::string, std::string> english = Table(UserLanguage::kEnglish);
   for (const Case& c : cases) EXPECT_EQ(english.at(c.id), c.text) << c.id;
   // The command line on Windows shows the English texts as they are compiled in, in any code page:
   // they must be plain ASCII.

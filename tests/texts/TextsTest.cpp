@@ -1,5 +1,5 @@
 // The language taken from the environment, the texts of each language compiled in, the filling of
-// their placeholders and the sentences made of them.
+// their placeholders, the plural rule of each language and the sentences made of them.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -9,6 +9,7 @@
 #include "texts/CompiledTexts.h"
 #include "texts/FillText.h"
 #include "texts/Message.h"
+#include "texts/PluralRule.h"
 #include "texts/TextIds.h"
 #include "texts/UserLanguage.h"
 
@@ -45,33 +46,108 @@ class ScopedVariable {
   std::optional<std::string> old_;
 };
 
-TEST(UserLanguage, TakenFromTheFirstLocaleVariableSet) {
+TEST(UserLanguage, ChosenAsTheCLibraryChoosesItsMessages) {
   struct Case {
+    const char* language;
     const char* all;
     const char* messages;
     const char* lang;
     UserLanguage expected;
   };
   const Case cases[] = {
-      {nullptr, nullptr, "de_DE.UTF-8", UserLanguage::kGerman},
-      {nullptr, nullptr, "de_CH.UTF-8", UserLanguage::kGerman},
-      {nullptr, nullptr, "fr_CA.UTF-8", UserLanguage::kFrench},
-      {nullptr, nullptr, "it_IT.UTF-8", UserLanguage::kEnglish},
-      {nullptr, nullptr, "C", UserLanguage::kEnglish},
-      {nullptr, nullptr, nullptr, UserLanguage::kEnglish},
+      {nullptr, nullptr, nullptr, "de_DE.UTF-8", UserLanguage::kGerman},
+      {nullptr, nullptr, nullptr, "de_CH.UTF-8", UserLanguage::kGerman},
+      {nullptr, nullptr, nullptr, "fr_CA.UTF-8", UserLanguage::kFrench},
+      {nullptr, nullptr, nullptr, "fr", UserLanguage::kFrench},
+      {nullptr, nullptr, nullptr, "it_IT.UTF-8", UserLanguage::kEnglish},
+      {nullptr, nullptr, nullptr, "dexx_XX", UserLanguage::kEnglish},
+      {nullptr, nullptr, nullptr, "C", UserLanguage::kEnglish},
+      {nullptr, nullptr, nullptr, nullptr, UserLanguage::kEnglish},
       // LC_ALL outranks the others, LC_MESSAGES outranks LANG; an empty one counts as unset.
-      {"fr_FR.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8", UserLanguage::kFrench},
-      {nullptr, "de_AT.UTF-8", "fr_FR.UTF-8", UserLanguage::kGerman},
-      {"", "", "fr_BE.UTF-8", UserLanguage::kFrench},
-      {"C", nullptr, "de_DE.UTF-8", UserLanguage::kEnglish},
+      {nullptr, "fr_FR.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8", UserLanguage::kFrench},
+      {nullptr, nullptr, "de_AT.UTF-8", "fr_FR.UTF-8", UserLanguage::kGerman},
+      {nullptr, "", "", "fr_BE.UTF-8", UserLanguage::kFrench},
+      {nullptr, "C", nullptr, "de_DE.UTF-8", UserLanguage::kEnglish},
+      // LANGUAGE, a list by preference, outranks them all: its first language of ours decides, and a
+      // list without one is English.
+      {"fr", nullptr, nullptr, "de_DE.UTF-8", UserLanguage::kFrench},
+      {"it:de_AT:fr", nullptr, nullptr, "fr_FR.UTF-8", UserLanguage::kGerman},
+      {"en_GB:de", nullptr, nullptr, "de_DE.UTF-8", UserLanguage::kEnglish},
+      {"it:es", nullptr, nullptr, "de_DE.UTF-8", UserLanguage::kEnglish},
+      {"", nullptr, nullptr, "de_DE.UTF-8", UserLanguage::kGerman},
+      {":", nullptr, nullptr, "fr_FR.UTF-8", UserLanguage::kFrench},
+      // ... but not in the C locale, where every program speaks English.
+      {"de", "C", nullptr, "fr_FR.UTF-8", UserLanguage::kEnglish},
+      {"de", nullptr, nullptr, "POSIX", UserLanguage::kEnglish},
+      {"fr", nullptr, nullptr, "C.UTF-8", UserLanguage::kEnglish},
+      {"de", nullptr, nullptr, nullptr, UserLanguage::kEnglish},
   };
+  const auto shown = [](const char* value) { return value == nullptr ? "-" : *value == '\0' ? "''" : value; };
   for (const Case& c : cases) {
+    const ScopedVariable list("LANGUAGE", c.language);
     const ScopedVariable all("LC_ALL", c.all);
     const ScopedVariable messages("LC_MESSAGES", c.messages);
     const ScopedVariable lang("LANG", c.lang);
     EXPECT_EQ(kwc2hx::CurrentUserLanguage(), c.expected)
-        << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " " << (c.lang ? c.lang : "-");
+        << shown(c.language) << " " << shown(c.all) << " " << shown(c.messages) << " " << shown(c.lang);
   }
+}
+
+// Each language's rule as its table gives it, for the counts where languages part: English and German
+// take 1 alone as one thing, French 0 and 1.
+TEST(PluralRule, EachTableSaysWhichCountsAreOneThing) {
+  struct Case {
+    UserLanguage language;
+    bool one[4];  // for 0, 1, 2, 21
+    const char* parts[4];
+  };
+  const Case cases[] = {
+      {UserLanguage::kEnglish, {false, true, false, false}, {"0 parts", "1 part", "2 parts", "21 parts"}},
+      {UserLanguage::kGerman, {false, true, false, false}, {"0 Teile", "1 Teil", "2 Teile", "21 Teile"}},
+      {UserLanguage::kFrench,
+       {true, true, false, false},
+       {"0 partie", "1 partie", "2 parties", "21 parties"}},
+  };
+  const std::uint64_t counts[] = {0, 1, 2, 21};
+  for (const Case& c : cases) {
+    const std::string rule = CompiledText(IDS_PLURAL_ONE, c.language);
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(rule + " for " + std::to_string(counts[i]));
+      EXPECT_EQ(kwc2hx::PluralIsOne(rule, counts[i]), c.one[i]);
+      const Message parts = kwc2hx::CountOf(counts[i], IDS_ONE_PART, IDS_PARTS);
+      EXPECT_EQ(parts.Text([&c](int id) { return CompiledText(id, c.language); }), c.parts[i]);
+    }
+  }
+}
+
+// Rules as CLDR writes them for other languages, so that a table of one reads as it should; a rule that
+// does not read is 1 alone rather than a guess.
+TEST(PluralRule, ReadsCldrsNotationForWholeNumbers) {
+  struct Case {
+    const char* rule;
+    std::uint64_t count;
+    bool one;
+  };
+  const Case cases[] = {
+      {"v = 0 and i % 10 = 1 and i % 100 != 11", 21, true},  // Russian
+      {"v = 0 and i % 10 = 1 and i % 100 != 11", 11, false},
+      {"i = 0 or n = 1", 0, true},  // Hindi
+      {"i = 0 or n = 1", 2, false},
+      {"n = 0..1", 1, true},
+      {"n = 0..1,11..99", 42, true},
+      {"n = 0..1,11..99", 5, false},
+      {"n != 1", 1, false},
+      {"t = 0 and i % 10 = 1 and i % 100 != 11 or t != 0", 31, true},  // Icelandic
+      {"", 1, true},
+      {"", 0, false},
+      {"i = ", 0, false},
+      {"x = 0", 0, false},
+      {"i % 0 = 0", 0, false},
+      {"i = 1 and", 1, true},
+      {"i = 0,1 foo", 0, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(kwc2hx::PluralIsOne(c.rule, c.count), c.one) << c.rule << " " << c.count;
 }
 
 TEST(CompiledText, EachLanguageItsOwnTextInUtf8) {
@@ -116,19 +192,22 @@ TEST(Message, NestedSentencesAndListsInEachLanguage) {
             "Das Projekt konnte nicht geschrieben werden: Das Plug-in kann nicht fortfahren..");
 
   struct Case {
+    Message (*list)(std::vector<Message>);
     std::vector<Message> items;
     const char* english;
     const char* german;
     const char* french;
   };
   const Case cases[] = {
-      {{}, "", "", ""},
-      {{"a"}, "a", "a", "a"},
-      {{"a", "b"}, "a and b", "a und b", "a et b"},
-      {{"a", "b", "c"}, "a, b and c", "a, b und c", "a, b et c"},
+      {kwc2hx::ListOf, {}, "", "", ""},
+      {kwc2hx::ListOf, {"a"}, "a", "a", "a"},
+      {kwc2hx::ListOf, {"a", "b"}, "a and b", "a und b", "a et b"},
+      {kwc2hx::ListOf, {"a", "b", "c"}, "a, b and c", "a, b und c", "a, b et c"},
+      {kwc2hx::EitherOf, {"a"}, "a", "a", "a"},
+      {kwc2hx::EitherOf, {"a", "b", "c"}, "a, b or c", "a, b oder c", "a, b ou c"},
   };
   for (const Case& c : cases) {
-    const Message list = kwc2hx::ListOf(c.items);
+    const Message list = c.list(c.items);
     EXPECT_EQ(kwc2hx::EnglishText(list), c.english);
     EXPECT_EQ(in(list, UserLanguage::kGerman), c.german);
     EXPECT_EQ(in(list, UserLanguage::kFrench), c.french);
