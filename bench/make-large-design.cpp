@@ -1,5 +1,7 @@
 // Writes a large exchange file for bench/convert through the fixture encoder:
 //   make-large-design many-polygons FILE   30 parts x 2000 polygons of 4 to 8 vertices
+//   make-large-design many-polygons-moved FILE   the same with the first part moved, its points too:
+//                                          its 2000 polygon files and the project file differ
 //   make-large-design many-points FILE     5 parts of 1.5 M points each, a few polygons
 //   make-large-design one-part M FILE      one part of M million points, a few polygons
 //   make-large-design parts N M FILE       N parts of M million points (0.5 and the like too), a few
@@ -98,22 +100,27 @@ DesignPart Part(int number, const std::string& name) {
 }
 
 // `parts` parts named "Part 0", "Part 1", ..., each a cloud of `pointCount` points and `polygonsPerPart`
-// polygons of `fewestVertices` to 8 of them.
+// polygons of `fewestVertices` to 8 of them; with `moveFirst` the first part and its points lie 1 further
+// along x, all else the same.
 void PolygonParts(LargeDesign& design, int parts, int polygonsPerPart, std::size_t pointCount,
-                  int fewestVertices, std::mt19937_64& random) {
+                  int fewestVertices, std::mt19937_64& random, bool moveFirst = false) {
   std::uniform_int_distribution<int> vertices(fewestVertices, 8);
   design.Begin(parts);
   for (int number = 0; number < parts; ++number) {
     DesignPart part = Part(number + 1, "Part " + std::to_string(number));
     part.points = PointCloud(pointCount, random);
+    if (moveFirst && number == 0) {
+      part.placement.position.x += 1.0;
+      for (DesignPoint& point : part.points) point.x += 1.0;
+    }
     for (int i = 0; i < polygonsPerPart; ++i)
       part.polygons.push_back(Polygon(pointCount, vertices(random), random));
     design.Add(part);
   }
 }
 
-void ManyPolygons(LargeDesign& design, std::mt19937_64& random) {
-  PolygonParts(design, 30, 2000, 4000, 4, random);
+void ManyPolygons(LargeDesign& design, std::mt19937_64& random, bool moveFirst) {
+  PolygonParts(design, 30, 2000, 4000, 4, random, moveFirst);
 }
 
 void ManyPoints(LargeDesign& design, std::mt19937_64& random) {
@@ -237,16 +244,18 @@ int main(int argc, char** argv) {
   const auto [parts, pointsPerPart] = PartsArguments(argc, argv);
   const auto [fileParts, polygonsPerPart] = FilesArguments(argc, argv);
   if (!onePart && parts == 0 && fileParts == 0 &&
-      (argc != 3 || (kind != "many-polygons" && kind != "many-points" && kind != "preview-parts"))) {
+      (argc != 3 || (kind != "many-polygons" && kind != "many-polygons-moved" && kind != "many-points" &&
+                     kind != "preview-parts"))) {
     std::fprintf(
         stderr,
         "usage: %s many-polygons FILE   30 parts x 2000 polygons of 4 to 8 vertices\n"
+        "       %s many-polygons-moved FILE   the same, the first part and its points moved\n"
         "       %s many-points FILE     5 parts of 1.5 M points each, a few polygons\n"
         "       %s one-part M FILE      one part of M million points, a few polygons\n"
         "       %s parts N M FILE       N parts of M million points (0.5 too), a few polygons each\n"
         "       %s preview-parts FILE   30 parts x 20000 squares of 0.5 to 3 cm, an aircraft-sized cloud\n"
         "       %s files N P FILE       N parts of P small polygons each: many small files\n",
-        argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
+        argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
     return 2;
   }
   const char* path = onePart ? argv[3] : parts != 0 || fileParts != 0 ? argv[4] : argv[2];
@@ -259,8 +268,8 @@ int main(int argc, char** argv) {
       Parts(design, parts, pointsPerPart, random);
     } else if (onePart) {
       OnePart(design, static_cast<std::size_t>(std::atoi(argv[2])), random);
-    } else if (kind == "many-polygons") {
-      ManyPolygons(design, random);
+    } else if (kind == "many-polygons" || kind == "many-polygons-moved") {
+      ManyPolygons(design, random, kind == "many-polygons-moved");
     } else if (kind == "preview-parts") {
       PreviewParts(design, random);
     } else {

@@ -11,6 +11,7 @@
 
 #include "files/DirectoryLock.h"
 #include "files/EntryStatus.h"
+#include "files/ExistingFile.h"
 #include "files/FileNames.h"
 #include "files/FileSink.h"
 #include "files/Folder.h"
@@ -40,6 +41,10 @@ class FileSystem : public FileSink {
   // or a file of another user.
   virtual std::optional<std::string> Read(const std::string& path, std::uint64_t limit,
                                           bool ownPlainFile = false) = 0;
+  // The plain file of this user's own at `path`, open for reading, not through a link; nothing when
+  // anything else is there or it cannot be opened. Never throws WriteError. A system that cannot say
+  // gives nothing: every file is then staged.
+  virtual std::unique_ptr<ExistingFile> OpenExisting(const std::string& path);
   // What stands at `path`, the entry itself, not what a link there points to.
   virtual EntryStatus Status(const std::string& path) = 0;
   EntryKind Kind(const std::string& path) { return Status(path).kind; }

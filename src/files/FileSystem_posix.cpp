@@ -12,6 +12,7 @@
 
 #include "exchange/Windows1252.h"
 #include "files/BufferedOutputFile.h"
+#include "files/ExistingFile.h"
 #include "files/FileSystem.h"
 #include "files/PathParts.h"
 #include "files/WriteError.h"
@@ -202,24 +203,50 @@ std::optional<std::string> ReadOpen(int fd, std::uint64_t limit, bool own) {
   }
 }
 
-// Gives the new file `fd` the permissions of the one it replaces, and its owner and group where they are
-// not ours already and we may give them: another user's only for root, a group where we belong to it.
-void BornLike(int fd, const EntryStatus& old, const std::string& path) {
-  if (old.owner != User() || old.group != Group()) {
-    if (::fchown(fd, old.owner, old.group) != 0 && errno == EPERM) {
-      // The file then has our group, as any new one.
-      if (::fchown(fd, static_cast<uid_t>(-1), old.group) != 0) errno = 0;
-    }
-  }
-  // After the owner, as a change of owner clears the set-id bits; those are not carried over anyway.
-  if (::fchmod(fd, old.mode & 0777) != 0) Fail(path);
+// The permission bits the process's umask takes from every file it creates, read once from the kernel's
+// account of the process (asking umask itself would change it meanwhile for every thread); all of them
+// where the kernel does not say, so that a new file's mode is always set.
+mode_t Umask() {
+  static const mode_t mask = [] {
+    const Descriptor status(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+    char text[4096];
+    const ssize_t got = status.Get() < 0 ? -1 : ::read(status.Get(), text, sizeof text - 1);
+    if (got <= 0) return static_cast<mode_t>(0777);
+    text[got] = '\0';
+    const char* line = std::strstr(text, "\nUmask:");
+    unsigned value = 0;
+    if (line == nullptr || std::sscanf(line, "\nUmask: %o", &value) != 1) return static_cast<mode_t>(0777);
+    return static_cast<mode_t>(value & 0777);
+  }();
+  return mask;
 }
 
-// An exclusive create, born private where it is to replace a file: the old file's permissions follow
-// at once, through the descriptor.
+// A file born to replace one of our own owner and group has its permissions from the start, unless the
+// umask takes some of them; one of another owner or group is born private until it has them.
+bool BornOurs(const EntryStatus& old) {
+  return old.owner == User() && old.group == Group();
+}
+
+// Gives the new file `fd` the permissions of the one it replaces where it was not born with them, and its
+// owner and group where they are not ours already and we may give them: another user's only for root, a
+// group where we belong to it.
+void BornLike(int fd, const EntryStatus& old, const std::string& path) {
+  const mode_t mode = old.mode & 0777;
+  if (BornOurs(old)) {
+    if ((mode & Umask()) == 0) return;
+  } else if (::fchown(fd, old.owner, old.group) != 0 && errno == EPERM) {
+    // The file then has our group, as any new one.
+    if (::fchown(fd, static_cast<uid_t>(-1), old.group) != 0) errno = 0;
+  }
+  // After the owner, as a change of owner clears the set-id bits; those are not carried over anyway.
+  if (::fchmod(fd, mode) != 0) Fail(path);
+}
+
+// An exclusive create, born private where it is to replace a file of another owner or group: the old
+// file's permissions follow at once, through the descriptor.
 std::unique_ptr<OutputFile> CreateExclusive(int at, const std::string& name, const std::string& path,
                                             const EntryStatus* replacing) {
-  const mode_t mode = replacing == nullptr ? 0666 : 0600;
+  const mode_t mode = replacing == nullptr ? 0666 : BornOurs(*replacing) ? (replacing->mode & 0777) : 0600;
   Descriptor fd(::openat(at, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
   if (fd.Get() < 0) {
     if (errno == EEXIST) return nullptr;
@@ -228,6 +255,36 @@ std::unique_ptr<OutputFile> CreateExclusive(int at, const std::string& name, con
   if (replacing != nullptr) BornLike(fd.Get(), *replacing, path);
   return std::make_unique<PosixOutputFile>(path, fd.Release());
 }
+
+// A plain file of ours open for reading, as the directory holds it under a name the run writes.
+class PosixExistingFile : public ExistingFile {
+ public:
+  PosixExistingFile(std::string path, int fd, const EntryStatus& status)
+      : path_(std::move(path)), fd_(fd), status_(status) {}
+  ~PosixExistingFile() override { ::close(fd_); }
+  PosixExistingFile(const PosixExistingFile&) = delete;
+  PosixExistingFile& operator=(const PosixExistingFile&) = delete;
+
+  const EntryStatus& Status() const override { return status_; }
+
+  std::size_t ReadAt(std::uint64_t offset, char* data, std::size_t size) override {
+    for (;;) {
+      const ssize_t got = ::pread(fd_, data, size, static_cast<off_t>(offset));
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) Fail(path_);
+    }
+  }
+
+  bool Unchanged() override {
+    struct stat now;
+    return ::fstat(fd_, &now) == 0 && IdentityOf(now) == status_.identity;
+  }
+
+ private:
+  std::string path_;
+  int fd_;
+  EntryStatus status_;
+};
 
 class PosixDirectoryLock : public DirectoryLock {
  public:
@@ -376,6 +433,20 @@ class PosixFileSystem : public FileSystem {
         ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (ownPlainFile ? O_NOFOLLOW : 0)));
     if (file.Get() < 0) return std::nullopt;
     return ReadOpen(file.Get(), limit, ownPlainFile);
+  }
+
+  std::unique_ptr<ExistingFile> OpenExisting(const std::string& path) override {
+    // Reading it leaves even its access time alone, which only its owner may ask: another user's file
+    // is not opened at all. Never through a link, never blocking on a pipe.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOATIME | O_CLOEXEC));
+    struct stat status;
+    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_uid != User())
+      return nullptr;
+    // The owner's permission bits are what decide for the owner; root writes whatever they say.
+    const bool writable = User() == 0 || (status.st_mode & S_IWUSR) != 0;
+    return std::make_unique<PosixExistingFile>(path, file.Release(),
+                                               StatusOf(status, writable, Parent(path)));
   }
 
   EntryStatus Status(const std::string& path) override {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/BufferedOutputFile.h"
+#include "files/ExistingFile.h"
 #include "files/FileSystem.h"
 #include "files/PathFolder.h"
 #include "files/WriteError.h"
@@ -236,6 +237,37 @@ class Win32Folder : public PathFolder {
   HANDLE handle_;
 };
 
+// A plain file open for reading that nobody may write, rename or remove while it is held: what is read of
+// it stays the file's until it is let go.
+class Win32ExistingFile : public ExistingFile {
+ public:
+  Win32ExistingFile(std::string path, HANDLE handle, const EntryStatus& status)
+      : path_(std::move(path)), handle_(handle), status_(status) {}
+  ~Win32ExistingFile() override { CloseHandle(handle_); }
+  Win32ExistingFile(const Win32ExistingFile&) = delete;
+  Win32ExistingFile& operator=(const Win32ExistingFile&) = delete;
+
+  const EntryStatus& Status() const override { return status_; }
+
+  std::size_t ReadAt(std::uint64_t offset, char* data, std::size_t size) override {
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (ReadFile(handle_, data, static_cast<DWORD>(size), &got, &at)) return got;
+    const DWORD code = GetLastError();
+    if (code == ERROR_HANDLE_EOF) return 0;
+    Fail(path_, code);
+  }
+
+  bool Unchanged() override { return true; }
+
+ private:
+  std::string path_;
+  HANDLE handle_;
+  EntryStatus status_;
+};
+
 class Win32FileSystem : public FileSystem {
  public:
   std::unique_ptr<OutputFile> Create(const std::string& path) override {
@@ -327,6 +359,27 @@ class Win32FileSystem : public FileSystem {
       if (bytes.size() + got > limit) return std::nullopt;
       bytes.append(block, got);
     }
+  }
+
+  std::unique_ptr<ExistingFile> OpenExisting(const std::string& path) override {
+    // Shared for reading alone: while it is compared nobody writes it, and a file another program holds
+    // open (Hangarix, letting others write) is not opened here and is written over as before. The right to
+    // delete tells, as in Status, that it can be renamed over.
+    Handle file(CreateFileA(path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    EntryFacts facts;
+    if (!file.Valid() || GetFileType(file.Get()) != FILE_TYPE_DISK || !FactsOf(file.Get(), facts) ||
+        KindOf(facts.attributes))
+      return nullptr;
+    EntryStatus status;
+    status.kind = EntryKind::kFile;
+    status.size = facts.size;
+    try {
+      status.identity = {FileIdentity::System::kWindows, VolumeOf(path, file.Get()), facts.index};
+    } catch (const WriteError&) {
+      return nullptr;
+    }
+    return std::make_unique<Win32ExistingFile>(path, file.Release(), status);
   }
 
   EntryStatus Status(const std::string& path) override {

@@ -40,6 +40,10 @@ namespace kwc2hx {
 //     moved aside to a visible name, a staging folder not ours is named in a warning, and what cannot be
 //     moved aside is named in a message that says how to clear it.
 //  7. Every message tells what was done: "nothing changed" only when nothing did.
+//  8. A file the directory holds as a plain file of this user's own, with the very bytes the run would
+//     write, is left as it is (its inode, time, owner and mode): the bytes are read through the handle
+//     that says what the file is, and it is named in no journal, so that no recovery touches it. A run
+//     in which nothing differs makes no staging folder and writes no journal.
 class OutputTransaction {
  public:
   enum class State { kRecovered, kStaging, kDone, kAbandoned };

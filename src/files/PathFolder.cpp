@@ -15,6 +15,10 @@ std::unique_ptr<Folder> FileSystem::OpenFolder(const std::string& path) {
   return std::make_unique<PathFolder>(path, SplitPath(path).separator, *this);
 }
 
+std::unique_ptr<ExistingFile> FileSystem::OpenExisting(const std::string&) {
+  return nullptr;
+}
+
 Message FileSystem::WhyNoFolder(const std::string& path) {
   try {
     if (const std::optional<Message> problem = NotOwn(Status(path), true)) return *problem;

@@ -1,5 +1,6 @@
 #include "files/StagingFolder.h"
 
+#include "files/ComparedFile.h"
 #include "files/OwnNames.h"
 #include "files/PathParts.h"
 #include "files/Recovery.h"
@@ -29,6 +30,10 @@ StagingFolder::StagingFolder(std::string directory, FileSystem& files, Existing 
   } catch (const WriteError& e) {
     throw WriteError(directory_, e.Reason());
   }
+}
+
+Folder& StagingFolder::Made() {
+  if (folder_) return *folder_;
   for (int attempt = 0; !folder_; ++attempt) {
     // A folder left by another run is never entered, since the folder is made exclusively.
     const std::string name = UniqueName(kStagingPrefix, attempt);
@@ -51,6 +56,7 @@ StagingFolder::StagingFolder(std::string directory, FileSystem& files, Existing 
       throw WriteError(directory_ + name, Message(IDS_FOLDER_OF_THAT_NAME));
     }
   }
+  return *folder_;
 }
 
 StagingFolder::~StagingFolder() {
@@ -66,6 +72,28 @@ std::unique_ptr<OutputFile> StagingFolder::CreateEntry(const std::string& entry,
   Staged file{entry, Journal::Step::kInstall, std::nullopt};
   const std::optional<std::string> old = existing_(name);
   const std::string target = TargetPath(entry);
+  // A plain file of this user's own under the very name: its bytes decide whether anything is staged.
+  // The handle that reads them tells what the file is, so that the file compared is the one replaced.
+  // Anything else there (a link, another user's file, a file held open or read-only) is dealt with
+  // below, as a file that differs.
+  if (old && *old == entry) {
+    if (std::unique_ptr<ExistingFile> existing = files_.OpenExisting(target)) {
+      const EntryStatus status = existing->Status();
+      if (status.kind == EntryKind::kFile && status.ours && status.replaceable) {
+        const std::size_t index = staged_.size();
+        staged_.push_back({entry, Journal::Step::kReplace, status, false, false});
+        return std::make_unique<ComparedFile>(
+            target, std::move(existing),
+            [this, index, name] {
+              Staged& compared = staged_[index];
+              std::unique_ptr<OutputFile> created = CreateStaged(compared.name, name, compared.old);
+              compared.inFolder = true;
+              return created;
+            },
+            [this, index] { staged_[index].upToDate = true; });
+      }
+    }
+  }
   // Every target is known to be replaceable before the commit point, so that the commit can be carried
   // out whole.
   if (old || othersMayAdd_) {
@@ -95,24 +123,36 @@ std::unique_ptr<OutputFile> StagingFolder::CreateEntry(const std::string& entry,
         throw WriteError(target, Message(IDS_DIRECTORY_IN_PLACE));
     }
   }
-  const EntryStatus* bornLike = file.old && file.old->kind == EntryKind::kFile ? &*file.old : nullptr;
-  std::unique_ptr<OutputFile> created = folder_->CreateNew(entry, bornLike);
-  if (!created) throw NameTaken(name);
+  std::unique_ptr<OutputFile> created = CreateStaged(entry, name, file.old);
   staged_.push_back(std::move(file));
+  return created;
+}
+
+std::unique_ptr<OutputFile> StagingFolder::CreateStaged(const std::string& entry, const std::string& name,
+                                                        const std::optional<EntryStatus>& old) {
+  const EntryStatus* bornLike = old && old->kind == EntryKind::kFile ? &*old : nullptr;
+  std::unique_ptr<OutputFile> created = Made().CreateNew(entry, bornLike);
+  if (!created) throw NameTaken(name);
   return created;
 }
 
 void StagingFolder::Discard(std::size_t mark) {
   while (staged_.size() > mark) {
-    folder_->Remove(staged_.back().name);
+    if (staged_.back().inFolder) folder_->Remove(staged_.back().name);
     staged_.pop_back();
   }
 }
 
+std::size_t StagingFolder::UpToDate() const {
+  std::size_t count = 0;
+  for (const Staged& file : staged_) count += file.upToDate ? 1 : 0;
+  return count;
+}
+
 void StagingFolder::Commit(const std::vector<std::string>& removed, std::vector<Message>& warnings) {
   Journal journal;
-  journal.folder = folderName_;
   for (const Staged& file : staged_) {
+    if (!file.inFolder) continue;
     Journal::Entry entry{file.step, file.name};
     if (file.old) entry.old = file.old->identity;
     journal.entries.push_back(std::move(entry));
@@ -132,7 +172,19 @@ void StagingFolder::Commit(const std::vector<std::string>& removed, std::vector<
 
   // The last moment to stop with nothing changed.
   StopIfRequested();
-  folder_->Sync();
+  if (journal.entries.empty()) {
+    // Nothing differs: no folder, no journal. The files found up to date are asked onto the disk all the
+    // same, as one changed by hand just before may not be there yet; they were whole before this run,
+    // so a refusal loses nothing of it.
+    committed_ = true;
+    try {
+      if (!staged_.empty()) files_.SyncFolder(WithoutSeparator(directory_));
+    } catch (const WriteError&) {
+    }
+    return;
+  }
+  Made().Sync();
+  journal.folder = folderName_;
   // Each staged file is bound to the journal by what it is now, whole on the disk.
   for (Journal::Entry& entry : journal.entries) {
     if (entry.step != Journal::Step::kRemove) entry.staged = folder_->Identity(entry.name);
@@ -173,7 +225,9 @@ std::optional<Message> StagingFolder::Abandon() noexcept {
       if (files_.Kind(journalPath) != EntryKind::kNothing) files_.Remove(journalPath);
       files_.SyncDirectory(directory_);
     }
-    for (auto file = staged_.rbegin(); file != staged_.rend(); ++file) folder_->Remove(file->name);
+    for (auto file = staged_.rbegin(); file != staged_.rend(); ++file) {
+      if (file->inFolder) folder_->Remove(file->name);
+    }
     folder_.reset();
     files_.RemoveEmptyDirectory(folderPath_);
     return std::nullopt;

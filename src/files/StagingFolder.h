@@ -31,7 +31,10 @@ class NameTaken : public std::runtime_error {
 // the next run, after a crash) removes the folder. After it, the journal is carried forward: each staged
 // file renamed over the old one of its name (an old file another program holds open, as Hangarix holds
 // the project it shows, is written over in place instead), then the old files that are to go are
-// removed. A run of one file needs no journal: its rename is its commit point. Used by OutputTransaction.
+// removed. A run of one file needs no journal: its rename is its commit point. A file the directory already
+// holds as the run would write it is not staged at all (ComparedFile): it is left as it is, named in no
+// journal, and a run in which nothing differs makes no folder and writes no journal. Used by
+// OutputTransaction.
 class StagingFolder : public FileSink {
  public:
   // For a staged file's Windows-1252 name, the platform's name of the entry the directory held under it
@@ -39,22 +42,27 @@ class StagingFolder : public FileSink {
   // WriteError when the entry is one the run must leave.
   using Existing = std::function<std::optional<std::string>(const std::string& name)>;
 
-  // Makes the folder in `directory` (ending in a separator).
+  // For the output directory `directory` (ending in a separator); the folder is made in it when the
+  // first file is staged.
   StagingFolder(std::string directory, FileSystem& files, Existing existing);
   ~StagingFolder() override;
   StagingFolder(const StagingFolder&) = delete;
   StagingFolder& operator=(const StagingFolder&) = delete;
 
-  // Creates the staged file `name` (Windows-1252), born with the permissions of the file it replaces.
+  // Creates the staged file `name` (Windows-1252), born with the permissions of the file it replaces;
+  // where that is a plain file of this user's own, the file is first compared with it and staged only
+  // when its bytes differ.
   // Throws NameTaken when a staged file already has a name the system takes for it, WriteError when
   // the file the directory holds there cannot be replaced by this user (read-only, a directory, another
   // user's in a folder that lets only owners remove), and Interrupted when the user asked the run to stop.
   std::unique_ptr<OutputFile> Create(const std::string& name) override;
   // The same for the platform's name `entry`, as a user typed it.
   std::unique_ptr<OutputFile> CreateEntry(const std::string& entry, const std::string& name);
-  // How many files were staged; Discard(mark) removes those staged after.
+  // How many files were created; Discard(mark) removes those created after.
   std::size_t Mark() const { return staged_.size(); }
   void Discard(std::size_t mark);
+  // How many of the files created were found already as written, and left as they are.
+  std::size_t UpToDate() const;
 
   // Commits the staged files and puts them in place. `removed` are the entries (platform names) to
   // remove once the new files are in place. Before the commit point a stop the user asked for ends it
@@ -75,9 +83,16 @@ class StagingFolder : public FileSink {
     std::string name;                // the platform's name
     Journal::Step step;              // what becomes of the entry of that name in the directory
     std::optional<EntryStatus> old;  // the entry it replaces, as the run saw it
+    bool inFolder = true;            // staged: the folder holds it (false while it is compared)
+    bool upToDate = false;           // compared, and left as it was
   };
 
   std::string TargetPath(const std::string& name) const { return directory_ + name; }
+  // The folder, made the first time a file is staged.
+  Folder& Made();
+  // The staged file `entry` for `name`, born like `old` when that is a plain file.
+  std::unique_ptr<OutputFile> CreateStaged(const std::string& entry, const std::string& name,
+                                           const std::optional<EntryStatus>& old);
 
   std::string directory_;
   FileSystem& files_;

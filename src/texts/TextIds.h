@@ -276,3 +276,7 @@
 #define IDS_NOT_A_VALUE_IT_TAKES 499
 #define IDS_IS_REQUIRED 500
 #define IDS_LIST_LAST_OR 501
+// A file found already as the run would write it: left as it is, and counted.
+#define IDS_CHANGED_WHILE_COMPARED 340
+#define IDS_ONE_FILE_UP_TO_DATE 341
+#define IDS_FILES_UP_TO_DATE 342

@@ -198,6 +198,8 @@ WriteSummary WriteProject(const OutputSettings& settings, ProjectPlan& plan, Fil
       summary.filesWritten += 1;
       written.insert(FoldWindowsCase(file.name));
     }
+    summary.filesUpToDate = static_cast<int>(staging.UpToDate());
+    summary.filesWritten -= summary.filesUpToDate;
     transaction.Commit(StaleFiles(folder, written, projects, given), given);
   } catch (const WriteError& e) {
     throw transaction.Failed(e);

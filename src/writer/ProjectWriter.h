@@ -19,7 +19,10 @@ struct WriteSummary {
   std::vector<std::string> furtherProjectPaths = {};
   int partsWritten = 0;
   int polygonsWritten = 0;
-  int filesWritten = 0;  // the project's files and those beside it
+  // The project's files and those beside it: written, or found already as they would be written and
+  // left as they are.
+  int filesWritten = 0;
+  int filesUpToDate = 0;
 };
 
 // A file written beside the project in the same transaction (the picture, the model): its Windows-1252

@@ -289,8 +289,9 @@ TEST_F(SharedFolder, AnotherUsersEntryAtATargetEndsTheRunBeforeItChangesAnything
     const char* project;
     DesignDocument design;
   };
-  // Enough files before the part that a part more adds that the link is there before its turn.
-  DesignDocument withRudder = Large(19, 50, 1);
+  // Enough files before the part that a part more adds that the link is there before its turn; each of
+  // them differs from the first run's, as a file found the same is not staged at all.
+  DesignDocument withRudder = Large(19, 50, 2);
   withRudder.parts.push_back(Parts({"Rudder"}).parts.front());
   const Case cases[] = {
       {"a link at the part file that a part more adds, made while the run stages", "Rudder.hxc", true, true,

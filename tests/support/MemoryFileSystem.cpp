@@ -80,6 +80,45 @@ std::optional<std::string> MemoryFileSystem::Read(const std::string& path, std::
   return found->second.bytes;
 }
 
+// The file as it was when opened: its bytes stay what the handle reads while nobody writes them.
+class MemoryExistingFile : public ExistingFile {
+ public:
+  MemoryExistingFile(MemoryFileSystem& files, std::string path, EntryStatus status, std::string bytes)
+      : files_(files), path_(std::move(path)), status_(status), bytes_(std::move(bytes)) {}
+  const EntryStatus& Status() const override { return status_; }
+  std::size_t ReadAt(std::uint64_t offset, char* data, std::size_t size) override {
+    files_.Count(path_);
+    if (offset >= bytes_.size()) return 0;
+    const std::size_t n = std::min<std::size_t>(size, bytes_.size() - static_cast<std::size_t>(offset));
+    std::copy_n(bytes_.data() + offset, n, data);
+    return n;
+  }
+  bool Unchanged() override {
+    const auto found = files_.files.find(path_);
+    return found != files_.files.end() && found->second.bytes == bytes_ &&
+           static_cast<std::uint64_t>(files_.Inode(found->second)) == status_.identity.index;
+  }
+
+ private:
+  MemoryFileSystem& files_;
+  std::string path_;
+  EntryStatus status_;
+  std::string bytes_;
+};
+
+std::unique_ptr<ExistingFile> MemoryFileSystem::OpenExisting(const std::string& path) {
+  try {
+    const EntryStatus status = Status(path);
+    if (status.kind != EntryKind::kFile && status.kind != EntryKind::kHeldFile &&
+        status.kind != EntryKind::kReadOnlyFile)
+      return nullptr;
+    if (!status.ours) return nullptr;
+    return std::make_unique<MemoryExistingFile>(*this, path, status, files.at(path).bytes);
+  } catch (const WriteError&) {
+    return nullptr;
+  }
+}
+
 EntryStatus MemoryFileSystem::Status(const std::string& path) {
   Count(path);
   EntryStatus status;

@@ -52,6 +52,8 @@ class MemoryFileSystem : public FileSystem {
   std::vector<std::string> List(const std::string& directory) override;
   std::optional<std::string> Read(const std::string& path, std::uint64_t limit,
                                   bool ownPlainFile = false) override;
+  // Each read of the file is an operation of its own, so that a failure or a crash can come at any of them.
+  std::unique_ptr<ExistingFile> OpenExisting(const std::string& path) override;
   EntryStatus Status(const std::string& path) override;
   void Replace(const std::string& from, const std::string& to) override;
   void Remove(const std::string& path) override;
@@ -104,6 +106,7 @@ class MemoryFileSystem : public FileSystem {
 
  private:
   friend class MemoryOutputFile;
+  friend class MemoryExistingFile;
   void Count(const std::string& path) {
     if (crashed) throw SimulatedCrash{operations};
     ++operations;

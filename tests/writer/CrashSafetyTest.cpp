@@ -149,9 +149,15 @@ TEST(CrashSafety, EveryStepStoppedDeadEndsInTheOldOrTheNewProject) {
     DesignDocument fresh;
     bool whole;
   };
+  // Only the files that differ are staged: the wing's stay as they are while the tail's change, one of
+  // them new, and a part's files go.
+  DesignDocument tailChanged = Design({{"Wing", 3}, {"Tail", 2}}, 1);
+  tailChanged.parts[1] = Design({{"Tail", 3}}, 5).parts[0];
   const Scenario scenarios[] = {
       {"one project", Design({{"Wing", 3}, {"Tail", 2}, {"Gone", 2}}, 1),
        Design({{"Wing", 2}, {"Tail", 3}, {"New", 1}}, 5), false},
+      {"unchanged files beside changed ones", Design({{"Wing", 3}, {"Tail", 2}, {"Gone", 2}}, 1), tailChanged,
+       false},
       {"a design written whole, three projects to two", ManyParts(61, 1), ManyParts(31, 5), true},
   };
   for (const Scenario& scenario : scenarios) {

@@ -4,9 +4,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
 #include "files/Recovery.h"
 #include "files/WriteError.h"
 #include "support/DesignBuilder.h"
+#include "support/FileContents.h"
 #include "support/MemoryFileSystem.h"
 
 namespace kwc2hx {
@@ -194,6 +205,163 @@ TEST(ProjectWriter, FilesAreStagedThenPutInPlaceWithNothingLeftBehind) {
   EXPECT_THAT(run.sink.directories, IsEmpty());
   EXPECT_EQ(run.sink.maxOpenFiles, 2);
   EXPECT_EQ(run.sink.openFiles, 0);
+}
+
+// Converting again stages only the files whose bytes differ from those in the folder, new files and none
+// other; stale files go. Whatever was done to the folder meanwhile, the project afterwards is the one a
+// conversion into an empty folder writes, and the files left alone are the very files that were there.
+TEST(ProjectWriter, WritingAgainStagesOnlyTheFilesThatDiffer) {
+  using Meddle = std::function<void(MemoryFileSystem&)>;
+  struct Case {
+    const char* what;
+    Meddle meddle;  // with the folder, before the second run
+    DesignDocument second;
+    std::vector<std::string> staged;  // the names written again, in the order they are staged
+    int upToDate;
+    bool journal;  // more than one file changes; one file alone is its own commit point
+  };
+  const DesignDocument first = TwoParts("A", "B");
+  DesignDocument moved = first;
+  moved.parts[1].points[0].x = 3;
+  DesignDocument onlyA = first;
+  onlyA.parts.pop_back();
+  const auto file = [](MemoryFileSystem& sink, const char* name) -> std::string& {
+    return sink.files.at(std::string("C:\\out\\") + name).bytes;
+  };
+  const Case cases[] = {
+      {"the same design", nullptr, first, {}, 6, false},
+      {"one part's points moved", nullptr, moved, {"B_0.hxp"}, 5, false},
+      {"a file changed by hand to the same size",
+       [&](MemoryFileSystem& sink) { file(sink, "A_0.hxp")[20] ^= 1; },
+       first,
+       {"A_0.hxp"},
+       5,
+       false},
+      {"a file cut short by hand",
+       [&](MemoryFileSystem& sink) { file(sink, "A_1.hxp").resize(10); },
+       first,
+       {"A_1.hxp"},
+       5,
+       false},
+      {"a file grown by hand",
+       [&](MemoryFileSystem& sink) { file(sink, "glider.hxa") += "\r\n"; },
+       first,
+       {"glider.hxa"},
+       5,
+       false},
+      {"a file removed",
+       [](MemoryFileSystem& sink) { sink.files.erase("C:\\out\\A_1.hxp"); },
+       first,
+       {"A_1.hxp"},
+       5,
+       false},
+      {"two files changed by hand",
+       [&](MemoryFileSystem& sink) {
+         file(sink, "A_0.hxp")[20] ^= 1;
+         file(sink, "B.hxc")[3] ^= 1;
+       },
+       first,
+       {"A_0.hxp", "B.hxc"},
+       4,
+       true},
+      {"a part dropped: its files go", nullptr, onlyA, {"glider.hxa"}, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Conversion run;
+    Convert(run, first);
+    if (c.meddle) c.meddle(run.sink);
+    std::map<std::string, int> inodes;
+    for (const auto& [path, file] : run.sink.files) inodes[path] = file.inode;
+    run.sink.created.clear();
+    Convert(run, c.second);
+
+    Conversion fresh;
+    Convert(fresh, c.second);
+    EXPECT_EQ(FilesIn(run.sink), FilesIn(fresh.sink));
+    std::vector<std::string> staged;
+    bool journal = false;
+    for (const std::string& path : run.sink.created) {
+      if (path == "C:\\out\\.kwc2hx-journal") {
+        journal = true;
+      } else {
+        EXPECT_THAT(path, ::testing::StartsWith("C:\\out\\.kwc2hx-staging-"));
+        staged.push_back(path.substr(path.rfind('\\') + 1));
+      }
+    }
+    EXPECT_EQ(staged, c.staged);
+    EXPECT_EQ(journal, c.journal);
+    for (const auto& [path, file] : run.sink.files) {
+      const std::string name = path.substr(path.rfind('\\') + 1);
+      if (std::find(c.staged.begin(), c.staged.end(), name) == c.staged.end()) {
+        EXPECT_EQ(file.inode, inodes[path]) << path << " was replaced";
+      }
+    }
+    EXPECT_EQ(run.summary.filesUpToDate, c.upToDate);
+    EXPECT_EQ(run.summary.filesWritten, static_cast<int>(c.staged.size()));
+    EXPECT_EQ(run.sink.openFiles, 0);
+  }
+}
+
+// On the disk: a file found the same keeps its inode, time, mode and owner; one changed by hand to the same
+// size, its time set back as it was, is written again, as nothing is taken from sizes or times.
+TEST(ProjectWriter, WritingAgainOnTheDiskLeavesTheSameFilesAsTheyWere) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("kwc2hx-again-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const OutputSettings settings{dir.string() + "/", "glider", "Glider"};
+  const std::unique_ptr<FileSystem> files = MakePlatformFileSystem();
+  const DesignDocument design = TwoParts("A", "B");
+  const auto write = [&] {
+    ProgressDisplay progress;
+    std::vector<Message> warnings;
+    return WriteProject(settings, design, *files, progress, warnings);
+  };
+  using Seen = std::map<std::string, struct stat>;
+  const auto look = [&] {
+    Seen seen;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+      struct stat status {};
+      EXPECT_EQ(::lstat(entry.path().c_str(), &status), 0);
+      seen[entry.path().filename().string()] = status;
+    }
+    return seen;
+  };
+  const auto same = [](const struct stat& a, const struct stat& b) {
+    return a.st_ino == b.st_ino && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_mode == b.st_mode && a.st_uid == b.st_uid &&
+           a.st_gid == b.st_gid;
+  };
+  write();
+  fs::permissions(dir / "A.hxc", fs::perms::owner_read | fs::perms::owner_write);
+  const Seen first = look();
+  const std::string handEdited = (dir / "A_0.hxp").string();
+  const std::string bytes = test::ReadWholeFile(handEdited);
+
+  const WriteSummary unchanged = write();
+  EXPECT_EQ(unchanged.filesWritten, 0);
+  EXPECT_EQ(unchanged.filesUpToDate, 6);
+  Seen again = look();
+  ASSERT_EQ(again.size(), first.size()) << "something of the run's own was left";
+  for (const auto& [name, status] : first) EXPECT_TRUE(same(again[name], status)) << name << " was touched";
+
+  std::string edited = bytes;
+  edited[20] ^= 1;
+  std::ofstream(handEdited, std::ios::binary | std::ios::trunc) << edited;
+  const struct timespec times[2] = {first.at("A_0.hxp").st_atim, first.at("A_0.hxp").st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, handEdited.c_str(), times, 0), 0);
+  const Seen meddled = look();
+  const WriteSummary rewritten = write();
+  EXPECT_EQ(rewritten.filesWritten, 1);
+  EXPECT_EQ(rewritten.filesUpToDate, 5);
+  EXPECT_EQ(test::ReadWholeFile(handEdited), bytes);
+  again = look();
+  ASSERT_EQ(again.size(), first.size());
+  for (const auto& [name, status] : meddled) {
+    EXPECT_EQ(same(again[name], status), name != "A_0.hxp") << name;
+  }
+  fs::remove_all(dir);
 }
 
 // A project of the same name is replaced whole: its files that the new project does not have go, the
