@@ -122,6 +122,9 @@ void RunConvert(const ConvertOptions& options) {
   } catch (const SettingsError& e) {
     throw SettingsUsageError(e);
   }
+  if (options.glb) {
+    if (const std::optional<Message> why = WhyNoModelExport()) throw CommandError(*why);
+  }
 
   // From here on Ctrl-C stops the run where the directory is whole; one during the reading, once the
   // design is read, before anything is made.

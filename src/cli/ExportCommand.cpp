@@ -63,6 +63,7 @@ void AddExportCommand(CLI::App& app, int& exitCode) {
       ->check(NumberAboveZero());
   command->footer(Said(Message(IDS_HELP_EXPORT_EXAMPLE)));
   command->callback([options, &exitCode] {
+    if (const std::optional<Message> why = WhyNoModelExport()) throw CommandError(*why);
     DesignDocument document;
     SceneSettings scene;
     LoadDesign(options->exchangePath, document, scene, kMaxProjectParts);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "export/GlbWriter.h"
+#include "export/GluTessellator.h"
+#include "export/MissingLibraryError.h"
 #include "files/EndsWithFolded.h"
 #include "files/WriteWholeFile.h"
 
@@ -33,6 +35,15 @@ const ModelFormat& ModelFormatForPath(std::string_view path) {
     if (EndsWithFolded(path, format.extension)) return format;
   }
   return kFormats[0];
+}
+
+std::optional<Message> WhyNoModelExport() {
+  try {
+    GluTessellatorFunctions();
+    return std::nullopt;
+  } catch (const MissingLibraryError& e) {
+    return e.Said();
+  }
 }
 
 MeshCounts WriteModel(const ModelFormat& format, const ProjectPlan& plan, double scale,

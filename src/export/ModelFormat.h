@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "export/ExportedModel.h"
 #include "files/FileSink.h"
+#include "texts/Message.h"
 #include "writer/ProjectPlan.h"
 
 namespace kwc2hx {
@@ -27,6 +29,10 @@ const ModelFormat& ModelFormatNamed(std::string_view name);
 
 // The format whose extension ends `path` (letters of any case); the default format for any other path.
 const ModelFormat& ModelFormatForPath(std::string_view path);
+
+// Why this system cannot write a model (the tessellator's library is missing); nothing when it can.
+// Asked before anything is read or written, so that such a run leaves no trace.
+std::optional<Message> WhyNoModelExport();
 
 // Writes the plan's model to `path` through `files`; a file that cannot be written throws WriteError.
 MeshCounts WriteModel(const ModelFormat& format, const ProjectPlan& plan, double scale,

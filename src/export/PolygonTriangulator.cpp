@@ -1,11 +1,5 @@
 #include "export/PolygonTriangulator.h"
 
-// The GLU headers need the platform's calling conventions (APIENTRY) declared first on Windows.
-#ifdef _WIN32
-#include <windows.h>
-#endif
-#include <GL/glu.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +8,8 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+
+#include "export/GluTessellator.h"
 
 namespace kwc2hx {
 namespace {
@@ -195,18 +191,18 @@ Vec3 NewellNormal(std::span<const Vec3> points) {
   return Unit(RawNewell(scaled), kNoArea);
 }
 
-PolygonTriangulator::PolygonTriangulator() : tess_(gluNewTess()) {
+PolygonTriangulator::PolygonTriangulator() : glu_(GluTessellatorFunctions()), tess_(glu_.newTess()) {
   if (tess_ == nullptr) throw std::bad_alloc();
-  gluTessProperty(tess_, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
-  gluTessCallback(tess_, GLU_TESS_BEGIN_DATA, reinterpret_cast<GluCallback>(&OnBegin));
-  gluTessCallback(tess_, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<GluCallback>(&OnEdgeFlag));
-  gluTessCallback(tess_, GLU_TESS_VERTEX_DATA, reinterpret_cast<GluCallback>(&OnVertex));
-  gluTessCallback(tess_, GLU_TESS_COMBINE_DATA, reinterpret_cast<GluCallback>(&OnCombine));
-  gluTessCallback(tess_, GLU_TESS_ERROR_DATA, reinterpret_cast<GluCallback>(&OnError));
+  glu_.tessProperty(tess_, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
+  glu_.tessCallback(tess_, GLU_TESS_BEGIN_DATA, reinterpret_cast<GluCallback>(&OnBegin));
+  glu_.tessCallback(tess_, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<GluCallback>(&OnEdgeFlag));
+  glu_.tessCallback(tess_, GLU_TESS_VERTEX_DATA, reinterpret_cast<GluCallback>(&OnVertex));
+  glu_.tessCallback(tess_, GLU_TESS_COMBINE_DATA, reinterpret_cast<GluCallback>(&OnCombine));
+  glu_.tessCallback(tess_, GLU_TESS_ERROR_DATA, reinterpret_cast<GluCallback>(&OnError));
 }
 
 PolygonTriangulator::~PolygonTriangulator() {
-  gluDeleteTess(tess_);
+  glu_.deleteTess(tess_);
 }
 
 bool PolygonTriangulator::Triangulate(std::span<const Vec3> points, Triangles& triangles) {
@@ -227,14 +223,14 @@ bool PolygonTriangulator::Triangulate(std::span<const Vec3> points, Triangles& t
 
   // The tessellator projects onto the plane of this normal and gives its triangles counter-clockwise
   // around it, whichever way the outline runs.
-  gluTessNormal(tess_, normal[0], normal[1], normal[2]);
-  gluTessBeginPolygon(tess_, &session);
-  gluTessBeginContour(tess_);
+  glu_.tessNormal(tess_, normal[0], normal[1], normal[2]);
+  glu_.tessBeginPolygon(tess_, &session);
+  glu_.tessBeginContour(tess_);
   for (std::size_t i = 0; i < session.scaled.size(); ++i) {
-    gluTessVertex(tess_, session.scaled[i].data(), Data(i));  // the coordinates are copied
+    glu_.tessVertex(tess_, session.scaled[i].data(), Data(i));  // the coordinates are copied
   }
-  gluTessEndContour(tess_);
-  gluTessEndPolygon(tess_);
+  glu_.tessEndContour(tess_);
+  glu_.tessEndPolygon(tess_);
 
   if (session.failure) std::rethrow_exception(session.failure);
   if (session.error == GLU_OUT_OF_MEMORY) throw std::bad_alloc();

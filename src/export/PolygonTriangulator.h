@@ -10,6 +10,8 @@ struct GLUtesselator;
 
 namespace kwc2hx {
 
+struct GluTessellator;
+
 // The normal of a polygon by Newell's method: the sum over its edges, so that every vertex counts and a
 // polygon that is not quite planar still gets the normal of its best plane. Unit length; zero when the
 // polygon has no area in any direction, or a coordinate that is not finite. The triangulator turns its
@@ -18,7 +20,8 @@ Vec3 NewellNormal(std::span<const Vec3> points);
 
 // Cuts polygons into triangles with the GLU tessellator. The polygon's inside is where its outline winds
 // an odd number of times, so self-intersecting outlines fill as they are drawn. One tessellator serves
-// every polygon given to it; not for use by two threads at once.
+// every polygon given to it; not for use by two threads at once. Making one loads the tessellator's
+// library, and throws MissingLibraryError when the system has none.
 class PolygonTriangulator {
  public:
   struct Triangles {
@@ -39,6 +42,7 @@ class PolygonTriangulator {
   bool Triangulate(std::span<const Vec3> points, Triangles& triangles);
 
  private:
+  const GluTessellator& glu_;
   GLUtesselator* tess_;
 };
 

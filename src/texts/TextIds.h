@@ -280,3 +280,5 @@
 #define IDS_CHANGED_WHILE_COMPARED 340
 #define IDS_ONE_FILE_UP_TO_DATE 341
 #define IDS_FILES_UP_TO_DATE 342
+// The 3-D export without its tessellator's library.
+#define IDS_GLU_MISSING 360
