@@ -29,6 +29,7 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"conversion", kBelowTheFrontEnds},
     {"shell", {"texts", "exchange", "design", "files", "writer", "conversion"}},
     {"cli", {"texts", "exchange", "design", "files", "writer", "preview", "export", "conversion", "shell"}},
+    {"host", {"texts"}},
 };
 
 TEST(Layers, NoFileIncludesFromAFolderItMayNot) {

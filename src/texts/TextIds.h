@@ -280,5 +280,15 @@
 #define IDS_CHANGED_WHILE_COMPARED 340
 #define IDS_ONE_FILE_UP_TO_DATE 341
 #define IDS_FILES_UP_TO_DATE 342
-// The 3-D export without its tessellator's library.
+// The 3-D export without its tessellator's library, and kwc2hx-host, which loads the plug-in module as
+// the design application does.
 #define IDS_GLU_MISSING 360
+#define IDS_HOST_CANNOT_LOAD 361
+#define IDS_HOST_NO_ENTRY 362
+#define IDS_HOST_RETURNED 363
+#define IDS_HOST_RETURNED_NOT_2 364
+#define IDS_HOST_DESIGN 365
+#define IDS_HOST_NO_DESIGN 366
+#define IDS_HOST_CANNOT_USE_DESIGN 367
+#define IDS_HOST_CANNOT_PLACE_DESIGN 368
+#define IDS_HOST_NOT_A_FILE 369

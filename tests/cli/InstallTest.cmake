@@ -7,7 +7,8 @@ if(failed)
 endif()
 file(GLOB_RECURSE installed RELATIVE ${PREFIX} ${PREFIX}/*)
 list(SORT installed)
-set(expected bin/kwc2hx lib/kwc2hx/libkwc2hx-plugin.so share/man/man1/kwc2hx.1)
+set(expected bin/kwc2hx bin/kwc2hx-host lib/kwc2hx/libkwc2hx-plugin.so share/man/man1/kwc2hx-host.1
+             share/man/man1/kwc2hx.1)
 if(NOT installed STREQUAL expected)
   message(FATAL_ERROR "installed: ${installed}; expected: ${expected}")
 endif()
@@ -53,5 +54,21 @@ foreach(text "Print the whole design of an exchange file as JSON." "--output-dir
   string(FIND "${page}" "${text}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the manual page lacks ${text}")
+  endif()
+endforeach()
+# The host program finds the module installed beside it, loads it and calls it: with nothing typed the
+# module's dialog is cancelled, and it returns 2.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=KWFORGE_APPLICATIONPATH ${PREFIX}/bin/kwc2hx-host
+                WORKING_DIRECTORY ${PREFIX} INPUT_FILE /dev/null OUTPUT_VARIABLE screen ERROR_VARIABLE notes
+                RESULT_VARIABLE failed)
+if(failed OR NOT notes MATCHES "ExecutePlugin returned 2")
+  message(FATAL_ERROR "the installed kwc2hx-host did not run the installed module (${failed}): ${notes}")
+endif()
+file(READ ${PREFIX}/share/man/man1/kwc2hx-host.1 page)
+foreach(text "\"kwc2hx-host ${short}\" \"User Commands\"" "kwc2hx-host ${whole}" "commit ${commit}"
+             "lib/kwc2hx/libkwc2hx\\-plugin.so" ".B KWFORGE_APPLICATIONPATH" "\\-\\-design FILE")
+  string(FIND "${page}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the manual page of kwc2hx-host lacks ${text}")
   endif()
 endforeach()
