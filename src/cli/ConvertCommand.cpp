@@ -122,9 +122,6 @@ void RunConvert(const ConvertOptions& options) {
   } catch (const SettingsError& e) {
     throw SettingsUsageError(e);
   }
-  if (options.glb) {
-    if (const std::optional<Message> why = WhyNoModelExport()) throw CommandError(*why);
-  }
 
   // From here on Ctrl-C stops the run where the directory is whole; one during the reading, once the
   // design is read, before anything is made.
@@ -181,11 +178,16 @@ void RunConvert(const ConvertOptions& options) {
     return;
   }
   const auto count = [](int n) { return static_cast<std::uint64_t>(n < 0 ? 0 : n); };
-  Message said(IDS_CONVERTED,
-               {CountOf(count(summary.partsWritten), IDS_ONE_PART, IDS_PARTS),
-                CountOf(count(summary.polygonsWritten), IDS_ONE_POLYGON, IDS_POLYGONS),
-                CountOf(count(summary.filesWritten), IDS_CONVERTED_FILE_WRITTEN, IDS_CONVERTED_FILES_WRITTEN),
-                summary.projectPath});
+  Message fileCounts =
+      CountOf(count(summary.filesWritten), IDS_CONVERTED_FILE_WRITTEN, IDS_CONVERTED_FILES_WRITTEN);
+  // The files found already as they would be written were left as they are.
+  if (summary.filesUpToDate > 0)
+    fileCounts = Message(
+        IDS_WRITTEN_AND_UP_TO_DATE,
+        {fileCounts, CountOf(count(summary.filesUpToDate), IDS_ONE_FILE_UP_TO_DATE, IDS_FILES_UP_TO_DATE)});
+  Message said(IDS_CONVERTED, {CountOf(count(summary.partsWritten), IDS_ONE_PART, IDS_PARTS),
+                               CountOf(count(summary.polygonsWritten), IDS_ONE_POLYGON, IDS_POLYGONS),
+                               fileCounts, summary.projectPath});
   if (!previewPath.empty()) said = Message(IDS_WITH_PREVIEW, {said, previewPath});
   if (!glbPath.empty()) said = Message(IDS_WITH_MODEL, {said, glbPath});
   std::cout << Said(said) << '\n';

@@ -280,6 +280,7 @@
 #define IDS_CHANGED_WHILE_COMPARED 340
 #define IDS_ONE_FILE_UP_TO_DATE 341
 #define IDS_FILES_UP_TO_DATE 342
+#define IDS_WRITTEN_AND_UP_TO_DATE 343
 // The 3-D export without its tessellator's library, and kwc2hx-host, which loads the plug-in module as
 // the design application does.
 #define IDS_GLU_MISSING 360

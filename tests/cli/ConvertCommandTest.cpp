@@ -73,6 +73,28 @@ TEST_F(ConvertCommand, SampleAircraftGivesTheExpectedProjectByteForByte) {
   }
 }
 
+// Converting again says how many files were written and how many were already as they would be.
+TEST_F(ConvertCommand, ConvertingAgainCountsTheFilesUpToDate) {
+  struct Case {
+    const char* aircraft;
+    const char* counts;
+  };
+  const Case cases[] = {
+      {"Trainer", "0 files written, 304 up to date"},
+      // The aircraft's name is in the project file alone.
+      {"Trainer T-2", "1 file written, 303 up to date"},
+  };
+  ASSERT_EQ(
+      Kwc2hx({"convert", kSample, "-o", "out", "--project", "trainer", "--aircraft", "Trainer"}).exitCode, 0);
+  for (const Case& c : cases) {
+    const Result result =
+        Kwc2hx({"convert", kSample, "-o", "out", "--project", "trainer", "--aircraft", c.aircraft});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "converted 9 parts, 294 polygons: " + std::string(c.counts) + ", project " +
+                              (dir_ / "out/trainer.hxa").string() + "\n");
+  }
+}
+
 TEST_F(ConvertCommand, UnreadableInputCreatesNothing) {
   const std::string sample = test::ReadWholeFile(kSample);
   WriteFile(Path("short.kwc"), sample.substr(0, sample.size() / 2));
