@@ -1,9 +1,12 @@
-// Exports any design (DesignInput) as a .glb model at one of a few scales, so that hostile coordinates
-// (NaN, infinities, huge and subnormal values, polygons of no area or crossing themselves) go through
-// the mesh and the triangulator. Besides the sanitizers' findings, the checks here abort on a file that
-// breaks glTF's rules as the validator reads them: its chunks, a JSON that does not parse, a node that
-// is not an object, a position, normal or bound that is not finite, an index beyond its vertices, and
-// on counts that do not add up to the plan's polygons.
+// Exports any design (DesignInput) in every model format at one of a few scales, so that hostile
+// coordinates (NaN, infinities, huge and subnormal values, polygons of no area or crossing themselves)
+// go through the mesh, the triangulator and each writer. Besides the sanitizers' findings, the checks
+// here abort on a .glb that breaks glTF's rules as the validator reads them (its chunks, a JSON that
+// does not parse, a node that is not an object, a position, normal or bound that is not finite, an
+// index beyond its vertices), on counts that do not add up to the plan's polygons, on an STL whose
+// length, facet count or numbers are wrong, on a 3MF package whose model does not inflate to its
+// checksum or names a vertex it lacks or one twice in a triangle, and on an OBJ face beyond its
+// vertices or a material its MTL lacks.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,12 +14,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "DesignInput.h"
 #include "export/GlbWriter.h"
+#include "export/ObjWriter.h"
+#include "export/StlWriter.h"
+#include "export/ThreeMfWriter.h"
+#include "export/ZipPackage.h"
 #include "writer/ProjectPlan.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
 
 namespace kwc2hx::fuzz {
 namespace {
@@ -98,6 +111,103 @@ void CheckGlb(const std::string& bytes, const MeshCounts& counts) {
   }
 }
 
+void CheckStl(const std::string& bytes, const MeshCounts& counts) {
+  if (bytes.size() < 84 || bytes.compare(0, 5, "solid") == 0) Fail("an STL header of the text form");
+  if (Word(bytes, 80) != counts.triangles || bytes.size() != 84 + 50 * std::size_t{counts.triangles})
+    Fail("an STL of another length than its triangles");
+  for (std::size_t facet = 84; facet < bytes.size(); facet += 50) {
+    for (std::size_t i = 0; i < 12; ++i) {
+      float value = 0;
+      std::memcpy(&value, bytes.data() + facet + 4 * i, 4);
+      if (!std::isfinite(value)) Fail("an STL number that is not finite");
+    }
+  }
+}
+
+std::uint16_t Half(const std::string& bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(Word(bytes, at) & 0xFFFF);
+}
+
+// The model of a 3MF package, inflated by stb's reader and checked against the entry's checksum.
+std::string ModelOf(const std::string& package) {
+  std::size_t at = 0;
+  while (at + 30 <= package.size() && Word(package, at) == 0x04034b50) {
+    const std::uint32_t crc = Word(package, at + 14);
+    const std::uint32_t compressed = Word(package, at + 18);
+    const std::uint32_t size = Word(package, at + 22);
+    const std::size_t nameAt = at + 30;
+    const std::string name = package.substr(nameAt, Half(package, at + 26));
+    const std::size_t dataAt = nameAt + name.size() + Half(package, at + 28);
+    if (dataAt + compressed > package.size()) Fail("a zip entry beyond the package");
+    if (name == "3D/3dmodel.model") {
+      // stb's reader looks a few bytes past a block's end, which zip's raw stream does not have: padding.
+      const std::string stream = package.substr(dataAt, compressed) + std::string(8, '\0');
+      int length = 0;
+      char* inflated =
+          stbi_zlib_decode_noheader_malloc(stream.data(), static_cast<int>(stream.size()), &length);
+      if (inflated == nullptr) Fail("a model that does not inflate:", stbi_failure_reason());
+      std::string model(inflated, static_cast<std::size_t>(length));
+      std::free(inflated);
+      if (model.size() != size || Crc32(model) != crc) Fail("a model of another size or checksum");
+      return model;
+    }
+    at = dataAt + compressed;
+  }
+  Fail("a package without its model");
+}
+
+std::uint64_t Attribute(const std::string& xml, std::size_t from, std::size_t to, const char* name) {
+  const std::string key = std::string(" ") + name + "=\"";
+  const std::size_t at = xml.find(key, from);
+  if (at == std::string::npos || at > to) Fail("a triangle without its vertex", name);
+  return std::strtoull(xml.c_str() + at + key.size(), nullptr, 10);
+}
+
+void Check3mf(const std::string& bytes, const MeshCounts& counts) {
+  const std::string xml = ModelOf(bytes);
+  std::size_t triangles = 0;
+  std::size_t vertices = 0;
+  for (std::size_t at = 0; (at = xml.find('<', at)) != std::string::npos; ++at) {
+    if (xml.compare(at, 8, "<object ") == 0) vertices = 0;
+    if (xml.compare(at, 8, "<vertex ") == 0) {
+      const std::size_t end = xml.find("/>", at);
+      for (const char* axis : {" x=\"", " y=\"", " z=\""}) {
+        const std::size_t value = xml.find(axis, at);
+        if (value > end) Fail("a vertex without its coordinate");
+        if (!std::isfinite(std::strtod(xml.c_str() + value + 4, nullptr))) Fail("a coordinate not finite");
+      }
+      ++vertices;
+    }
+    if (xml.compare(at, 10, "<triangle ") == 0) {
+      const std::size_t end = xml.find("/>", at);
+      const std::uint64_t v[3] = {Attribute(xml, at, end, "v1"), Attribute(xml, at, end, "v2"),
+                                  Attribute(xml, at, end, "v3")};
+      for (const std::uint64_t index : v)
+        if (index >= vertices) Fail("a triangle of a vertex its object lacks");
+      if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) Fail("a triangle naming a vertex twice");
+      ++triangles;
+    }
+  }
+  if (triangles != counts.triangles) Fail("a package of other triangles than counted");
+}
+
+void CheckObj(const std::string& obj, const std::string& mtl) {
+  std::size_t vertices = 0;
+  std::istringstream lines(obj);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("v ", 0) == 0) ++vertices;
+    if (line.rfind("f ", 0) == 0) {
+      std::istringstream indices(line.substr(2));
+      std::size_t corners = 0;
+      for (std::size_t index = 0; indices >> index; ++corners)
+        if (index < 1 || index > vertices) Fail("an OBJ face beyond its vertices", line);
+      if (corners < 3) Fail("an OBJ face of fewer than three corners", line);
+    }
+    if (line.rfind("usemtl ", 0) == 0 && mtl.find("newmtl " + line.substr(7) + "\n") == std::string::npos)
+      Fail("an OBJ material its MTL lacks", line);
+  }
+}
+
 }  // namespace
 }  // namespace kwc2hx::fuzz
 
@@ -111,5 +221,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Fail("polygons neither written nor counted as left out");
   if (model.counts.parts != plan.Parts().size()) fuzz::Fail("parts neither written nor left out");
   fuzz::CheckGlb(model.bytes, model.counts);
+  const ExportedModel stl = ExportStl(plan, input.Scale(), "");
+  fuzz::CheckStl(stl.bytes, stl.counts);
+  const ExportedModel threeMf = Export3mf(plan, input.Scale(), "");
+  fuzz::Check3mf(threeMf.bytes, threeMf.counts);
+  const ExportedModel obj = ExportObj(plan, input.Scale(), "model.obj");
+  if (obj.beside.size() != 1) fuzz::Fail("an OBJ without its materials");
+  fuzz::CheckObj(obj.bytes, obj.beside[0].bytes);
   return 0;
 }

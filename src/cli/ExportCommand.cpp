@@ -70,7 +70,7 @@ void AddExportCommand(CLI::App& app, int& exitCode) {
     const ProjectPlan plan(document);
     const ModelFormat& format = ModelFormatForPath(options->outputPath);
     if (options->outputPath == kStandardStream) {
-      const ExportedModel model = format.exportModel(plan, options->scale);
+      const ExportedModel model = format.exportModel(plan, options->scale, "");
       WriteStandardOutput(model.bytes, IDS_MODEL_NOT_WRITTEN);
       if (plan.PartsLeftOut() > 0) {
         std::cerr << Said(Message(IDS_CLI_WARNING, {plan.PartsLeftOutWarning()})) << '\n';
@@ -89,7 +89,7 @@ void AddExportCommand(CLI::App& app, int& exitCode) {
       WriteOneFile(
           options->outputPath, *files,
           [&](FileSink& sink, const std::string& path) {
-            counts = WriteModel(format, plan, options->scale, path, sink);
+            counts = WriteModel(format, plan, options->scale, path, sink).counts;
           },
           notes);
     } catch (const WriteError& e) {

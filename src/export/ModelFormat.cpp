@@ -6,7 +6,11 @@
 #include "export/GlbWriter.h"
 #include "export/GluTessellator.h"
 #include "export/MissingLibraryError.h"
+#include "export/ObjWriter.h"
+#include "export/StlWriter.h"
+#include "export/ThreeMfWriter.h"
 #include "files/EndsWithFolded.h"
+#include "files/PathParts.h"
 #include "files/WriteWholeFile.h"
 
 namespace kwc2hx {
@@ -14,7 +18,11 @@ namespace {
 
 // The default first; a format is one line here.
 constexpr ModelFormat kFormats[] = {
-    {"glb", ".glb", &ExportGlb},
+    {"glb", ".glb",
+     [](const ProjectPlan& plan, double scale, const std::string&) { return ExportGlb(plan, scale); }},
+    {"3mf", ".3mf", &Export3mf},
+    {"stl", ".stl", &ExportStl},
+    {"obj", ".obj", &ExportObj},
 };
 
 }  // namespace
@@ -46,11 +54,17 @@ std::optional<Message> WhyNoModelExport() {
   }
 }
 
-MeshCounts WriteModel(const ModelFormat& format, const ProjectPlan& plan, double scale,
-                      const std::string& path, FileSink& files) {
-  const ExportedModel model = format.exportModel(plan, scale);
+ExportedModel WriteModel(const ModelFormat& format, const ProjectPlan& plan, double scale,
+                         const std::string& path, FileSink& files) {
+  const PathParts parts = SplitPath(path);
+  ExportedModel model = format.exportModel(plan, scale, parts.name);
   WriteWholeFile(files, path, model.bytes);
-  return model.counts;
+  for (const ExportedModel::File& file : model.beside) {
+    WriteWholeFile(files, parts.directory + file.name, file.bytes);
+  }
+  model.bytes.clear();
+  model.beside.clear();
+  return model;
 }
 
 }  // namespace kwc2hx

@@ -17,8 +17,10 @@ namespace kwc2hx {
 struct ModelFormat {
   const char* name;       // "glb"
   const char* extension;  // ".glb"
-  // The plan's parts as the format's bytes; one design unit is `scale` metres (finite, above zero).
-  ExportedModel (*exportModel)(const ProjectPlan& plan, double scale);
+  // The plan's parts as the format's files; one design unit is `scale` metres (finite, above zero).
+  // `name` is the model's file name, without its folder, for a format that names the files beside it;
+  // empty for standard output.
+  ExportedModel (*exportModel)(const ProjectPlan& plan, double scale, const std::string& name);
 };
 
 // Every format, the default first.
@@ -34,8 +36,9 @@ const ModelFormat& ModelFormatForPath(std::string_view path);
 // Asked before anything is read or written, so that such a run leaves no trace.
 std::optional<Message> WhyNoModelExport();
 
-// Writes the plan's model to `path` through `files`; a file that cannot be written throws WriteError.
-MeshCounts WriteModel(const ModelFormat& format, const ProjectPlan& plan, double scale,
-                      const std::string& path, FileSink& files);
+// Writes the plan's model to `path` through `files`, and the files it names beside it; a file that
+// cannot be written throws WriteError. What the model holds comes back, without its bytes.
+ExportedModel WriteModel(const ModelFormat& format, const ProjectPlan& plan, double scale,
+                         const std::string& path, FileSink& files);
 
 }  // namespace kwc2hx

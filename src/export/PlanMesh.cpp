@@ -6,15 +6,22 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "design/FinitePoint.h"
 #include "exchange/Windows1252.h"
 #include "export/PolygonTriangulator.h"
 
 namespace kwc2hx {
 namespace {
 
+bool FitsFloat(const Vec3& point) {
+  for (const double value : point) {
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) return false;
+  }
+  return true;
+}
+
 // The part's position in the frame, and its translation in the frame's units; both zero when the
-// translation is not finite (a position that is not, or one the scale takes beyond the doubles).
+// translation does not fit a 32-bit float (a position that is not finite, or one the scale takes beyond
+// the floats), as formats without nodes write their vertices placed, in floats.
 struct PartPlace {
   Vec3 origin{};
   Vec3 translation{};
@@ -26,22 +33,15 @@ PartPlace PlaceOf(const PlannedPart& part, const MeshFrame& frame) {
   place.origin = frame.turn(part.Design().placement.position);
   place.translation = {place.origin[0] * frame.scale, place.origin[1] * frame.scale,
                        place.origin[2] * frame.scale};
-  if (!IsFinitePoint(place.translation[0], place.translation[1], place.translation[2])) {
+  if (!FitsFloat(place.translation)) {
     place.origin = place.translation = {};
     place.placed = false;
   }
   return place;
 }
 
-bool FitsFloat(const Vec3& point) {
-  for (const double value : point) {
-    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) return false;
-  }
-  return true;
-}
-
 // The polygon's usable vertices in the frame, relative to the part's place: those the project keeps
-// whose coordinates, so placed, are finite and fit a 32-bit float.
+// whose coordinates, so placed and placed with the part, are finite and fit a 32-bit float.
 void UsablePoints(const PlannedPart::Polygon& polygon, const MeshFrame& frame, const PartPlace& place,
                   std::vector<Vec3>& points) {
   points.clear();
@@ -49,7 +49,9 @@ void UsablePoints(const PlannedPart::Polygon& polygon, const MeshFrame& frame, c
     const Vec3 at = frame.turn(vertex);
     const Vec3 local{(at[0] - place.origin[0]) * frame.scale, (at[1] - place.origin[1]) * frame.scale,
                      (at[2] - place.origin[2]) * frame.scale};
-    if (FitsFloat(local)) points.push_back(local);  // NaN and infinities fail this too
+    const Vec3 placed{local[0] + place.translation[0], local[1] + place.translation[1],
+                      local[2] + place.translation[2]};
+    if (FitsFloat(local) && FitsFloat(placed)) points.push_back(local);  // NaN and infinities fail this too
   }
 }
 

@@ -80,15 +80,17 @@ void WriteOneFile(const std::string& path, FileSystem& files,
     OutputTransaction transaction(directory, files, [](const Message&) {});
     const std::vector<Message> notes = transaction.RecoveryNotes();
     warnings.insert(warnings.end(), notes.begin(), notes.end());
-    StagingFolder& staging = transaction.Stage([&](const std::string&) -> std::optional<std::string> {
-      return files.Kind(directory + name) == EntryKind::kNothing ? std::nullopt : std::optional(name);
+    StagingFolder& staging = transaction.Stage([&](const std::string& staged) -> std::optional<std::string> {
+      return files.Kind(directory + staged) == EntryKind::kNothing ? std::nullopt : std::optional(staged);
     });
-    // The file is staged under its own name, as the user typed it.
+    // The file is staged under its own name, as the user typed it; a file its writer puts beside it (a
+    // model's materials) under the name it gives, in the same commit.
     class OneName : public FileSink {
      public:
       OneName(StagingFolder& staging, const std::string& name) : staging_(staging), name_(name) {}
-      std::unique_ptr<OutputFile> Create(const std::string&) override {
-        return staging_.CreateEntry(name_, name_);
+      std::unique_ptr<OutputFile> Create(const std::string& path) override {
+        const std::string beside = SplitPath(path).name;
+        return beside == name_ ? staging_.CreateEntry(name_, name_) : staging_.CreateEntry(beside, beside);
       }
 
      private:

@@ -24,7 +24,8 @@ bool EndsWithFolded(std::string_view name, std::string_view ending) {
 // The kinds of file a project's directory gets from the program: the project, its parts and polygons,
 // and the picture and the model written beside them. A new format written beside a project adds its
 // extension here, or a journal naming its file is not carried out.
-constexpr std::array<std::string_view, 5> kCarriedExtensions = {".hxa", ".hxc", ".hxp", ".svg", ".glb"};
+constexpr std::array<std::string_view, 9> kCarriedExtensions = {".hxa", ".hxc", ".hxp", ".svg", ".glb",
+                                                                ".3mf", ".stl", ".obj", ".mtl"};
 
 // "PREFIXSTAMP", or "PREFIXSTAMP-N" from the second attempt on.
 std::string SetAsideName(std::string_view prefix, std::string_view stamp, int attempt) {

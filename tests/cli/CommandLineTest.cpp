@@ -89,9 +89,9 @@ TEST_F(CommandLine, UsageErrorsNameWhatIsWrongOnOneLine) {
       {{"preview", kSample, "-o", "p.svg.bak"},
        "--output: \"p.svg.bak\" is not a .svg file (or - for standard output)"},
       {{"export", kSample, "-o", "m.gltf"},
-       "--output: \"m.gltf\" is not a .glb file (or - for standard output)"},
+       "--output: \"m.gltf\" is not a .glb, .3mf, .stl or .obj file (or - for standard output)"},
       {{"export", kSample, "-o", "m.svg"},
-       "--output: \"m.svg\" is not a .glb file (or - for standard output)"},
+       "--output: \"m.svg\" is not a .glb, .3mf, .stl or .obj file (or - for standard output)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

@@ -17,10 +17,18 @@ namespace {
 TEST(ModelFormat, IsFoundByNameAndByTheOutputsExtension) {
   EXPECT_EQ(ModelFormats().front().name, std::string("glb"));
   EXPECT_EQ(ModelFormatNamed("glb").extension, std::string(".glb"));
-  EXPECT_THROW(ModelFormatNamed("stl"), std::invalid_argument);
+  EXPECT_THROW(ModelFormatNamed("gltf"), std::invalid_argument);
   // Any other path gets the default format, as the export wrote GLB whatever the name.
-  for (const char* path : {"out/plane.glb", "PLANE.GLB", "plane.model", "plane", "glb"}) {
+  for (const char* path : {"out/plane.glb", "PLANE.GLB", "plane.model", "plane", "glb", "plane.stl.txt"}) {
     EXPECT_EQ(&ModelFormatForPath(path), &ModelFormats().front()) << path;
+  }
+  const struct {
+    const char* path;
+    const char* format;
+  } kByExtension[] = {{"out/plane.3mf", "3mf"}, {"PLANE.STL", "stl"}, {"a.glb/plane.Obj", "obj"}};
+  for (const auto& [path, format] : kByExtension) {
+    EXPECT_EQ(ModelFormatForPath(path).name, std::string(format)) << path;
+    EXPECT_EQ(&ModelFormatNamed(format), &ModelFormatForPath(path)) << path;
   }
 }
 
@@ -28,7 +36,7 @@ TEST(ModelFormat, WritesTheModelThroughTheFileSink) {
   const DesignDocument document = SampleAircraft();
   const ProjectPlan plan(document);
   MemoryFileSystem files;
-  const MeshCounts counts = WriteModel(ModelFormatNamed("glb"), plan, 1.0, "/out/design.glb", files);
+  const MeshCounts counts = WriteModel(ModelFormatNamed("glb"), plan, 1.0, "/out/design.glb", files).counts;
   const ExportedModel expected = ExportGlb(plan, 1.0);
   EXPECT_EQ(files.Bytes("/out/design.glb"), expected.bytes);
   EXPECT_EQ(counts.polygons, expected.counts.polygons);
