@@ -6,9 +6,10 @@
 ;   UN_TEXTS_NSH (their Delete lines) ESTIMATED_KB
 ;
 ; Command line: /S silent, /HOSTDIR=FOLDER the host's application folder instead of its registry
-; value, /PATH=yes|no the command line on PATH or not (default: no), /D=FOLDER (last) where the
-; command line goes. Exit codes: 0 done, 3 no host found (nothing installed), 3010 done but the host
-; held the old plug-in: it was renamed aside and the host must be restarted; 1 cancelled, 2 failed.
+; value (the default of the host's page otherwise), /PATH=yes|no the command line on PATH or not
+; (default: no), /D=FOLDER (last) where the command line goes. Exit codes: 0 done, 3 no host found
+; (nothing installed), 3010 done but the host held the old plug-in: it was renamed aside and the host
+; must be restarted; 1 cancelled, 2 failed.
 
 Unicode true
 ManifestDPIAware true
@@ -41,11 +42,17 @@ CRCCheck on
 !define EXIT_NO_HOST 3
 !define EXIT_RESTART_HOST 3010
 
-Name "kwc2hx ${VERSION}"
+; The version stands on the first page and under every other, not in each title and sentence: a build
+; between releases has a long one.
+Name "kwc2hx"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\kwc2hx"
 ShowInstDetails show
 ShowUninstDetails show
+; A second setup goes where the first one put the command line, unless /D says otherwise.
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+; The folder page asks for the host's folder, which takes next to no space of its own.
+SpaceTexts none
 BrandingText "kwc2hx ${VERSION}"
 
 VIProductVersion "${VI_VERSION}"
@@ -57,7 +64,14 @@ VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "MIT License, ${PUBLISHER}"
 
 Var HostDir
+; 1 when the host's folder was found (its registry value or /HOSTDIR), before the user chose one.
+Var HostFound
+Var HostPageText
 Var PlugIns
+; The PlugIns folder an earlier setup installed to, when it is another one than this setup's.
+Var OldPlugIns
+; A folder other than $PlugIns where a held plug-in waits, renamed aside, for the next logon.
+Var AsideFolder
 Var PlugInsCreated
 Var ProgramsCreated
 Var UninstallKeyCreated
@@ -65,21 +79,37 @@ Var RunOnceKeyCreated
 Var PathAdded
 Var PathCreated
 Var PathSeparatorAdded
+Var PathFolder
+; 1 when the setup took an earlier folder of the command line out of PATH.
+Var PathRemoved
 Var RestartHost
 Var Notes
 Var Parameters
 
-!define MUI_ABORTWARNING
+; No "Are you sure you want to quit?": until the files are copied, quitting leaves nothing behind.
 !define MUI_WELCOMEPAGE_TITLE "$(WelcomeTitle)"
+!define MUI_WELCOMEPAGE_TITLE_3LINES
 !define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !insertmacro MUI_PAGE_WELCOME
-Page custom NoHostPage
 !insertmacro MUI_PAGE_LICENSE "${TEXTS}\LICENSE.txt"
+; The host's folder: found in the host's registry value, or chosen by the user.
+!define MUI_PAGE_HEADER_TEXT "$(HostPageTitle)"
+!define MUI_PAGE_HEADER_SUBTEXT "$(HostPageSubtitle)"
+!define MUI_DIRECTORYPAGE_TEXT_TOP "$HostPageText"
+!define MUI_DIRECTORYPAGE_TEXT_DESTINATION "$(HostFolderLabel)"
+!define MUI_DIRECTORYPAGE_VARIABLE $HostDir
+!define MUI_PAGE_CUSTOMFUNCTION_PRE HostPagePre
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE HostPageLeave
+!insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_TITLE "$(FinishTitle)"
 !define MUI_FINISHPAGE_TEXT "$(FinishText)$Notes"
 !insertmacro MUI_PAGE_FINISH
 
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "$(UnConfirmText)"
+; The stock label of the folder, "Uninstalling from:", is cut off in its narrow place.
+!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "$(UnConfirmFolder)"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 
@@ -88,6 +118,8 @@ Page custom NoHostPage
 !insertmacro MUI_LANGUAGE "French"
 
 !include "kwc2hx-texts.nsh"
+; The folder browser of the host's page asks for the host's folder, not for one to install into.
+DirText "" "" "" "$(HostBrowseText)"
 
 ; Sets the error flag unless the key HKCU\KEY exists.
 !macro HkcuKeyExists key
@@ -223,8 +255,10 @@ Function AddToPath
   DetailPrint "PATH: $INSTDIR"
 FunctionEnd
 
-Function un.RemoveFromPath
-  Call un.PathSize
+; Takes the entry $PathFolder out of PATH again, as the setup added it.
+!macro RemoveFromPath un
+Function ${un}RemoveFromPath
+  Call ${un}PathSize
   StrCpy $0 $R8
   StrCpy $1 $R9
   ${If} $0 <> 1
@@ -232,15 +266,20 @@ Function un.RemoveFromPath
     Return
   ${EndIf}
   ${If} $1 >= ${NSIS_MAX_STRLEN}
-    StrCpy $Notes "$(UnPathTooLong)"
-    DetailPrint "$(UnPathTooLong)"
+    !if "${un}" == "un."
+      StrCpy $Notes "$(UnPathTooLong)"
+      DetailPrint "$(UnPathTooLong)"
+    !else
+      StrCpy $Notes "$Notes$\r$\n$\r$\n$(OldPathTooLong)"
+      DetailPrint "$(OldPathTooLong)"
+    !endif
     Return
   ${EndIf}
   ReadRegStr $1 HKCU "Environment" "Path"
   ; Where the entry is still last, as the setup put it, exactly what the setup added goes.
-  StrCpy $3 "$INSTDIR"
+  StrCpy $3 "$PathFolder"
   ${If} $PathSeparatorAdded = 1
-    StrCpy $3 ";$INSTDIR"
+    StrCpy $3 ";$PathFolder"
   ${EndIf}
   StrLen $4 $3
   StrCpy $5 $1 "" -$4
@@ -262,7 +301,7 @@ Function un.RemoveFromPath
     StrCpy $4 $1 1 $5
     ${If} $4 == ";"
     ${OrIf} $4 == ""
-      ${If} $3 != "$INSTDIR"
+      ${If} $3 != "$PathFolder"
         ${If} $6 > 0
           StrCpy $2 "$2;"
         ${EndIf}
@@ -286,11 +325,15 @@ write:
     WriteRegExpandStr HKCU "Environment" "Path" $2
   ${EndIf}
 FunctionEnd
+!macroend
+!insertmacro RemoveFromPath ""
+!insertmacro RemoveFromPath "un."
 
 ; ---- the plug-in -----------------------------------------------------------------------------------
 
-; The host folder without the backslashes it may end in.
-Function TrimHostDir
+; The host's folder as the plug-in is to find it: without the backslashes it may end in, and its
+; parent where the PlugIns folder itself was named.
+Function NormalizeHostDir
   ${Do}
     StrCpy $0 $HostDir 1 -1
     ${If} $0 == "\"
@@ -300,40 +343,113 @@ Function TrimHostDir
       ${Break}
     ${EndIf}
   ${Loop}
+  ${GetFileName} $HostDir $0
+  ${If} $0 == "PlugIns"
+  ${AndIfNot} ${FileExists} "$HostDir\PlugIns\*.*"
+    ${GetParent} $HostDir $HostDir
+  ${EndIf}
 FunctionEnd
 
+; $PlugIns for $HostDir, and what an earlier installation recorded of it.
+Function SetPlugIns
+  StrCpy $PlugIns "$HostDir\PlugIns"
+  StrCpy $PlugInsCreated 0
+  StrCpy $OldPlugIns ""
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "PlugInsFolder"
+  ${If} $0 == $PlugIns
+    ReadRegDWORD $PlugInsCreated HKCU "${UNINSTALL_KEY}" "PlugInsFolderCreated"
+  ${ElseIf} $0 != ""
+    StrCpy $OldPlugIns $0
+  ${EndIf}
+FunctionEnd
 
-Function NoHostPage
-  ${If} $HostDir != ""
+Function HostPagePre
+  ${If} $HostFound = 1
+    StrCpy $HostPageText "$(HostFoundText)"
+  ${Else}
+    StrCpy $HostPageText "$(HostNotFoundText)"
+  ${EndIf}
+FunctionEnd
+
+; The chosen folder must exist; one without a PlugIns folder is most likely not the host's, and one
+; this user may not write into cannot take the plug-in.
+Function HostPageLeave
+  Call NormalizeHostDir
+  ${If} $HostDir == ""
+  ${OrIfNot} ${FileExists} "$HostDir\*.*"
+    MessageBox MB_ICONEXCLAMATION|MB_OK "$(HostDirMissing)"
     Abort
   ${EndIf}
-  !insertmacro MUI_HEADER_TEXT "$(NoHostTitle)" "$(NoHostSubtitle)"
-  nsDialogs::Create 1018
-  Pop $0
-  ${NSD_CreateLabel} 0 0 100% 100% "$(NoHostText)"
-  Pop $0
-  ; Nothing can be installed: only Back and Cancel stay.
-  GetDlgItem $0 $HWNDPARENT 1
-  EnableWindow $0 0
-  nsDialogs::Show
+  ${If} ${FileExists} "$HostDir\PlugIns\*.*"
+    ; A file of a new name of its own, so that nothing already there is touched.
+    ClearErrors
+    GetTempFileName $0 "$HostDir\PlugIns"
+    ${If} ${Errors}
+    ${OrIf} $0 == ""
+      MessageBox MB_ICONEXCLAMATION|MB_OK "$(HostDirNotWritable)"
+      Abort
+    ${EndIf}
+    Delete $0
+  ${Else}
+    MessageBox MB_ICONQUESTION|MB_YESNO|MB_DEFBUTTON2 "$(NoPlugInsFolder)" IDYES +2
+    Abort
+  ${EndIf}
+  Call SetPlugIns
 FunctionEnd
 
-; Removes the plug-ins that earlier runs renamed aside, where no host holds them any more.
-Function RemoveAsidePlugins
-  Delete "$PlugIns\${PLUGIN_ASIDE_PATTERN}"
-  ${IfNot} ${FileExists} "$PlugIns\${PLUGIN_ASIDE_PATTERN}"
+; The RunOnce entry that removes at the next logon what was renamed aside, in $PlugIns and in
+; $AsideFolder; without either, the entry goes.
+!macro WriteRunOnce un
+Function ${un}WriteRunOnce
+  StrCpy $2 ""
+  ${If} ${FileExists} "$PlugIns\${PLUGIN_ASIDE_PATTERN}"
+    StrCpy $2 ' "$PlugIns\${PLUGIN_ASIDE_PATTERN}"'
+  ${EndIf}
+  ${If} $AsideFolder != ""
+  ${AndIf} ${FileExists} "$AsideFolder\${PLUGIN_ASIDE_PATTERN}"
+    StrCpy $2 '$2 "$AsideFolder\${PLUGIN_ASIDE_PATTERN}"'
+  ${EndIf}
+  ${If} $2 == ""
     DeleteRegValue HKCU "${RUNONCE_KEY}" "${RUNONCE_VALUE}"
     ${If} $RunOnceKeyCreated = 1
       DeleteRegKey /ifempty HKCU "${RUNONCE_KEY}"
       StrCpy $RunOnceKeyCreated 0
     ${EndIf}
+    Return
   ${EndIf}
+  !insertmacro HkcuKeyExists "${RUNONCE_KEY}"
+  ${If} ${Errors}
+    StrCpy $RunOnceKeyCreated 1
+  ${EndIf}
+  WriteRegStr HKCU "${RUNONCE_KEY}" "${RUNONCE_VALUE}" '"$SYSDIR\cmd.exe" /c del /f /q$2'
 FunctionEnd
+!macroend
+!insertmacro WriteRunOnce ""
+!insertmacro WriteRunOnce "un."
+
+; Removes the plug-ins that earlier runs renamed aside, where no host holds them any more.
+!macro RemoveAsidePlugins un
+Function ${un}RemoveAsidePlugins
+  Delete "$PlugIns\${PLUGIN_ASIDE_PATTERN}"
+  ${If} $AsideFolder == $PlugIns
+    StrCpy $AsideFolder ""
+  ${EndIf}
+  ${If} $AsideFolder != ""
+    Delete "$AsideFolder\${PLUGIN_ASIDE_PATTERN}"
+    ${IfNot} ${FileExists} "$AsideFolder\${PLUGIN_ASIDE_PATTERN}"
+      StrCpy $AsideFolder ""
+    ${EndIf}
+  ${EndIf}
+  Call ${un}WriteRunOnce
+FunctionEnd
+!macroend
+!insertmacro RemoveAsidePlugins ""
+!insertmacro RemoveAsidePlugins "un."
 
 ; A plug-in that a running host has loaded cannot be removed or written over, but it can be renamed:
-; it goes aside under a name the host does not load, and is removed at the next logon (a per-user
-; RunOnce entry: moving a file at restart needs rights a per-user setup does not have), or by the next
-; setup or the uninstaller.
+; the one in the folder $R0 goes aside under a name the host does not load, and is removed at the next
+; logon (a per-user RunOnce entry: moving a file at restart needs rights a per-user setup does not
+; have), or by the next setup or the uninstaller. The error flag is set when it could not be renamed.
 !macro MovePluginAside un
 Function ${un}MovePluginAside
   StrCpy $1 ""
@@ -341,32 +457,84 @@ Function ${un}MovePluginAside
     ${If} $0 > 1
       StrCpy $1 ".$0"
     ${EndIf}
-    ${IfNot} ${FileExists} "$PlugIns\${PLUGIN}$1.old"
+    ${IfNot} ${FileExists} "$R0\${PLUGIN}$1.old"
       ClearErrors
-      Rename "$PlugIns\${PLUGIN}" "$PlugIns\${PLUGIN}$1.old"
+      Rename "$R0\${PLUGIN}" "$R0\${PLUGIN}$1.old"
       ${IfNot} ${Errors}
         ${ExitFor}
       ${EndIf}
     ${EndIf}
   ${Next}
-  ${If} ${FileExists} "$PlugIns\${PLUGIN}"
-    MessageBox MB_ICONSTOP|MB_OK "$(CannotReplace)" /SD IDOK
-    Abort "$(CannotReplace)"
+  ClearErrors
+  ${If} ${FileExists} "$R0\${PLUGIN}"
+    SetErrors
+    Return
   ${EndIf}
-  !insertmacro HkcuKeyExists "${RUNONCE_KEY}"
-  ${If} ${Errors}
-    StrCpy $RunOnceKeyCreated 1
+  ${If} $R0 != $PlugIns
+    StrCpy $AsideFolder $R0
   ${EndIf}
-  WriteRegStr HKCU "${RUNONCE_KEY}" "${RUNONCE_VALUE}" \
-    '"$SYSDIR\cmd.exe" /c del /f /q "$PlugIns\${PLUGIN_ASIDE_PATTERN}"'
+  Call ${un}WriteRunOnce
   StrCpy $RestartHost 1
-  DetailPrint "$(RestartHost)"
 FunctionEnd
 !macroend
 !insertmacro MovePluginAside ""
 !insertmacro MovePluginAside "un."
 
+; The plug-in an earlier setup put into another PlugIns folder: removed, or renamed aside where a
+; running host holds it, so that no host loads it from there any more.
+Function RemoveOldPlugin
+  Delete "$OldPlugIns\${PLUGIN_ASIDE_PATTERN}"
+  ${If} ${FileExists} "$OldPlugIns\${PLUGIN}"
+    ClearErrors
+    Delete "$OldPlugIns\${PLUGIN}"
+    ${If} ${Errors}
+      StrCpy $R0 $OldPlugIns
+      Call MovePluginAside
+      ${If} ${Errors}
+        StrCpy $Notes "$Notes$\r$\n$\r$\n$(OldCannotRemove)"
+        DetailPrint "$(OldCannotRemove)"
+        Return
+      ${EndIf}
+      StrCpy $Notes "$Notes$\r$\n$\r$\n$(OldHeld)"
+      DetailPrint "$(OldHeld)"
+      Return
+    ${EndIf}
+  ${EndIf}
+  ReadRegDWORD $0 HKCU "${UNINSTALL_KEY}" "PlugInsFolderCreated"
+  ${If} $0 = 1
+    RMDir "$OldPlugIns"
+  ${EndIf}
+  DetailPrint "$(OldRemoved)"
+FunctionEnd
+
+; The command line an earlier setup put into another folder (/D): its files go, and its PATH entry.
+Function RemoveOldCommandLine
+  ReadRegStr $R1 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $R1 == ""
+  ${OrIf} $R1 == $INSTDIR
+    Return
+  ${EndIf}
+  Delete "$R1\kwc2hx.exe"
+  !define TEXTS_FOLDER "$R1"
+  !include "${UN_TEXTS_NSH}"
+  !undef TEXTS_FOLDER
+  Delete "$R1\uninstall.exe"
+  RMDir "$R1"
+  ${If} $ProgramsCreated = 1
+    RMDir "$LOCALAPPDATA\Programs"
+  ${EndIf}
+  ${If} $PathAdded = 1
+    StrCpy $PathFolder $R1
+    Call RemoveFromPath
+    StrCpy $PathAdded 0
+    StrCpy $PathSeparatorAdded 0
+    StrCpy $PathRemoved 1
+  ${EndIf}
+  DetailPrint "$(OldCommandLineRemoved)"
+FunctionEnd
+
 Section "-prepare"
+  Call RemoveOldCommandLine
   ${IfNot} ${FileExists} "$LOCALAPPDATA\Programs\*.*"
     StrCpy $ProgramsCreated 1
   ${EndIf}
@@ -382,24 +550,32 @@ Section "!$(SecPlugin)" SecPlugin
     ClearErrors
     CreateDirectory "$PlugIns"
     ${If} ${Errors}
-      Abort "$(CannotReplace)"
+      MessageBox MB_ICONSTOP|MB_OK "$(HostDirNotWritable)" /SD IDOK
+      Abort "$(HostDirNotWritable)"
     ${EndIf}
     StrCpy $PlugInsCreated 1
+  ${EndIf}
+  ${If} $OldPlugIns != ""
+    Call RemoveOldPlugin
   ${EndIf}
   Call RemoveAsidePlugins
   ${If} ${FileExists} "$PlugIns\${PLUGIN}"
     ClearErrors
     Delete "$PlugIns\${PLUGIN}"
     ${If} ${Errors}
+      StrCpy $R0 $PlugIns
       Call MovePluginAside
+      ${If} ${Errors}
+        MessageBox MB_ICONSTOP|MB_OK "$(CannotReplace)" /SD IDOK
+        Abort "$(CannotReplace)"
+      ${EndIf}
+      StrCpy $Notes "$Notes$\r$\n$\r$\n$(RestartHost)"
+      DetailPrint "$(RestartHost)"
+      MessageBox MB_ICONINFORMATION|MB_OK "$(RestartHost)" /SD IDOK
     ${EndIf}
   ${EndIf}
   SetOutPath "$PlugIns"
   File "/oname=${PLUGIN}" "${TPI}"
-  ${If} $RestartHost = 1
-    StrCpy $Notes "$Notes$\r$\n$\r$\n$(RestartHost)"
-    MessageBox MB_ICONINFORMATION|MB_OK "$(RestartHost)" /SD IDOK
-  ${EndIf}
 SectionEnd
 
 Section "$(SecCommandLine)" SecCommandLine
@@ -428,6 +604,7 @@ Section "-register"
   ; What the uninstaller takes away again.
   WriteRegStr HKCU "${UNINSTALL_KEY}" "PlugInsFolder" "$PlugIns"
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "PlugInsFolderCreated" "$PlugInsCreated"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "AsideFolder" "$AsideFolder"
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "ProgramsFolderCreated" "$ProgramsCreated"
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "UninstallKeyCreated" "$UninstallKeyCreated"
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "RunOnceKeyCreated" "$RunOnceKeyCreated"
@@ -435,6 +612,7 @@ Section "-register"
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "PathCreated" "$PathCreated"
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "PathSeparatorAdded" "$PathSeparatorAdded"
   ${If} $PathAdded = 1
+  ${OrIf} $PathRemoved = 1
     SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
   ${EndIf}
   ${If} $RestartHost = 1
@@ -456,7 +634,7 @@ Function .onInit
   ${If} ${Errors}
     ReadRegStr $HostDir HKCU "${HOST_KEY}" "${HOST_VALUE}"
   ${EndIf}
-  Call TrimHostDir
+  Call NormalizeHostDir
   ${If} $HostDir != ""
   ${AndIfNot} ${FileExists} "$HostDir\*.*"
     StrCpy $HostDir ""
@@ -466,7 +644,10 @@ Function .onInit
     SetErrorLevel ${EXIT_NO_HOST}
     Quit
   ${EndIf}
-  StrCpy $PlugIns "$HostDir\PlugIns"
+  StrCpy $HostFound 0
+  ${If} $HostDir != ""
+    StrCpy $HostFound 1
+  ${EndIf}
 
   ClearErrors
   ${GetOptions} $Parameters "/PATH=" $0
@@ -485,11 +666,10 @@ Function .onInit
   ReadRegDWORD $ProgramsCreated HKCU "${UNINSTALL_KEY}" "ProgramsFolderCreated"
   ReadRegDWORD $UninstallKeyCreated HKCU "${UNINSTALL_KEY}" "UninstallKeyCreated"
   ReadRegDWORD $RunOnceKeyCreated HKCU "${UNINSTALL_KEY}" "RunOnceKeyCreated"
-  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "PlugInsFolder"
-  ${If} $0 == $PlugIns
-    ReadRegDWORD $PlugInsCreated HKCU "${UNINSTALL_KEY}" "PlugInsFolderCreated"
-  ${EndIf}
+  ReadRegStr $AsideFolder HKCU "${UNINSTALL_KEY}" "AsideFolder"
+  Call SetPlugIns
   StrCpy $RestartHost 0
+  StrCpy $PathRemoved 0
   StrCpy $Notes ""
 FunctionEnd
 
@@ -497,6 +677,7 @@ FunctionEnd
 
 Function un.onInit
   ReadRegStr $PlugIns HKCU "${UNINSTALL_KEY}" "PlugInsFolder"
+  ReadRegStr $AsideFolder HKCU "${UNINSTALL_KEY}" "AsideFolder"
   ReadRegDWORD $PlugInsCreated HKCU "${UNINSTALL_KEY}" "PlugInsFolderCreated"
   ReadRegDWORD $ProgramsCreated HKCU "${UNINSTALL_KEY}" "ProgramsFolderCreated"
   ReadRegDWORD $UninstallKeyCreated HKCU "${UNINSTALL_KEY}" "UninstallKeyCreated"
@@ -510,18 +691,16 @@ FunctionEnd
 
 Section "Uninstall"
   ${If} $PlugIns != ""
+    Call un.RemoveAsidePlugins
     ${If} ${FileExists} "$PlugIns\${PLUGIN}"
       ClearErrors
       Delete "$PlugIns\${PLUGIN}"
       ${If} ${Errors}
+        StrCpy $R0 $PlugIns
         Call un.MovePluginAside
-      ${EndIf}
-    ${EndIf}
-    Delete "$PlugIns\${PLUGIN_ASIDE_PATTERN}"
-    ${IfNot} ${FileExists} "$PlugIns\${PLUGIN_ASIDE_PATTERN}"
-      DeleteRegValue HKCU "${RUNONCE_KEY}" "${RUNONCE_VALUE}"
-      ${If} $RunOnceKeyCreated = 1
-        DeleteRegKey /ifempty HKCU "${RUNONCE_KEY}"
+        ${If} ${Errors}
+          StrCpy $Notes "$(UnCannotRemove)"
+        ${EndIf}
       ${EndIf}
     ${EndIf}
     ${If} $PlugInsCreated = 1
@@ -529,11 +708,14 @@ Section "Uninstall"
     ${EndIf}
   ${EndIf}
   ${If} $PathAdded = 1
+    StrCpy $PathFolder $INSTDIR
     Call un.RemoveFromPath
     SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
   ${EndIf}
   Delete "$INSTDIR\kwc2hx.exe"
+  !define TEXTS_FOLDER "$INSTDIR"
   !include "${UN_TEXTS_NSH}"
+  !undef TEXTS_FOLDER
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   ${If} $ProgramsCreated = 1

@@ -7,6 +7,7 @@
 
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
+#include "cli/ConsoleText.h"
 #include "cli/HelpFormatter.h"
 #include "cli/UsageErrorText.h"
 #include "cli/UserText.h"
@@ -84,6 +85,7 @@ void GroupHelpFlags(CLI::App& app) {
 
 int main(int argc, char** argv) {
   int exitCode = 0;
+  kwc2hx::ShowUtf8OnConsole();
   try {
     CLI::App app{Said(Message(IDS_CLI_ABOUT)), "kwc2hx"};
     const auto formatter = std::make_shared<kwc2hx::HelpFormatter>(kwc2hx::TerminalColumns(stdout));

@@ -5,7 +5,6 @@
 
 #include "texts/CompiledTexts.h"
 #include "texts/Message.h"
-#include "texts/TextIds.h"
 
 namespace kwc2hx {
 
@@ -22,9 +21,8 @@ class WriteError : public std::runtime_error {
   Message Said() const { return Sentence(path_, reason_); }
 
  private:
-  static Message Sentence(const std::string& path, const Message& reason) {
-    return Message(IDS_CANNOT_WRITE, {path, reason});
-  }
+  // Out of line, so that only the files that name a text include the ids.
+  static Message Sentence(const std::string& path, const Message& reason);
 
   std::string path_;
   Message reason_;

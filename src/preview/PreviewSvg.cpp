@@ -17,6 +17,8 @@
 #include "preview/PreviewLayout.h"
 #include "preview/ScaleBar.h"
 #include "preview/XmlText.h"
+#include "texts/CompiledTexts.h"
+#include "texts/TextIds.h"
 #include "writer/ProjectPlan.h"
 
 namespace kwc2hx {
@@ -30,13 +32,14 @@ constexpr std::array<const char*, 3> kAxisNames = {"x", "y", "z"};
 // front, the right wing (+x) is on the left, so x grows to the left there.
 struct ViewAxes {
   const char* name;
-  const char* caption;
+  int caption;
   int across;
   bool acrossLeft;  // the across axis grows to the left
   int up;
 };
-constexpr std::array<ViewAxes, 3> kViews = {
-    {{"front", "Front", 0, true, 2}, {"top", "Top", 0, false, 1}, {"side", "Side", 1, false, 2}}};
+constexpr std::array<ViewAxes, 3> kViews = {{{"front", IDS_VIEW_FRONT, 0, true, 2},
+                                             {"top", IDS_VIEW_TOP, 0, false, 1},
+                                             {"side", IDS_VIEW_SIDE, 1, false, 2}}};
 
 // The vertices of a polygon that the project files hold and that have a place in the picture: those
 // whose coordinates are all finite. Fewer than two have no outline to draw.
@@ -64,8 +67,9 @@ std::string OutlineColor(std::uint32_t stored) {
   return DesignColor{darken(color.red), darken(color.green), darken(color.blue)}.Hex();
 }
 
-std::string Count(std::size_t count, const char* singular, const char* plural) {
-  return std::to_string(count) + " " + (count == 1 ? singular : plural);
+// The picture is a file: its words are English whatever the user's language, as the project's are.
+std::string Said(const Message& message) {
+  return EnglishText(message);
 }
 
 class SvgPicture {
@@ -77,12 +81,12 @@ class SvgPicture {
     const std::size_t partsInDesign = plan.PartsInDesign();
     std::string heading;
     if (parts.empty()) {
-      heading = "no parts";
+      heading = Said(Message(IDS_PICTURE_NO_PARTS));
     } else {
       // All polygons of the written parts, drawn or not.
-      heading = (partsInDesign > parts.size() ? "the first " : "") + Count(parts.size(), "part", "parts") +
-                " and " + Count(plan.PolygonCount(), "polygon", "polygons") +
-                " as the Hangarix project holds them";
+      heading = Said(Message(partsInDesign > parts.size() ? IDS_PICTURE_HEADING_FIRST : IDS_PICTURE_HEADING,
+                             {CountOf(parts.size(), IDS_ONE_PART, IDS_PARTS),
+                              CountOf(plan.PolygonCount(), IDS_ONE_POLYGON, IDS_POLYGONS)}));
     }
 
     const std::string width = std::to_string(static_cast<int>(layout_.Width()));
@@ -91,8 +95,8 @@ class SvgPicture {
     out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
             "\" viewBox=\"0 0 " + width + " " + height +
             "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\">\n";
-    out_ +=
-        "<title>" + EscapeXmlText(title.empty() ? "kwc2hx preview" : title) + ": " + heading + "</title>\n";
+    out_ += "<title>" + EscapeXmlText(title.empty() ? Said(Message(IDS_PICTURE_UNTITLED)) : title) + ": " +
+            heading + "</title>\n";
     out_ += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"#ffffff\"/>\n";
     Text("id=\"title\"", layout_.Margin(), layout_.Margin() + layout_.Width() * 0.022, 0.022, "#111111",
          title);
@@ -101,7 +105,7 @@ class SvgPicture {
     for (int view = 0; view < 3; ++view) ViewFrame(view);
     if (bounds_.Empty()) {
       Text("id=\"empty\"", layout_.Width() / 2, layout_.ViewTop() + layout_.ViewSize() / 2, 0.03, "#888888",
-           parts.empty() ? "no parts" : "no polygon to draw", "middle");
+           Said(Message(parts.empty() ? IDS_PICTURE_NO_PARTS : IDS_PICTURE_NO_POLYGON)), "middle");
     }
     DrawParts(parts);
     if (!bounds_.Empty()) DrawScaleBar();
@@ -109,9 +113,8 @@ class SvgPicture {
     if (partsInDesign > parts.size()) {
       Text("id=\"left-out\"", layout_.Width() - layout_.Margin(),
            layout_.FooterTop() + layout_.Width() * 0.015, 0.014, "#b00000",
-           Count(partsInDesign - parts.size(), "part", "parts") + " after the " +
-               std::to_string(kMaxProjectParts) + "th left out: a Hangarix project holds " +
-               std::to_string(kMaxProjectParts),
+           Said(Message(IDS_PICTURE_LEFT_OUT, {CountOf(partsInDesign - parts.size(), IDS_ONE_PART, IDS_PARTS),
+                                               std::to_string(kMaxProjectParts)})),
            "end");
     }
     out_ += "</svg>\n";
@@ -160,8 +163,8 @@ class SvgPicture {
          "#444444", across, axes.acrossLeft ? "end" : "start");
     Text("class=\"axis\"", originX, originY - arrow - head, font, "#444444", up, "middle");
     Text("class=\"caption\"", left + size / 2, top + size + layout_.Width() * 0.025, 0.015, "#222222",
-         std::string(axes.caption) + " (" + across +
-             (axes.acrossLeft ? " to the left, " : " to the right, ") + up + " up)",
+         Said(Message(axes.acrossLeft ? IDS_VIEW_CAPTION_LEFT : IDS_VIEW_CAPTION_RIGHT,
+                      {Message(axes.caption), across, up})),
          "middle");
   }
 

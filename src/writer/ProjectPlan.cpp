@@ -47,8 +47,9 @@ void ProjectPlan::RefuseStem(std::size_t i) {
 Message ProjectPlan::PartsLeftOutWarning() const {
   const std::size_t leftOut = PartsLeftOut();
   if (leftOut == 0) return {};
-  return Message(leftOut == 1 ? IDS_PART_LEFT_OUT : IDS_PARTS_LEFT_OUT,
-                 {std::to_string(partsInDesign_), std::to_string(kMaxProjectParts), std::to_string(leftOut)});
+  return Message::Counted(
+      leftOut, IDS_PART_LEFT_OUT, IDS_PARTS_LEFT_OUT,
+      {std::to_string(partsInDesign_), std::to_string(kMaxProjectParts), std::to_string(leftOut)});
 }
 
 namespace {

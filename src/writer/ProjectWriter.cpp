@@ -138,8 +138,8 @@ std::vector<std::string> StaleFiles(const ProjectFolder& folder, const std::set<
     if (const std::optional<std::string> entry = folder.EntryNamed(name)) stale.push_back(*entry);
   }
   if (!stale.empty() && !folder.Unread().empty()) {
-    warnings.push_back(Message(stale.size() == 1 ? IDS_OLD_FILE_KEPT : IDS_OLD_FILES_KEPT,
-                               {std::to_string(stale.size()), SeriesOf(folder.Unread())}));
+    warnings.push_back(Message::Counted(stale.size(), IDS_OLD_FILE_KEPT, IDS_OLD_FILES_KEPT,
+                                        {std::to_string(stale.size()), SeriesOf(folder.Unread())}));
     stale.clear();
   }
   stale.insert(stale.end(), projects.begin(), projects.end());

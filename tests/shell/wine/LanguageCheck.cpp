@@ -2,6 +2,8 @@
 // measured against its control, and a message box, for tests/shell/wine/languages.
 //
 //   kwc2hx_wine_languages.exe TPI texts             the language, then "ID TEXT" per string, in UTF-8
+//   kwc2hx_wine_languages.exe TPI compiled          the same from the tables compiled into the programs,
+//                                                   which the module's must equal
 //   kwc2hx_wine_languages.exe TPI dialog ID REQUEST dialog ID in the language; a line per control
 //                                                   whose text does not fit, "fits" when all do;
 //                                                   its bounds into REQUEST, for a picture
@@ -17,6 +19,7 @@
 
 #include "shell/LanguageResources.h"
 #include "shell/resources/resource.h"
+#include "texts/CompiledTexts.h"
 #include "texts/FillText.h"
 #include "texts/Message.h"
 #include "texts/TextIds.h"
@@ -237,6 +240,14 @@ int main(int argc, char** argv) {
     for (int id = 1; id < 1000; ++id) {
       const std::string text = kwc2hx::LoadTextFrom(module, id, language);
       if (!text.empty()) std::printf("%d %s\n", id, Utf8(Wide(text)).c_str());
+    }
+    return 0;
+  }
+  if (mode == "compiled") {
+    std::printf("%s\n", Name(language));
+    for (int id = 1; id < 1000; ++id) {
+      const std::string text = kwc2hx::CompiledText(id, language);
+      if (!text.empty()) std::printf("%d %s\n", id, text.c_str());
     }
     return 0;
   }

@@ -1,0 +1,7 @@
+#include "cli/ConsoleText.h"
+
+namespace kwc2hx {
+
+void ShowUtf8OnConsole() {}
+
+}  // namespace kwc2hx
