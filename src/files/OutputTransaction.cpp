@@ -25,9 +25,9 @@ OutputTransaction::~OutputTransaction() {
 std::vector<Message> OutputTransaction::RecoveryNotes() const {
   std::vector<Message> notes;
   if (recovery_.outcome == Recovery::Outcome::kCarriedForward) {
-    notes.push_back(
-        Message(recovery_.filesPutInPlace == 1 ? IDS_RECOVERY_FINISHED_ONE : IDS_RECOVERY_FINISHED,
-                {directory_, std::to_string(recovery_.filesPutInPlace)}));
+    notes.push_back(Message::Counted(recovery_.filesPutInPlace, IDS_RECOVERY_FINISHED_ONE,
+                                     IDS_RECOVERY_FINISHED,
+                                     {directory_, std::to_string(recovery_.filesPutInPlace)}));
   } else if (recovery_.outcome == Recovery::Outcome::kUndone) {
     notes.push_back(Message(IDS_RECOVERY_UNDONE, {directory_}));
   }
