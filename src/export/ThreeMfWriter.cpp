@@ -26,6 +26,9 @@ constexpr std::string_view kRelationships =
 
 constexpr std::uint32_t kMaterialsId = 1;
 
+// The model is most of the package and its deflating most of the export's time: an element per line,
+// without indentation, which would only add bytes to compress.
+
 // A part's name as an attribute's value. XML has no way to write most control characters, not even
 // escaped: they become U+FFFD.
 void AppendAttributeText(std::string& out, std::string_view text) {
@@ -80,25 +83,25 @@ void AppendIndex(std::string& out, std::string_view attribute, std::uint64_t val
 
 void AppendObject(std::string& out, const PlanMesh::Part& part, std::uint64_t id) {
   const std::size_t color = part.polygons.front().color;
-  out += "  <object";
+  out += "<object";
   AppendIndex(out, "id", id);
   out += " type=\"model\" name=\"";
   AppendAttributeText(out, part.name);
   out += '"';
   AppendIndex(out, "pid", kMaterialsId);
   AppendIndex(out, "pindex", color);
-  out += ">\n   <mesh>\n    <vertices>\n";
+  out += ">\n<mesh>\n<vertices>\n";
   for (const Vec3& vertex : part.vertices) {
-    out += "     <vertex";
+    out += "<vertex";
     AppendNumber(out, "x", vertex[0]);
     AppendNumber(out, "y", vertex[1]);
     AppendNumber(out, "z", vertex[2]);
     out += "/>\n";
   }
-  out += "    </vertices>\n    <triangles>\n";
+  out += "</vertices>\n<triangles>\n";
   for (const PlanMesh::Polygon& polygon : part.polygons) {
     for (std::size_t t = 0; t < polygon.triangleCount; ++t) {
-      out += "     <triangle";
+      out += "<triangle";
       AppendIndex(out, "v1", part.TriangleVertex(polygon, t, 0));
       AppendIndex(out, "v2", part.TriangleVertex(polygon, t, 1));
       AppendIndex(out, "v3", part.TriangleVertex(polygon, t, 2));
@@ -110,7 +113,7 @@ void AppendObject(std::string& out, const PlanMesh::Part& part, std::uint64_t id
       out += "/>\n";
     }
   }
-  out += "    </triangles>\n   </mesh>\n  </object>\n";
+  out += "</triangles>\n</mesh>\n</object>\n";
 }
 
 std::string ModelXml(const PlanMesh& mesh) {

@@ -21,8 +21,9 @@ constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kVersionNeeded = 20;                 // deflate
 constexpr std::uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01
 constexpr std::uint16_t kDosTime = 0;
-// How hard stb searches for matches: its own default for PNG, fast and a third of the XML's size.
-constexpr int kQuality = 8;
+// How hard stb searches for matches: its least, which leaves a model 0.5 % larger than its default for
+// PNG does and takes a tenth less time.
+constexpr int kQuality = 5;
 
 void Put16(std::string& out, std::uint32_t value) {
   out.push_back(static_cast<char>(value & 0xFF));
