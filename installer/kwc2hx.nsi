@@ -6,10 +6,10 @@
 ;   UN_TEXTS_NSH (their Delete lines) ESTIMATED_KB
 ;
 ; Command line: /S silent, /HOSTDIR=FOLDER the host's application folder instead of its registry
-; value (the default of the host's page otherwise), /PATH=yes|no the command line on PATH or not
-; (default: no), /D=FOLDER (last) where the command line goes. Exit codes: 0 done, 3 no host found
-; (nothing installed), 3010 done but the host held the old plug-in: it was renamed aside and the host
-; must be restarted; 1 cancelled, 2 failed.
+; value or the folder an earlier setup installed to (the default of the host's page otherwise),
+; /PATH=yes|no the command line on PATH or not (default: no), /D=FOLDER (last) where the command line
+; goes. Exit codes: 0 done, 3 no host found (nothing installed), 3010 done but the host held the old
+; plug-in: it was renamed aside and the host must be restarted; 1 cancelled, 2 failed.
 
 Unicode true
 ManifestDPIAware true
@@ -633,6 +633,14 @@ Function .onInit
   ${GetOptions} $Parameters "/HOSTDIR=" $HostDir
   ${If} ${Errors}
     ReadRegStr $HostDir HKCU "${HOST_KEY}" "${HOST_VALUE}"
+  ${EndIf}
+  ; Without either, the folder an earlier setup put the plug-in into: a user who chose it once is
+  ; not asked again.
+  ${If} $HostDir == ""
+    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "PlugInsFolder"
+    ${If} $0 != ""
+      ${GetParent} $0 $HostDir
+    ${EndIf}
   ${EndIf}
   Call NormalizeHostDir
   ${If} $HostDir != ""
