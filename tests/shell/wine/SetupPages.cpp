@@ -6,7 +6,8 @@
 // Steps, one argument each:
 //   page NAME        waits for the next page of the wizard (pages with a progress bar are passed by),
 //                    notes its texts and, with KWC2HX_SHOTS set to a folder, asks for a picture of it
-//                    (NAME.request in the folder, holding the window's bounds) and waits until it is taken
+//                    (NAME.request in the folder, holding the window's bounds; none for "-") and waits
+//                    until it is taken
 //   done NAME        as page, for a page with a progress bar once its work is done (the uninstaller's last)
 //   next|back|cancel presses the wizard's button
 //   type TEXT        types TEXT into the page's folder field
