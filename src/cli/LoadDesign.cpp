@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "cli/StandardInputSource.h"
+#include "cli/UserText.h"
+#include "conversion/ReadErrorMessage.h"
 #include "design/ExchangeLoader.h"
 #include "exchange/ExchangeError.h"
 #include "texts/TextIds.h"
@@ -18,7 +20,11 @@ LoadResult Load(const std::string& path, DesignDocument& document, SceneSettings
     StandardInputSource input;
     return ExchangeLoader(input, document, scene, partsHeldWhole);
   } catch (const ExchangeError& e) {
-    throw CommandError(Message(IDS_OPTION_PROBLEM, {ExchangeName(path), e.what()}));
+    // The English keeps the reader's own words, which scripts have been given to read.
+    const UserLanguage language = CommandLineLanguage();
+    const Message why =
+        language == UserLanguage::kEnglish ? Message(e.what()) : ReadErrorMessage(e, language);
+    throw CommandError(Message(IDS_OPTION_PROBLEM, {ExchangeName(path), why}));
   }
 }
 

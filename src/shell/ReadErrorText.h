@@ -7,9 +7,8 @@
 
 namespace kwc2hx {
 
-// A reading error as the plug-in's user reads it, in `language`: the byte offset kept, the records by
-// their kinds' texts, the field in words in English and by its stored name elsewhere, the system's reason
-// as it gave it. "the exchange file ends early at byte 10234, in part 3 "Wing", polygon 7, its normal";
+// A reading error as the plug-in's user reads it, in `language` (ReadErrorMessage, from the module's
+// texts): "the exchange file ends early at byte 10234, in part 3 "Wing", polygon 7, its normal";
 // "die Austauschdatei endet vorzeitig bei Byte 10234, in Teil 3 „Wing“, Polygon 7, Feld „vertexIndices“".
 std::string ReadErrorText(const ExchangeError& error, UserLanguage language);
 

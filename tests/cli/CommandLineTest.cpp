@@ -206,6 +206,12 @@ TEST_F(CommandLine, SpeaksTheLanguageTheEnvironmentNames) {
   EXPECT_EQ(Files(dir_ / "out"), written);
   // The dump is data: its names stay as the format has them.
   EXPECT_EQ(Kwc2hxWith({"LANG=fr_FR.UTF-8"}, {"dump", kSample}).out, Kwc2hx({"dump", kSample}).out);
+  // A damaged file is told in the language too, with its byte.
+  const std::string sample = test::ReadWholeFile(kSample);
+  WriteFile("cut.kwc", sample.substr(0, sample.size() / 2));
+  const test::ProgramResult cut = Kwc2hxWith({"LANG=de_DE.UTF-8"}, {"dump", "cut.kwc"});
+  EXPECT_EQ(cut.exitCode, 1);
+  EXPECT_THAT(cut.err, StartsWith("kwc2hx: Fehler: cut.kwc: Die Austauschdatei endet vorzeitig bei Byte "));
 }
 
 TEST_F(CommandLine, OutputNamesThatFitTheirFormat) {
