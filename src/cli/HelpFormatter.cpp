@@ -60,8 +60,11 @@ std::string WrappedText(const std::string& text, std::size_t width, std::size_t 
 }
 
 void HelpFormatter::Columns(int columns) {
-  columns_ = std::max<std::size_t>(columns > 0 ? static_cast<std::size_t>(columns) : 80,
-                                   get_column_width() + kNarrowestText);
+  const std::size_t width = columns > 0 ? static_cast<std::size_t>(columns) : 80;
+  // The names' column takes 30 of 80 columns, less of a narrower terminal, so that the descriptions
+  // keep room.
+  column_width(std::min<std::size_t>(30, width * 3 / 8));
+  columns_ = std::max(width, get_column_width() + kNarrowestText);
 }
 
 std::string HelpFormatter::make_option_desc(const CLI::Option* option) const {
