@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include "cli/Commands.h"
 #include "cli/CreateFolders.h"
 #include "cli/LoadDesign.h"
+#include "cli/OptionChecks.h"
 #include "cli/UserText.h"
 #include "conversion/Conversion.h"
 #include "conversion/PlannedDesign.h"
@@ -46,6 +48,7 @@ struct ConvertOptions {
   bool quiet = false;
   bool preview = false;
   bool glb = false;
+  std::string model;  // a model format's name: NAME.EXT beside the project
   bool allParts = false;
 };
 
@@ -69,6 +72,15 @@ UsageError SettingsUsageError(const SettingsError& e) {
   return UsageError(Message(IDS_OPTION_PROBLEM, {option, e.Problem()}));
 }
 
+// The models --glb and --model ask for, each once.
+std::vector<const ModelFormat*> ModelsAsked(const ConvertOptions& options) {
+  std::vector<const ModelFormat*> models;
+  if (options.glb) models.push_back(&ModelFormatNamed("glb"));
+  if (!options.model.empty() && (models.empty() || models[0] != &ModelFormatNamed(options.model)))
+    models.push_back(&ModelFormatNamed(options.model));
+  return models;
+}
+
 // The picture and the model beside the project, as --preview and --glb ask for them: written in the same
 // transaction as the project, all of them or none, from the plan the project is written from.
 std::vector<FileBeside> FilesBeside(const ConvertOptions& options, const OutputSettings& settings,
@@ -80,12 +92,11 @@ std::vector<FileBeside> FilesBeside(const ConvertOptions& options, const OutputS
                         WritePreviewSvg(plan, kPreviewWidthPx, path, sink, title);
                       }});
   }
-  if (options.glb) {
-    const ModelFormat& glb = ModelFormatNamed("glb");
-    beside.push_back({settings.projectName + glb.extension,
-                      [&plan, format = &glb](FileSink& sink, const std::string& path) {
-                        WriteModel(*format, plan, 1.0, path, sink);
-                      }});
+  for (const ModelFormat* format : ModelsAsked(options)) {
+    beside.push_back(
+        {settings.projectName + format->extension, [&plan, format](FileSink& sink, const std::string& path) {
+           WriteModel(*format, plan, 1.0, path, sink);
+         }});
   }
   return beside;
 }
@@ -122,6 +133,9 @@ void RunConvert(const ConvertOptions& options) {
   } catch (const SettingsError& e) {
     throw SettingsUsageError(e);
   }
+  if (!ModelsAsked(options).empty()) {
+    if (const std::optional<Message> why = WhyNoModelExport()) throw CommandError(*why);
+  }
 
   // From here on Ctrl-C stops the run where the directory is whole; one during the reading, once the
   // design is read, before anything is made.
@@ -147,11 +161,13 @@ void RunConvert(const ConvertOptions& options) {
   }
 
   std::string previewPath;
-  std::string glbPath;
+  std::vector<std::string> modelPaths;
   if (options.preview)
     previewPath = settings.outputDirectory + files->Names().FileName(settings.projectName + ".svg");
-  if (options.glb)
-    glbPath = settings.outputDirectory + files->Names().FileName(settings.projectName + ".glb");
+  for (const ModelFormat* format : ModelsAsked(options)) {
+    modelPaths.push_back(settings.outputDirectory +
+                         files->Names().FileName(settings.projectName + format->extension));
+  }
 
   ConversionResult result;
   try {
@@ -189,7 +205,7 @@ void RunConvert(const ConvertOptions& options) {
                                CountOf(count(summary.polygonsWritten), IDS_ONE_POLYGON, IDS_POLYGONS),
                                fileCounts, summary.projectPath});
   if (!previewPath.empty()) said = Message(IDS_WITH_PREVIEW, {said, previewPath});
-  if (!glbPath.empty()) said = Message(IDS_WITH_MODEL, {said, glbPath});
+  for (const std::string& modelPath : modelPaths) said = Message(IDS_WITH_MODEL, {said, modelPath});
   std::cout << Said(said) << '\n';
   std::cout.flush();
   if (!std::cout) throw CommandError(Message(IDS_SUMMARY_NOT_WRITTEN));
@@ -214,6 +230,7 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
   convert->add_flag("--quiet", options->quiet, Said(Message(IDS_HELP_QUIET)));
   convert->add_flag("--preview", options->preview, Said(Message(IDS_HELP_PREVIEW)));
   convert->add_flag("--glb", options->glb, Said(Message(IDS_HELP_GLB)));
+  convert->add_option("--model", options->model, Said(Message(IDS_HELP_MODEL)))->check(ModelFormatName());
   convert->add_flag("--all-parts", options->allParts, Said(Message(IDS_HELP_ALL_PARTS)));
   convert->footer(Said(Message(IDS_HELP_CONVERT_EXAMPLE)));
   convert->callback([options, aircraft, &exitCode] {

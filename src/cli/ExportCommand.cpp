@@ -27,6 +27,7 @@ namespace {
 struct ExportOptions {
   std::string exchangePath;
   std::string outputPath;
+  std::string formatName;  // empty: the output's extension says it
   double scale = 1.0;
 };
 
@@ -47,6 +48,19 @@ Message ModelSummary(const MeshCounts& counts) {
   return summary;
 }
 
+// For a format a slicer reads: each part that is not a closed shell, by its label and its edges.
+void SayShellFaults(const ProjectPlan& plan, const std::vector<ShellFault>& faults) {
+  for (const ShellFault& fault : faults) {
+    const Message part = plan.Parts()[fault.part].Label();
+    const Message open = CountOf(fault.openEdges, IDS_ONE_EDGE, IDS_EDGES);
+    const Message crowded = CountOf(fault.sharedEdges, IDS_ONE_EDGE, IDS_EDGES);
+    const Message said = fault.sharedEdges == 0 ? Message(IDS_OPEN_SHELL, {part, open})
+                         : fault.openEdges == 0 ? Message(IDS_CROWDED_SHELL, {part, crowded})
+                                                : Message(IDS_OPEN_AND_CROWDED_SHELL, {part, open, crowded});
+    std::cerr << Said(Message(IDS_CLI_NOTE, {said})) << '\n';
+  }
+}
+
 }  // namespace
 
 void AddExportCommand(CLI::App& app, int& exitCode) {
@@ -55,9 +69,16 @@ void AddExportCommand(CLI::App& app, int& exitCode) {
   command->add_option("EXCHANGE", options->exchangePath, Said(Message(IDS_HELP_EXCHANGE)))->required();
   std::vector<std::string> extensions;
   for (const ModelFormat& format : ModelFormats()) extensions.emplace_back(format.extension);
+  // Before -o, whose check it lifts: CLI11 takes the options' values in the order they were added.
+  command->add_option("--format", options->formatName, Said(Message(IDS_HELP_FORMAT)))
+      ->check(ModelFormatName());
   command->add_option("-o,--output", options->outputPath, Said(Message(IDS_HELP_MODEL_OUTPUT)))
       ->required()
-      ->check(OutputFileEndingIn(extensions));
+      ->check(CLI::Validator(
+          [options, byExtension = OutputFileEndingIn(extensions)](std::string& text) {
+            return options->formatName.empty() ? byExtension(text) : std::string();
+          },
+          "", ""));
   command->add_option("--scale", options->scale, Said(Message(IDS_HELP_SCALE)))
       ->capture_default_str()
       ->check(NumberAboveZero());
@@ -68,10 +89,15 @@ void AddExportCommand(CLI::App& app, int& exitCode) {
     SceneSettings scene;
     LoadDesign(options->exchangePath, document, scene, kMaxProjectParts);
     const ProjectPlan plan(document);
-    const ModelFormat& format = ModelFormatForPath(options->outputPath);
+    const ModelFormat& format = options->formatName.empty() ? ModelFormatForPath(options->outputPath)
+                                                            : ModelFormatNamed(options->formatName);
     if (options->outputPath == kStandardStream) {
       const ExportedModel model = format.exportModel(plan, options->scale, "");
       WriteStandardOutput(model.bytes, IDS_MODEL_NOT_WRITTEN);
+      if (&format == &ModelFormatNamed("obj")) {
+        std::cerr << Said(Message(IDS_CLI_NOTE, {Message(IDS_NO_MATERIALS_ON_STANDARD_OUTPUT)})) << '\n';
+      }
+      SayShellFaults(plan, model.shellFaults);
       if (plan.PartsLeftOut() > 0) {
         std::cerr << Said(Message(IDS_CLI_WARNING, {plan.PartsLeftOutWarning()})) << '\n';
       }
@@ -82,14 +108,14 @@ void AddExportCommand(CLI::App& app, int& exitCode) {
     CreateFoldersFor(options->outputPath);
     const std::unique_ptr<FileSystem> files = MakePlatformFileSystem();
     const StopSignals stopSignals;
-    MeshCounts counts;
+    ExportedModel written;
     std::vector<Message> notes;
     try {
       // The model replaces an old one whole, or leaves it.
       WriteOneFile(
           options->outputPath, *files,
           [&](FileSink& sink, const std::string& path) {
-            counts = WriteModel(format, plan, options->scale, path, sink).counts;
+            written = WriteModel(format, plan, options->scale, path, sink);
           },
           notes);
     } catch (const WriteError& e) {
@@ -102,7 +128,8 @@ void AddExportCommand(CLI::App& app, int& exitCode) {
     }
     for (const Message& note : notes) std::cerr << Said(Message(IDS_CLI_WARNING, {note})) << '\n';
     // A note, not a result: standard output stays free for what is asked for ("-o -").
-    std::cerr << Said(Message(IDS_WROTE_MODEL, {options->outputPath, ModelSummary(counts)})) << '\n';
+    std::cerr << Said(Message(IDS_WROTE_MODEL, {options->outputPath, ModelSummary(written.counts)})) << '\n';
+    SayShellFaults(plan, written.shellFaults);
     exitCode = 0;
   });
 }

@@ -8,6 +8,7 @@
 
 #include "cli/LoadDesign.h"
 #include "cli/UserText.h"
+#include "export/ModelFormat.h"
 #include "files/EndsWithFolded.h"
 #include "texts/TextIds.h"
 
@@ -71,6 +72,19 @@ CLI::Validator OutputFileEndingIn(std::vector<std::string> extensions) {
           names.emplace_back(allowed);
         }
         return Said(Message(IDS_NOT_A_FILE_OF, {text, EitherOf(names)}));
+      },
+      "", "");
+}
+
+CLI::Validator ModelFormatName() {
+  return CLI::Validator(
+      [](const std::string& text) -> std::string {
+        std::vector<Message> names;
+        for (const ModelFormat& format : ModelFormats()) {
+          if (text == format.name) return {};
+          names.emplace_back(std::string(format.name));
+        }
+        return Said(Message(IDS_NOT_A_MODEL_FORMAT, {text, EitherOf(names)}));
       },
       "", "");
 }

@@ -21,4 +21,7 @@ CLI::Validator NumberAboveZero();
 // `extensions` (".svg"; letters of any case).
 CLI::Validator OutputFileEndingIn(std::vector<std::string> extensions);
 
+// The name of a model format the export writes ("glb", "3mf", "stl", "obj").
+CLI::Validator ModelFormatName();
+
 }  // namespace kwc2hx

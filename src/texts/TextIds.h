@@ -304,3 +304,13 @@
 #define IDS_HOST_CANNOT_USE_DESIGN 367
 #define IDS_HOST_CANNOT_PLACE_DESIGN 368
 #define IDS_HOST_NOT_A_FILE 369
+// The model formats for printing and editing: their options, and the parts a slicer cannot fill.
+#define IDS_HELP_FORMAT 380
+#define IDS_HELP_MODEL 381
+#define IDS_NOT_A_MODEL_FORMAT 382
+#define IDS_OPEN_SHELL 383
+#define IDS_CROWDED_SHELL 384
+#define IDS_OPEN_AND_CROWDED_SHELL 385
+#define IDS_ONE_EDGE 386
+#define IDS_EDGES 387
+#define IDS_NO_MATERIALS_ON_STANDARD_OUTPUT 388

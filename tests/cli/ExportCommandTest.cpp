@@ -1,11 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cli/ProgramRun.h"
+#include "support/DesignBuilder.h"
+#include "support/ExchangeEncoder.h"
 #include "support/FileContents.h"
 
 namespace kwc2hx {
@@ -14,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 const std::string kSample = std::string(KWC2HX_SOURCE_DIR) + "/examples/sample-aircraft.kwc";
@@ -94,6 +99,72 @@ TEST_F(ExportCommand, WrongCommandLinesAndFailures) {
     EXPECT_THAT(result.out, IsEmpty());
   }
   EXPECT_FALSE(fs::exists(dir_ / "m.glb"));
+}
+
+TEST_F(ExportCommand, WritesEachFormatByTheExtensionOrByFormatTheSameBytesEachTime) {
+  const struct {
+    std::vector<std::string> options;
+    const char* file;    // what is written, in the test's directory
+    const char* begins;  // its first bytes
+  } kCases[] = {
+      {{"-o", "m.3mf"}, "m.3mf", "PK\x03\x04"},
+      {{"-o", "M.STL"}, "M.STL", "Binary STL"},
+      {{"-o", "m.obj"}, "m.obj", "# Written by kwc2hx"},
+      {{"-o", "m.model", "--format", "3mf"}, "m.model", "PK\x03\x04"},
+      {{"-o", "m.glb", "--format", "stl"}, "m.glb", "Binary STL"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::string> args = {"export", kSample};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const test::ProgramResult first = Kwc2hx(args);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::string bytes = test::ReadWholeFile(dir_ / c.file);
+    EXPECT_THAT(bytes, StartsWith(c.begins));
+    ASSERT_EQ(Kwc2hx(args).exitCode, 0);
+    EXPECT_EQ(test::ReadWholeFile(dir_ / c.file), bytes);
+  }
+  // The OBJ's materials beside it, under the name it gives them.
+  EXPECT_THAT(test::ReadWholeFile(dir_ / "m.obj"), HasSubstr("\nmtllib m.mtl\n"));
+  EXPECT_THAT(test::ReadWholeFile(dir_ / "m.mtl"), StartsWith("# Written by kwc2hx\nnewmtl "));
+  // Standard output gets the same bytes as the file; the OBJ, no materials, which it says.
+  const test::ProgramResult stl = Kwc2hx({"export", kSample, "-o", "-", "--format", "stl"});
+  EXPECT_EQ(stl.out, test::ReadWholeFile(dir_ / "M.STL"));
+  const test::ProgramResult obj = Kwc2hx({"export", kSample, "-o", "-", "--format", "obj"});
+  EXPECT_EQ(obj.exitCode, 0);
+  EXPECT_THAT(obj.out, Not(HasSubstr("mtllib")));
+  EXPECT_THAT(obj.err, HasSubstr("kwc2hx: the materials (.mtl) are not written to standard output"));
+
+  const test::ProgramResult bogus = Kwc2hx({"export", kSample, "-o", "m.x", "--format", "gltf"});
+  EXPECT_EQ(bogus.exitCode, 2);
+  EXPECT_EQ(bogus.err, "kwc2hx: error: --format: \"gltf\" is not a model format (glb, 3mf, stl or obj)\n");
+}
+
+TEST_F(ExportCommand, TellsWhichPartsASlicerCannotFill) {
+  // A closed tetrahedron, one with a face missing, and a quad with a fin on one of its edges.
+  const std::vector<std::array<double, 3>> tetrahedron = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const DesignDocument document = test::MakeDocument({
+      test::PartFromCoordinates("Closed", tetrahedron, {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}}),
+      test::PartFromCoordinates("Open", tetrahedron, {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}}),
+      test::PartFromCoordinates("Fin", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, -1}},
+                                {{0, 1, 2, 3}, {0, 1, 4}, {0, 1, 5}}),
+  });
+  test::ExchangeEncoder encoder;
+  encoder.File(SceneSettings{}, document);
+  const auto& bytes = encoder.Bytes();
+  std::ofstream(dir_ / "design.kwc", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+  const test::ProgramResult run = Kwc2hx({"export", "design.kwc", "-o", "m.3mf"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.err, Not(HasSubstr("\"Closed\"")));
+  EXPECT_THAT(run.err, HasSubstr("kwc2hx: part 2 \"Open\" is not closed: 3 edges with one face only, which a "
+                                 "slicer does not fill\n"));
+  EXPECT_THAT(run.err,
+              HasSubstr("kwc2hx: part 3 \"Fin\" is not closed: 7 edges with one face only, which a slicer "
+                        "does not fill, and 1 edge of more than two faces\n"));
+  // The GLB is for viewing: no such report.
+  EXPECT_THAT(Kwc2hx({"export", "design.kwc", "-o", "m.glb"}).err, Not(HasSubstr("not closed")));
 }
 
 }  // namespace
