@@ -17,7 +17,8 @@ class SettingsError : public std::runtime_error {
   enum class Field { kOutputDirectory, kProjectName, kAircraftName, kHangarixDirectory };
   enum class Kind {
     kNotWindows1252,  // a character the project files cannot hold
-    kNotAFileName,    // the project name is no plain file name; the problem names it
+    kNotAFileName,    // the project name is no plain file name, or a folder of the directory no folder
+                      // name; the problem names it
   };
 
   SettingsError(Field field, Kind kind, Message problem)

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "conversion/FolderName.h"
 #include "conversion/SettingsError.h"
 #include "conversion/TypedText.h"
 #include "writer/ProjectName.h"
@@ -39,6 +40,9 @@ OutputSettings OutputSettingsFrom(const TypedOutput& typed,
   // Absolute, so that the files land where line 1 says whatever the current directory becomes later.
   std::string directory = typed.outputDirectory.empty() ? std::string() : absolute(typed.outputDirectory);
   if (!directory.ends_with(separator)) directory += separator;
+  // Refused before anything asks to make it: no answer to "Create it?" could.
+  if (std::optional<Message> problem = FolderNameProblem(directory, separator))
+    throw SettingsError(Field::kOutputDirectory, SettingsError::Kind::kNotAFileName, std::move(*problem));
   settings.outputDirectory = directory;
 
   if (typed.hangarixDirectory.empty()) {

@@ -24,8 +24,8 @@ std::string AbsoluteDirectory(const std::string& path);
 // The output settings of `typed`, the same for every front end: the texts in Windows-1252; the output
 // directory made absolute by `absolute` and ending in `separator` (an empty one is the separator alone);
 // line 1's directory the output directory in Windows-1252, or the Hangarix directory with a closing '\'
-// when it ends in neither '\' nor '/'. A text that cannot be written, or a project name that is no plain
-// file name, throws SettingsError.
+// when it ends in neither '\' nor '/'. A text that cannot be written, a project name that is no plain
+// file name, or a directory that can never be made (FolderNameProblem), throws SettingsError.
 OutputSettings OutputSettingsFrom(const TypedOutput& typed,
                                   const std::function<std::string(const std::string&)>& absolute,
                                   char separator);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shell/ActivationScope.h"
+#include "shell/ComApartment.h"
 #include "shell/LanguageResources.h"
 #include "shell/Texts.h"
 #include "shell/Win32Module.h"
@@ -68,22 +69,6 @@ int CALLBACK StartAtFolder(HWND browser, UINT message, LPARAM, LPARAM folder) no
   if (message == BFFM_INITIALIZED) SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, folder);
   return 0;
 }
-
-// COM in a single-threaded apartment for the new-style browser, while it lives. A host whose thread is
-// in the multithreaded apartment keeps it, and gets the browser of the old style, which needs none.
-class ComApartment {
- public:
-  ComApartment() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
-  ~ComApartment() {
-    if (SUCCEEDED(result_)) CoUninitialize();
-  }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-  bool SingleThreaded() const { return result_ != RPC_E_CHANGED_MODE; }
-
- private:
-  HRESULT result_;
-};
 
 // The shell's folder browser in `language`, opened at `start` when that is a folder; the chosen folder's
 // path, or empty when cancelled or not a folder on disk.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "files/FileSystem.h"
 #include "texts/UserLanguage.h"
@@ -37,6 +38,15 @@ struct DialogProblem {
   std::string message;
 };
 
+// What a run that put its project in place tells the user, each sentence in the user's language: where
+// the project went and what it holds, and where the parts beyond the 30th went, a line each; the folder
+// they are in, which the user may open; the warnings, when there are any, as one message.
+struct DoneReport {
+  std::vector<std::string> lines;
+  std::string folder;
+  std::string warnings;
+};
+
 // The run's rules for the typed texts, asked on each OK while the dialog is open. It may ask a question
 // of its own (through AskYesNo) and make the output directory; nothing means the texts are taken.
 using DialogCheck = std::function<std::optional<DialogProblem>(const DialogTexts&)>;
@@ -58,6 +68,10 @@ class Platform {
                                                        const DialogCheck& check) = 0;
   // A message the user confirms with OK; over the dialog while it is open.
   virtual void ShowMessage(const std::string& text, MessageKind kind) = 0;
+  // The end of a run that wrote its project: `report` shown without a click being needed (the
+  // "Processing..." window's last state, a few seconds; the warnings, if any, in a box over it), with a
+  // way to open the folder. Returns once the user has seen it, within seconds.
+  virtual void ShowDone(const DoneReport& report) = 0;
   // A question with Yes and No; true for Yes. Over the dialog while it is open.
   virtual bool AskYesNo(const std::string& question) = 0;
 

@@ -109,6 +109,11 @@ void TerminalPlatform::ShowMessage(const std::string& text, MessageKind) {
   std::fflush(output_);
 }
 
+void TerminalPlatform::ShowDone(const DoneReport& report) {
+  for (const std::string& line : report.lines) ShowMessage(line, MessageKind::kInformation);
+  if (!report.warnings.empty()) ShowMessage(report.warnings, MessageKind::kWarning);
+}
+
 bool TerminalPlatform::AskYesNo(const std::string& question) {
   for (;;) {
     const auto answer = ReadLine(question + " [y/n] ");

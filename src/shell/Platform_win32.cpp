@@ -29,18 +29,30 @@ class Win32Platform : public Platform {
   std::optional<DialogTexts> AskOutputSettings(const std::string& designLine,
                                                const std::string& furtherProjects,
                                                const DialogCheck& check) override {
+    progress_.Dismiss();
     return ShowOutputSettingsDialog(HostWindow(), language_, designLine, furtherProjects, check);
   }
 
   void ShowMessage(const std::string& text, MessageKind kind) override {
-    const UINT icon = kind == MessageKind::kError         ? MB_ICONERROR
-                      : kind == MessageKind::kWarning     ? MB_ICONWARNING
-                      : kind == MessageKind::kInformation ? MB_ICONINFORMATION
-                                                          : 0;
-    Box(text, MB_OK | icon);
+    // What the run says after the writer is its own news, not the progress window's.
+    progress_.Dismiss();
+    Box(text, MB_OK | IconOf(kind));
+  }
+
+  void ShowDone(const DoneReport& report) override {
+    std::string text;
+    for (const std::string& line : report.lines) text += (text.empty() ? "" : "\r\n") + line;
+    const auto warnings = [&](HWND over) {
+      if (!report.warnings.empty()) Box(report.warnings, MB_OK | IconOf(MessageKind::kWarning), over);
+    };
+    if (progress_.ShowDone(text, report.folder, warnings)) return;
+    // Without the window (it could not be made) a box says it, and the warnings follow.
+    Box(text, MB_OK | IconOf(MessageKind::kInformation));
+    warnings(nullptr);
   }
 
   bool AskYesNo(const std::string& question) override {
+    progress_.Dismiss();
     return Box(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
   }
 
@@ -137,10 +149,18 @@ class Win32Platform : public Platform {
     return message.empty() ? "system error " + std::to_string(error) : message;
   }
 
-  int Box(const std::string& text, UINT type) const {
-    // Over the dialog while it is open, so that it stays with the dialog it speaks of.
+  static UINT IconOf(MessageKind kind) {
+    return kind == MessageKind::kError         ? MB_ICONERROR
+           : kind == MessageKind::kWarning     ? MB_ICONWARNING
+           : kind == MessageKind::kInformation ? MB_ICONINFORMATION
+                                               : 0;
+  }
+
+  // A box over `over`, or over the dialog while it is open, so that it stays with the window it speaks
+  // of; over the host's window otherwise.
+  int Box(const std::string& text, UINT type, HWND over = nullptr) const {
     const HWND dialog = OpenSettingsDialog();
-    const HWND owner = dialog != nullptr ? dialog : HostWindow();
+    const HWND owner = over != nullptr ? over : dialog != nullptr ? dialog : HostWindow();
     const ActivationScope themed;
     // Without a host window the box still keeps the host's other windows from input while it is open.
     const std::string caption = LoadText(IDS_MESSAGE_CAPTION, language_);

@@ -1,5 +1,6 @@
 #include "shell/Run.h"
 
+#include <cstdint>
 #include <exception>
 #include <new>
 #include <optional>
@@ -81,11 +82,65 @@ std::string DesignLine(const PlannedDesign& design, UserLanguage language) {
              language);
 }
 
-// All of the writer's warnings in one message, one line each.
+// The writer's note on where the parts beyond the 30th went: news of what the user asked for, which the
+// report of the finished run gives, not a warning.
+bool IsFurtherProjectsNote(const Message& warning) {
+  const int id = warning.Id();
+  return id == IDS_FURTHER_PROJECT_NOTE || id == IDS_TWO_FURTHER_PROJECTS_NOTE ||
+         id == IDS_FURTHER_PROJECTS_NOTE;
+}
+
+// All of the writer's warnings in one message, one line each; empty without any.
 std::string WarningsMessage(const std::vector<Message>& warnings, UserLanguage language) {
-  std::string text = LoadText(IDS_WRITTEN_WITH_WARNINGS, language);
-  for (const Message& warning : warnings) text += "\n- " + Say(warning, language);
-  return text;
+  std::string text;
+  for (const Message& warning : warnings) {
+    if (!IsFurtherProjectsNote(warning)) text += "\n- " + Say(warning, language);
+  }
+  return text.empty() ? text : LoadText(IDS_WRITTEN_WITH_WARNINGS, language) + text;
+}
+
+// The file name of `path`, after its last separator.
+std::string FileNameOf(const std::string& path, char separator) {
+  return path.substr(path.find_last_of(separator) + 1);
+}
+
+// A count of the summary's as CountOf takes it.
+std::uint64_t Count(int n) {
+  return static_cast<std::uint64_t>(n < 0 ? 0 : n);
+}
+
+// Where the project went and what it holds, then where the parts beyond the 30th went.
+DoneReport DoneReportOf(const ConversionResult& result, const OutputSettings& settings, Platform& platform) {
+  const UserLanguage language = platform.Language();
+  const WriteSummary& summary = result.summary;
+  DoneReport report;
+  report.folder = settings.outputDirectory;
+  report.lines.push_back(Say(Message(IDS_DONE_WRITTEN, {summary.projectPath}), language));
+  // The files written, and those that were the same already and stayed as they were.
+  Message files =
+      CountOf(Count(summary.filesWritten), IDS_CONVERTED_FILE_WRITTEN, IDS_CONVERTED_FILES_WRITTEN);
+  if (summary.filesUpToDate > 0) {
+    files = Message(
+        IDS_WRITTEN_AND_UP_TO_DATE,
+        {files, CountOf(Count(summary.filesUpToDate), IDS_ONE_FILE_UP_TO_DATE, IDS_FILES_UP_TO_DATE)});
+  }
+  report.lines.push_back(
+      Say(Message(IDS_DONE_COUNTS, {CountOf(Count(summary.partsWritten), IDS_ONE_PART, IDS_PARTS), files}),
+          language));
+  const std::vector<std::string>& further = summary.furtherProjectPaths;
+  if (!further.empty()) {
+    std::vector<Message> names;
+    for (const std::string& path : further) names.emplace_back(FileNameOf(path, platform.PathSeparator()));
+    const std::string first = std::to_string(kMaxProjectParts + 1);
+    const std::string last = std::to_string(summary.partsWritten);
+    report.lines.push_back(Say(
+        further.size() == 1 ? Message(IDS_DONE_FURTHER_PROJECT, {first, last, names.front()})
+                            : Message(IDS_DONE_FURTHER_PROJECTS, {first, last, std::to_string(further.size()),
+                                                                  ListOf(std::move(names))}),
+        language));
+  }
+  report.warnings = WarningsMessage(result.warnings, language);
+  return report;
 }
 
 // The path of the project file of `settings`' name in its output directory, as the directory's entry
@@ -215,8 +270,7 @@ void RunOnce(Platform& platform, ModuleState& state) {
   const bool allParts = !furtherProjects.empty() && texts->furtherProjects;
   if (allParts) design = LoadPlan(exchangePath, state.scene, true);
   const ConversionResult result = Convert({state.output, design, platform.Files(), platform.Progress()});
-  if (!result.warnings.empty())
-    platform.ShowMessage(WarningsMessage(result.warnings, language), MessageKind::kWarning);
+  platform.ShowDone(DoneReportOf(result, state.output, platform));
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ class TerminalPlatform : public Platform {
                                                const DialogCheck& check) override;
   // The text alone, whatever its kind.
   void ShowMessage(const std::string& text, MessageKind kind) override;
+  // Its lines and warnings printed; the folder is in its first line, as there is nothing to open it with.
+  void ShowDone(const DoneReport& report) override;
   bool AskYesNo(const std::string& question) override;
 
   bool DirectoryExists(const std::string& path) override;

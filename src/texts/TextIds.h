@@ -314,3 +314,9 @@
 #define IDS_ONE_EDGE 386
 #define IDS_EDGES 387
 #define IDS_NO_MATERIALS_ON_STANDARD_OUTPUT 388
+// The plug-in's word once the project is in place, and a folder name no system can make.
+#define IDS_NOT_A_FOLDER_NAME 300
+#define IDS_DONE_WRITTEN 301
+#define IDS_DONE_COUNTS 302
+#define IDS_DONE_FURTHER_PROJECT 305
+#define IDS_DONE_FURTHER_PROJECTS 306

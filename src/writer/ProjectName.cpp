@@ -8,9 +8,7 @@
 
 namespace kwc2hx {
 
-namespace {
-
-std::optional<Message> Reason(std::string_view name) {
+std::optional<Message> PlainNameProblem(std::string_view name) {
   if (name.empty()) return Message(IDS_NAME_IS_EMPTY);
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
@@ -32,10 +30,8 @@ std::optional<Message> Reason(std::string_view name) {
   return std::nullopt;
 }
 
-}  // namespace
-
 std::optional<Message> ProjectNameProblem(std::string_view name) {
-  const std::optional<Message> reason = Reason(name);
+  const std::optional<Message> reason = PlainNameProblem(name);
   if (!reason) return std::nullopt;
   return Message(IDS_NOT_A_PROJECT_FILE_NAME, {Windows1252ToDisplay(name), *reason});
 }

@@ -9,6 +9,11 @@
 
 namespace kwc2hx {
 
+// Why `name` cannot be one name in a Windows path, a file's or a folder's ("it holds '|'"), or nothing
+// when it can: it is empty, holds a separator, a character Windows refuses in names or a control
+// character, ends in a dot or a blank (Windows drops them), or is a device name.
+std::optional<Message> PlainNameProblem(std::string_view name);
+
 // Why `name` (Windows-1252) cannot be the file name of a project, e.g.
 // `"a/b" cannot be a project's file name: it holds '/'` with the name as messages show it, or nothing
 // when it can. The project file is the output directory + name + ".hxa": a name that is empty, holds a

@@ -81,7 +81,8 @@ TEST(ModuleTest, ATypicalRunWritesWhatTheRunWritesInProcess) {
 
   ASSERT_EQ(run.status, 0) << run.screen;
   EXPECT_THAT(run.screen, HasSubstr("Output directory: OK or Cancel? [OK] Processing... ["));
-  EXPECT_THAT(run.screen, HasSubstr("] 5/5\nreturned 2\n"));
+  EXPECT_THAT(run.screen, HasSubstr("] 5/5\nThe project was written: "));
+  EXPECT_THAT(run.screen, HasSubstr("/Plane.hxa\n2 parts, 5 files written\nreturned 2\n"));
   const auto written = FilesIn(folder.Output());
   EXPECT_EQ(written.size(), 5u);  // project, two part files, two polygon files
 

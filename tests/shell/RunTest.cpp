@@ -46,7 +46,10 @@ TEST_F(RunTest, TypicalRunWritesTheProjectWithoutAQuestion) {
   EXPECT_THAT(platform.transcript,
               ElementsAre("dialog", "progress: open", "progress: range 5", "progress: Part 1 (part 1 of 2)",
                           "progress: step", "progress: step", "progress: Part 2 (part 2 of 2)",
-                          "progress: step", "progress: step", "progress: step", "progress: close"));
+                          "progress: step", "progress: step", "progress: step", "progress: close",
+                          "done: The project was written: " + Out() + "/Plane.hxa",
+                          "done: 2 parts, 5 files written"));
+  EXPECT_THAT(platform.doneFolders, ElementsAre(Out() + "/"));
   EXPECT_EQ(state.output.outputDirectory, Out() + "/");
   EXPECT_EQ(state.output.projectName, "Plane");
   EXPECT_EQ(state.output.aircraftName, "P51 Mustang");
@@ -265,8 +268,10 @@ TEST_F(RunTest, NoExchangeFileGivesAProjectWithoutParts) {
 
   EXPECT_EQ(RunConversion(platform, state), 2);
 
-  EXPECT_THAT(platform.transcript, ElementsAre("dialog", "progress: open", "progress: range 1",
-                                               "progress: step", "progress: close"));
+  EXPECT_THAT(
+      platform.transcript,
+      ElementsAre("dialog", "progress: open", "progress: range 1", "progress: step", "progress: close",
+                  "done: The project was written: " + Out() + "/Plane.hxa", "done: 0 parts, 1 file written"));
   EXPECT_THAT(ReadWholeFile(host.Output() / "Plane.hxa"), HasSubstr("\r\n0,\"\"\r\n0,\"\"\r\n"));
 }
 
@@ -278,8 +283,8 @@ TEST_F(RunTest, WrongMagicIsShownBeforeTheDialogAndAProjectWithoutPartsIsWritten
 
   EXPECT_EQ(RunConversion(platform, state), 2);
 
-  EXPECT_THAT(platform.transcript, ElementsAre("warning: Invalid File Format!", "dialog", "progress: open",
-                                               "progress: range 1", "progress: step", "progress: close"));
+  EXPECT_THAT(platform.Shown(), ElementsAre("warning: Invalid File Format!", "dialog"));
+  EXPECT_THAT(platform.Done(), Contains("0 parts, 1 file written"));
   EXPECT_TRUE(std::filesystem::exists(host.Output() / "Plane.hxa"));
 }
 
@@ -430,11 +435,43 @@ TEST_F(RunTest, TheCheckBoxWritesThePartsBeyondTheThirtiethAsFurtherProjects) {
     EXPECT_TRUE(std::filesystem::exists(host.Output() / "Plane.hxa"));
     EXPECT_EQ(std::filesystem::exists(host.Output() / "Plane-2.hxa"), ticked);
     EXPECT_EQ(std::filesystem::exists(host.Output() / "Part_45.hxc"), ticked);
-    const auto warning = std::find_if(user.transcript.begin(), user.transcript.end(),
-                                      [](const std::string& line) { return line.starts_with("warning: "); });
-    ASSERT_NE(warning, user.transcript.end());
-    EXPECT_EQ(warning->find("were left out") != std::string::npos, !ticked) << *warning;
+    // Parts left out are a warning; the further projects the user asked for are news of the run's end.
+    if (ticked) {
+      EXPECT_THAT(user.Shown(), ElementsAre("dialog"));
+      EXPECT_THAT(user.Done(), ElementsAre("The project was written: " + Out() + "/Plane.hxa",
+                                           "45 parts, 92 files written",
+                                           "Parts 31 to 45 went into a further project: Plane-2.hxa"));
+    } else {
+      EXPECT_THAT(user.Shown(), ElementsAre("dialog", HasSubstr("were left out")));
+      EXPECT_THAT(user.Done(), ElementsAre(HasSubstr("Plane.hxa"), "30 parts, 61 files written"));
+    }
   }
+}
+
+// A run that finds the files the same says so beside those it wrote.
+TEST_F(RunTest, TheLastStateCountsTheFilesThatWereUpToDate) {
+  host.PutExchangeFile(ExchangeFileOf(SquaresDesign(2)));
+  platform.Confirm(Typed(Out())).Confirm(Typed(Out()));
+
+  EXPECT_EQ(RunConversion(platform, state), 2);
+  EXPECT_EQ(RunConversion(platform, state), 2);
+
+  EXPECT_THAT(platform.Done(), ElementsAre(HasSubstr("Plane.hxa"), "2 parts, 5 files written",
+                                           HasSubstr("Plane.hxa"), "2 parts, 0 files written, 5 up to date"));
+}
+
+// Each project past the first is named, however many there are.
+TEST_F(RunTest, TheLastStateNamesEveryFurtherProject) {
+  host.PutExchangeFile(ExchangeFileOf(SquaresDesign(91)));
+  DialogTexts typed = Typed(Out());
+  typed.furtherProjects = true;
+  platform.Confirm(typed);
+
+  EXPECT_EQ(RunConversion(platform, state), 2);
+
+  EXPECT_THAT(
+      platform.Done(),
+      Contains("Parts 31 to 91 went into 3 further projects: Plane-2.hxa, Plane-3.hxa and Plane-4.hxa"));
 }
 
 // What the writer says, its progress line, its warnings and why a file could not be written, reaches a
@@ -455,8 +492,9 @@ TEST_F(RunTest, TheWritersTextsSpeakTheUsersLanguage) {
        "projet "
        "Hangarix en contient 30\u00a0: les 15 dernières parties ont été omises"},
       {UserLanguage::kGerman, true, "progress: Part 45 (Teil 45 von 45)",
-       "warning: Das Projekt wurde mit diesen Warnungen geschrieben:\n- die Teile 31 bis 45 wurden in ein "
-       "weiteres Projekt geschrieben, "},
+       "done: Die Teile 31 bis 45 wurden in ein weiteres Projekt geschrieben: Plane-2.hxa"},
+      {UserLanguage::kFrench, true, "progress: Part 45 (partie 45 sur 45)",
+       "done: 45 parties, 92 fichiers écrits"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.progress);
@@ -590,7 +628,8 @@ TEST_F(RunTest, WarningsAreShownTogetherAfterTheProject) {
 
   const std::vector<std::string> shown = platform.Shown();
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(platform.transcript.back(), shown.back()) << "the warnings come after the window is closed";
+  EXPECT_EQ(platform.transcript.back(), shown.back()) << "the warnings come with the run's last state";
+  EXPECT_THAT(platform.Done(), ElementsAre(HasSubstr("Plane.hxa"), "30 parts, 61 files written"));
   EXPECT_THAT(shown[1],
               ::testing::MatchesRegex(
                   "warning: The project was written, with these warnings:\n"

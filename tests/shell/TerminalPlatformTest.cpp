@@ -240,5 +240,18 @@ TEST(TerminalPlatformTest, ProgressOffATerminalIsOneFinalLine) {
   EXPECT_EQ(terminal.Screen(), "Processing... [##############################] 3/3\n");
 }
 
+// The window's last state is a line each, the warnings after it; nothing waits for an answer.
+TEST(TerminalPlatformTest, TheEndOfARunIsPrintedWithItsWarningsLast) {
+  Terminal terminal("");
+
+  terminal.platform().ShowDone({{"The project was written: /out/Plane.hxa", "2 parts, 5 files written"},
+                                "/out/",
+                                "The project was written, with these warnings:\n- one"});
+
+  EXPECT_EQ(terminal.Screen(),
+            "The project was written: /out/Plane.hxa\n2 parts, 5 files written\n"
+            "The project was written, with these warnings:\n- one\n");
+}
+
 }  // namespace
 }  // namespace kwc2hx::test

@@ -1,7 +1,7 @@
 // Writes the exchange files of the Wine scenarios that the sample design leaves out:
 //
 //   kwc2hx_wine_fixtures DIR     writes DIR/awkward.kwc, DIR/cases.kwc, DIR/bad-polygons.kwc and
-//                                DIR/hostile.kwc
+//                                DIR/hostile.kwc, DIR/long-names.kwc
 //
 // awkward.kwc: 31 parts whose coordinates are the reals a C library may print differently (halves at
 // the second decimal, negative zero, huge, not a number, infinite), and a polygon naming a vertex its
@@ -15,6 +15,9 @@
 //
 // hostile.kwc: 34 parts whose names hold every byte from 0x01 to 0xFF, device names, names that meet
 // once made file names, in any case: the stems, the files and their names must be the converter's.
+//
+// long-names.kwc: 3 parts, the last with a name far wider than "Processing..." is: its counts must stay
+// whole under the bar.
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -107,6 +110,19 @@ bool WriteFixture(const std::string& path, const kwc2hx::DesignDocument& design)
   return static_cast<bool>(file);
 }
 
+kwc2hx::DesignDocument LongNamesDesign() {
+  std::vector<kwc2hx::DesignPart> parts;
+  for (const char* name : {"Fuselage", "Fin",
+                           "Left wing main spar with the aileron hinge brackets, the flap track fairings and "
+                           "the wing tip light, revision 7"}) {
+    const double x = static_cast<double>(parts.size());
+    parts.push_back(kwc2hx::test::MakePart(
+        name, {kwc2hx::test::Point(x, 0, 0), kwc2hx::test::Point(x + 1, 0, 0), kwc2hx::test::Point(x, 1, 0)},
+        {{0, 1, 2}}));
+  }
+  return kwc2hx::test::MakeDocument(parts);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,7 +134,8 @@ int main(int argc, char** argv) {
   return WriteFixture(dir + "/awkward.kwc", AwkwardDesign()) &&
                  WriteFixture(dir + "/cases.kwc", CasesDesign()) &&
                  WriteFixture(dir + "/bad-polygons.kwc", BadPolygonsDesign()) &&
-                 WriteFixture(dir + "/hostile.kwc", HostileDesign())
+                 WriteFixture(dir + "/hostile.kwc", HostileDesign()) &&
+                 WriteFixture(dir + "/long-names.kwc", LongNamesDesign())
              ? 0
              : 1;
 }

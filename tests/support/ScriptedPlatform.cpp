@@ -81,6 +81,12 @@ void ScriptedPlatform::ShowMessage(const std::string& text, MessageKind kind) {
   if (onMessage) onMessage();
 }
 
+void ScriptedPlatform::ShowDone(const DoneReport& report) {
+  for (const std::string& line : report.lines) transcript.push_back("done: " + line);
+  doneFolders.push_back(report.folder);
+  if (!report.warnings.empty()) ShowMessage(report.warnings, MessageKind::kWarning);
+}
+
 bool ScriptedPlatform::AskYesNo(const std::string& question) {
   bool yes = false;
   if (answers_.empty()) {
@@ -131,9 +137,17 @@ ProgressDisplay& ScriptedPlatform::Progress() {
 std::vector<std::string> ScriptedPlatform::Shown() const {
   std::vector<std::string> shown;
   for (const std::string& line : transcript) {
-    if (!line.starts_with("progress: ")) shown.push_back(line);
+    if (!line.starts_with("progress: ") && !line.starts_with("done: ")) shown.push_back(line);
   }
   return shown;
+}
+
+std::vector<std::string> ScriptedPlatform::Done() const {
+  std::vector<std::string> done;
+  for (const std::string& line : transcript) {
+    if (line.starts_with("done: ")) done.push_back(line.substr(6));
+  }
+  return done;
 }
 
 }  // namespace kwc2hx::test

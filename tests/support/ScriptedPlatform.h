@@ -18,7 +18,8 @@ namespace kwc2hx::test {
 //   "dialog", "warning: TEXT" or "error: TEXT" by its kind (a refusal in the dialog is an error),
 //   "focus: FIELD" (the field a refusal puts the user back into: "project filename", "aircraft name",
 //   "output directory"), "question: TEXT -> Yes", "progress: open", "progress: range N" (files),
-//   "progress: PART (part I of N)", "progress: step", "progress: close".
+//   "progress: PART (part I of N)", "progress: step", "progress: close", and for a run that wrote its
+//   project "done: LINE" for each line of its report, then its warnings as a "warning: TEXT".
 // The dialog's line on the design goes into `designLines`, one per dialog.
 // The directories and files are the real ones (the writer's own file sink), so that a test sees the
 // project on disk; `missingDirectories` and `creationFailure` pretend otherwise, and `fileSystem` gives
@@ -39,6 +40,7 @@ class ScriptedPlatform : public Platform {
                                                const std::string& furtherProjects,
                                                const DialogCheck& check) override;
   void ShowMessage(const std::string& text, MessageKind kind) override;
+  void ShowDone(const DoneReport& report) override;
   bool AskYesNo(const std::string& question) override;
   bool DirectoryExists(const std::string& path) override;
   // A relative path after `currentDirectory`.
@@ -52,8 +54,10 @@ class ScriptedPlatform : public Platform {
   FileSystem& Files() override;
   ProgressDisplay& Progress() override;
 
-  // The recorded lines without the progress display's.
+  // The recorded lines without the progress display's and its last state's.
   std::vector<std::string> Shown() const;
+  // The lines of the last state of each run that wrote its project, without their "done: ".
+  std::vector<std::string> Done() const;
 
   std::vector<std::string> transcript;
   std::string applicationPath;
@@ -67,7 +71,9 @@ class ScriptedPlatform : public Platform {
   // The language the run is to speak.
   UserLanguage language = UserLanguage::kEnglish;
   std::vector<std::string> designLines;
-  std::vector<std::string> furtherProjectOffers;  // the check box's text of each dialog, empty for none
+  std::vector<std::string> furtherProjectOffers;
+  // The folder each report of a finished run offers to open.
+  std::vector<std::string> doneFolders;  // the check box's text of each dialog, empty for none
   // Called as each dialog opens, before the script answers it: a test's way to make it throw.
   std::function<void()> onDialog;
   // Called as each message is shown, after it is recorded.

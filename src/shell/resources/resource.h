@@ -18,6 +18,11 @@
 #define IDD_PROCESSING 1001
 #define IDC_PROGRESS_BAR 1004
 #define IDC_PROGRESS_PART 1005
+// Its last state, once the project is in place: the information icon, what was written where, "Open
+// folder" and Close (IDOK) in place of Cancel.
+#define IDC_DONE_ICON 1009
+#define IDC_DONE_TEXT 1010
+#define IDC_OPEN_FOLDER 1011
 
 // The labels, which nothing addresses.
 #define IDC_STATIC -1

@@ -30,6 +30,10 @@
 //   selection                notes the control that has the focus, its text and the part selected
 //   stop [Escape]            waits for "Processing..." to show its first step and clicks its Cancel with
 //                            the mouse, or presses Escape
+//   done [Close|Escape|Keep] waits for the last state of "Processing...", notes its text, icon, buttons
+//                            and focus, then presses Close or Escape, or clicks into its text, which
+//                            keeps it open for the next line, or without any of them waits until it
+//                            closes by itself
 //   apartment multithreaded  the host's thread enters COM's multithreaded apartment before its next call
 //   shot NAME                with KWC2HX_SHOTS set to a folder: after half a second, asks for a picture
 //                            of the screen (NAME.request in the folder, holding the host's windows'
@@ -496,6 +500,20 @@ bool IsProgressWindow(HWND window) {
   return IsProgressCaption(TextOf(window));
 }
 
+// A click with the mouse in the middle of `control`, as the system's input.
+void ClickAt(HWND control) {
+  RECT place = {};
+  GetWindowRect(control, &place);
+  INPUT inputs[3] = {};
+  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+  inputs[0].mi.dx = ((place.left + place.right) / 2 * 65535) / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  inputs[0].mi.dy = ((place.top + place.bottom) / 2 * 65535) / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(3, inputs, sizeof(INPUT));
+}
+
 // Set when the user clicked Cancel in "Processing...": how far the bar came then depends on timing.
 bool progressStopped = false;
 
@@ -517,17 +535,69 @@ void Stop(const std::string& how) {
     PressKeys("Escape");
     return;
   }
-  RECT button = {};
-  GetWindowRect(GetDlgItem(progress, IDCANCEL), &button);
-  INPUT inputs[3] = {};
-  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
-  inputs[0].mi.dx = ((button.left + button.right) / 2 * 65535) / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  inputs[0].mi.dy = ((button.top + button.bottom) / 2 * 65535) / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
   Note("stop: Cancel in \"Processing...\"");
-  SendInput(3, inputs, sizeof(INPUT));
+  ClickAt(GetDlgItem(progress, IDCANCEL));
+}
+
+// The last state's text, its line breaks as the transcript writes them.
+std::string DoneText(HWND progress) {
+  // An edit control keeps its text itself: it is asked, from the host's thread too.
+  std::vector<char> buffer(16384, '\0');
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(GetDlgItem(progress, IDC_DONE_TEXT), WM_GETTEXT, buffer.size() - 1,
+                      reinterpret_cast<LPARAM>(buffer.data()), SMTO_ABORTIFHUNG, 5000, &ignored);
+  std::string text = buffer.data();
+  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
+  return text;
+}
+
+bool InLastState(HWND window) {
+  const HWND close = GetDlgItem(window, IDOK);
+  return IsProgressCaption(TextOf(window)) && close != nullptr && IsWindowVisible(close);
+}
+
+void Done(const std::string& answer) {
+  const HWND progress = WaitFor(InLastState, "the last state of \"Processing...\"");
+  std::string line = "done " + Quoted(DoneText(progress));
+  // The window runs a loop of its own in its last state, so it answers at once.
+  DWORD_PTR icon = 0;
+  SendMessageTimeoutA(GetDlgItem(progress, IDC_DONE_ICON), STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 5000, &icon);
+  if (icon == 0) {
+    line += " no-icon";
+  } else {
+    line += reinterpret_cast<HICON>(icon) == LoadIconA(nullptr, IDI_INFORMATION) ? " icon=information"
+                                                                                 : " icon=other";
+  }
+  line += " [";
+  bool firstButton = true;
+  for (const int id : {IDC_OPEN_FOLDER, IDOK, IDCANCEL}) {
+    const HWND button = GetDlgItem(progress, id);
+    if (button == nullptr || !IsWindowVisible(button)) continue;
+    std::string text;
+    for (char c : TextOf(button)) {
+      if (c != '&') text += c;
+    }
+    line += (firstButton ? "" : ", ") + text;
+    firstButton = false;
+  }
+  line += "]";
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(hostThread, &info);
+  line += info.hwndFocus != nullptr && GetParent(info.hwndFocus) == progress
+              ? " focus=" + std::to_string(GetDlgCtrlID(info.hwndFocus))
+              : " focus=elsewhere";
+  Note(line + " -> " + (answer.empty() ? "left alone" : answer));
+  if (answer == "Keep") {
+    ClickAt(GetDlgItem(progress, IDC_DONE_TEXT));
+    return;
+  }
+  if (answer == "Close") {
+    Press(progress, IDOK);
+  } else if (answer == "Escape") {
+    PressKeys("Escape");
+  }
+  WaitGone(progress, "the last state of \"Processing...\"");
 }
 
 BOOL CALLBACK AddBounds(HWND window, LPARAM data) {
@@ -590,6 +660,7 @@ void Box(const std::string& answer) {
   }
   if (owner != nullptr && owner == hostWindow) line += " owner=host";
   if (owner != nullptr && owner == settingsDialog) line += " owner=dialog";
+  if (owner != nullptr && IsProgressCaption(TextOf(owner))) line += " owner=progress";
   Note(line + " -> " + answer);
   Press(box, answer == "Yes" ? IDYES : answer == "No" ? IDNO : IDOK);
   WaitGone(box, "the message box");
@@ -731,6 +802,8 @@ DWORD WINAPI PlayUser(LPVOID scriptPath) {
       Selection();
     } else if (verb == "stop") {
       Stop(rest);
+    } else if (verb == "done") {
+      Done(rest);
     } else if (verb == "apartment") {
       WaitForReturn();
       multithreaded = rest == "multithreaded";
@@ -811,6 +884,8 @@ std::string ProgressReport(HWND window) {
   } else {
     line += " no-cancel";
   }
+  // What a run that wrote its project showed last, in place of the part and Cancel.
+  if (InLastState(window)) line += " done=" + Quoted(DoneText(window));
   return line;
 }
 
