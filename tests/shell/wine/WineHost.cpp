@@ -30,10 +30,12 @@
 //   selection                notes the control that has the focus, its text and the part selected
 //   stop [Escape]            waits for "Processing..." to show its first step and clicks its Cancel with
 //                            the mouse, or presses Escape
-//   done [Close|Escape|Keep] waits for the last state of "Processing...", notes its text, icon, buttons
-//                            and focus, then presses Close or Escape, or clicks into its text, which
-//                            keeps it open for the next line, or without any of them waits until it
-//                            closes by itself
+//   done [Close|Open|Escape|Keep]
+//                            waits for the last state of "Processing...", notes its text, icon, buttons
+//                            and focus, then presses Close, "Open folder" (which starts the system's file
+//                            browser: for a look by hand, not for a scenario) or Escape, or clicks into
+//                            its text, which keeps it open for the next line, or without any of them
+//                            waits until it closes by itself
 //   apartment multithreaded  the host's thread enters COM's multithreaded apartment before its next call
 //   shot NAME                with KWC2HX_SHOTS set to a folder: after half a second, asks for a picture
 //                            of the screen (NAME.request in the folder, holding the host's windows'
@@ -594,6 +596,8 @@ void Done(const std::string& answer) {
   }
   if (answer == "Close") {
     Press(progress, IDOK);
+  } else if (answer == "Open") {
+    Press(progress, IDC_OPEN_FOLDER);
   } else if (answer == "Escape") {
     PressKeys("Escape");
   }
