@@ -4,21 +4,14 @@
 #include <atomic>
 #include <chrono>
 
+#include "files/EndsWithFolded.h"
+
 namespace kwc2hx {
 
 namespace {
 
 char Lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EndsWithFolded(std::string_view name, std::string_view ending) {
-  if (name.size() < ending.size()) return false;
-  const std::string_view tail = name.substr(name.size() - ending.size());
-  for (std::size_t i = 0; i < ending.size(); ++i) {
-    if (Lower(tail[i]) != ending[i]) return false;
-  }
-  return true;
 }
 
 // The kinds of file a project's directory gets from the program: the project, its parts and polygons,

@@ -1,5 +1,7 @@
 #include "shell/LanguageResources.h"
 
+#include "texts/TextOrEnglish.h"
+
 namespace kwc2hx {
 
 namespace {
@@ -8,6 +10,7 @@ namespace {
 struct ResourceBytes {
   const void* data = nullptr;
   DWORD size = 0;
+  bool empty() const { return data == nullptr; }
 };
 
 ResourceBytes FindExactly(HMODULE module, LPCWSTR type, LPCWSTR name, WORD languageId) {
@@ -46,19 +49,18 @@ std::string InCodePage(const std::wstring& text) {
 }
 
 ResourceBytes DialogOf(HMODULE module, int id, UserLanguage language) {
-  const LPCWSTR name = MAKEINTRESOURCEW(id);
-  const ResourceBytes chosen = FindExactly(module, MAKEINTRESOURCEW(5), name, ResourceLanguageId(language));
-  if (chosen.data != nullptr) return chosen;
-  return FindExactly(module, MAKEINTRESOURCEW(5), name, ResourceLanguageId(UserLanguage::kEnglish));
+  return TextOrEnglish(language, [module, id](UserLanguage which) {
+    return FindExactly(module, MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(id), ResourceLanguageId(which));
+  });
 }
 
 }  // namespace
 
 std::string LoadTextFrom(HMODULE module, int id, UserLanguage language) {
   if (id < 0 || id > 0xFFFF) return {};
-  std::wstring text = StringOf(module, id, ResourceLanguageId(language));
-  if (text.empty()) text = StringOf(module, id, ResourceLanguageId(UserLanguage::kEnglish));
-  return InCodePage(text);
+  return InCodePage(TextOrEnglish(language, [module, id](UserLanguage which) {
+    return StringOf(module, id, ResourceLanguageId(which));
+  }));
 }
 
 std::vector<unsigned char> DialogTemplateFrom(HMODULE module, int id, UserLanguage language) {

@@ -4,8 +4,8 @@
 
 namespace kwc2hx {
 
-// What `find` gives for `language`, or for English when that language has nothing (an empty text):
-// the one rule by which every table of texts, compiled in or a module's resources, falls back.
+// What `find` gives for `language`, or for English when that language has nothing (an empty text, or
+// resource): the one rule by which every table, compiled in or a module's resources, falls back.
 template <typename Find>
 auto TextOrEnglish(UserLanguage language, const Find& find) {
   auto text = find(language);
