@@ -116,6 +116,31 @@ TEST_P(FileSystemContract, SomethingThatIsNoFileIsRefused) {
   EXPECT_EQ(Files().Read(At("missing"), kAnySize), std::nullopt);
 }
 
+// A file of the directory compared with what a run would write: read at any offset through its own
+// handle, which tells what it is and whether anything was written into it since it was opened.
+TEST_P(FileSystemContract, AnExistingFileIsReadThroughItsOwnHandle) {
+  WriteFile("a.hxp", "0123456789");
+  std::unique_ptr<ExistingFile> existing = Files().OpenExisting(At("a.hxp"));
+  ASSERT_NE(existing, nullptr);
+  EXPECT_EQ(existing->Status().kind, EntryKind::kFile);
+  EXPECT_EQ(existing->Status().size, 10u);
+  EXPECT_EQ(existing->Status().identity, Files().Status(At("a.hxp")).identity);
+  char piece[8];
+  ASSERT_EQ(existing->ReadAt(3, piece, 4), 4u);
+  EXPECT_EQ(std::string(piece, 4), "3456");
+  EXPECT_EQ(existing->ReadAt(8, piece, sizeof piece), 2u);
+  EXPECT_EQ(existing->ReadAt(10, piece, sizeof piece), 0u);
+  EXPECT_TRUE(existing->Unchanged());
+  std::unique_ptr<OutputFile> over = Files().OpenToWriteOver(At("a.hxp"));
+  over->Write("changed");
+  over->Close();
+  EXPECT_FALSE(existing->Unchanged());
+
+  subject_.makeOther(At("odd"));
+  EXPECT_EQ(Files().OpenExisting(At("odd")), nullptr);
+  EXPECT_EQ(Files().OpenExisting(At("missing")), nullptr);
+}
+
 TEST_P(FileSystemContract, WritingOverKeepsTheFileAndEmptiesItFirst) {
   WriteFile("held.hxa", "a longer old text");
   std::unique_ptr<OutputFile> file = Files().OpenToWriteOver(At("held.hxa"));

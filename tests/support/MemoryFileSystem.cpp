@@ -93,10 +93,13 @@ class MemoryExistingFile : public ExistingFile {
     std::copy_n(bytes_.data() + offset, n, data);
     return n;
   }
+  // The file of the handle is found by its inode wherever it is now; gone from every name, nobody can
+  // write it any more.
   bool Unchanged() override {
-    const auto found = files_.files.find(path_);
-    return found != files_.files.end() && found->second.bytes == bytes_ &&
-           static_cast<std::uint64_t>(files_.Inode(found->second)) == status_.identity.index;
+    for (const auto& [path, file] : files_.files) {
+      if (static_cast<std::uint64_t>(file.inode) == status_.identity.index) return file.bytes == bytes_;
+    }
+    return true;
   }
 
  private:
