@@ -174,7 +174,9 @@ void Check3mf(const std::string& bytes, const MeshCounts& counts) {
       for (const char* axis : {" x=\"", " y=\"", " z=\""}) {
         const std::size_t value = xml.find(axis, at);
         if (value > end) Fail("a vertex without its coordinate");
-        if (!std::isfinite(std::strtod(xml.c_str() + value + 4, nullptr))) Fail("a coordinate not finite");
+        // 3MF readers refuse a coordinate beyond a billion millimetres.
+        if (!(std::fabs(std::strtod(xml.c_str() + value + 4, nullptr)) <= 1e9))
+          Fail("a coordinate out of reach");
       }
       ++vertices;
     }

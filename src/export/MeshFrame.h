@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "design/DesignPoint.h"
 #include "export/Vec3.h"
 
@@ -11,6 +13,9 @@ namespace kwc2hx {
 struct MeshFrame {
   Vec3 (*turn)(const DesignPoint& point) = nullptr;
   double scale = 1.0;
+  // The largest coordinate the format holds, in its units, relative to a part and placed with it: a
+  // vertex beyond it is left out, a part placed beyond it sits at the origin.
+  double reach = std::numeric_limits<float>::max();
 };
 
 // The axes of a format with +Y up and the front facing +Z (glTF, OBJ): a design point (x, y, z) becomes

@@ -12,16 +12,16 @@
 namespace kwc2hx {
 namespace {
 
-bool FitsFloat(const Vec3& point) {
+bool Within(const Vec3& point, double reach) {
   for (const double value : point) {
-    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) return false;
+    if (!(std::fabs(value) <= reach)) return false;  // NaN and infinities fail this too
   }
   return true;
 }
 
 // The part's position in the frame, and its translation in the frame's units; both zero when the
-// translation does not fit a 32-bit float (a position that is not finite, or one the scale takes beyond
-// the floats), as formats without nodes write their vertices placed, in floats.
+// translation is beyond the frame's reach (a position that is not finite, or one the scale takes beyond
+// what the format holds), as formats without nodes write their vertices placed.
 struct PartPlace {
   Vec3 origin{};
   Vec3 translation{};
@@ -33,7 +33,7 @@ PartPlace PlaceOf(const PlannedPart& part, const MeshFrame& frame) {
   place.origin = frame.turn(part.Design().placement.position);
   place.translation = {place.origin[0] * frame.scale, place.origin[1] * frame.scale,
                        place.origin[2] * frame.scale};
-  if (!FitsFloat(place.translation)) {
+  if (!Within(place.translation, frame.reach)) {
     place.origin = place.translation = {};
     place.placed = false;
   }
@@ -41,7 +41,7 @@ PartPlace PlaceOf(const PlannedPart& part, const MeshFrame& frame) {
 }
 
 // The polygon's usable vertices in the frame, relative to the part's place: those the project keeps
-// whose coordinates, so placed and placed with the part, are finite and fit a 32-bit float.
+// whose coordinates, so placed and placed with the part, are within the frame's reach.
 void UsablePoints(const PlannedPart::Polygon& polygon, const MeshFrame& frame, const PartPlace& place,
                   std::vector<Vec3>& points) {
   points.clear();
@@ -51,7 +51,7 @@ void UsablePoints(const PlannedPart::Polygon& polygon, const MeshFrame& frame, c
                      (at[2] - place.origin[2]) * frame.scale};
     const Vec3 placed{local[0] + place.translation[0], local[1] + place.translation[1],
                       local[2] + place.translation[2]};
-    if (FitsFloat(local) && FitsFloat(placed)) points.push_back(local);  // NaN and infinities fail this too
+    if (Within(local, frame.reach) && Within(placed, frame.reach)) points.push_back(local);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PrintDesigns.h"
+#include "support/DesignBuilder.h"
 #include "support/SampleAircraft.h"
 #include "writer/ProjectPlan.h"
 
@@ -40,7 +41,12 @@ Read ReadWithLib3mf(const std::string& bytes) {
   EXPECT_EQ(lib3mf_model_queryreader(model, "3mf", &reader), 0);
   std::vector<BYTE> buffer(bytes.begin(), bytes.end());
   const LIB3MFRESULT result = lib3mf_reader_readfrombuffer(reader, buffer.data(), buffer.size());
-  EXPECT_EQ(result, 0) << "lib3mf does not read the package";
+  if (result != 0) {
+    DWORD code = 0;
+    LPCSTR why = nullptr;
+    lib3mf_getlasterror(reader, &code, &why);
+    ADD_FAILURE() << "lib3mf does not read the package: " << code << " " << (why ? why : "");
+  }
   DWORD warnings = 0;
   lib3mf_reader_getwarningcount(reader, &warnings);
   for (DWORD i = 0; i < warnings; ++i) {
@@ -167,6 +173,17 @@ TEST(ThreeMfWriter, NamesThatXmlMustEscapeAndEmptyDesignsStillRead) {
   EXPECT_EQ(read.warnings, std::vector<std::string>{});
   ASSERT_EQ(read.names.size(), 1u);
   EXPECT_EQ(read.names[0], "A&B <\"fin\">\xEF\xBF\xBD\xC3\xA9");
+
+  // Unnamed, of coordinates tiny or beyond what a 3MF reader takes (a billion millimetres, left out
+  // with its polygon): read all the same.
+  DesignPart hostile =
+      PartFromCoordinates("", {{1e-300, 0, 0}, {1, 0, 0}, {0, 1, 1e-310}, {1e30, 0, 0}, {5e-324, 2, 0}},
+                          {{0, 1, 2}, {0, 3, 1}, {1, 4, 2}}, 0x00FF00);
+  hostile.placement.position.Set(-1e-320, 3e5, 0);
+  const DesignDocument odd = MakeDocument({hostile});
+  const Read oddRead = ReadWithLib3mf(Export3mf(ProjectPlan(odd), 1.0, "").bytes);
+  EXPECT_EQ(oddRead.warnings, std::vector<std::string>{});
+  EXPECT_EQ(oddRead.names, std::vector<std::string>{""});
 
   const DesignDocument empty;
   const Read none = ReadWithLib3mf(Export3mf(ProjectPlan(empty), 0.001, "").bytes);
