@@ -4,8 +4,10 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "export/MillimetreFrame.h"
+#include "export/TrianglesToTurn.h"
 
 namespace kwc2hx {
 namespace {
@@ -50,11 +52,15 @@ std::string StlBytes(const PlanMesh& mesh) {
   std::memcpy(countBytes, &count32, 4);
   out.append(countBytes, 4);
   for (const PlanMesh::Part& part : mesh.parts) {
+    const std::vector<bool> turn = TrianglesToTurn(part);
+    std::size_t index = 0;
     for (const PlanMesh::Polygon& polygon : part.polygons) {
       for (std::size_t t = 0; t < polygon.triangleCount; ++t) {
+        const bool turned = turn[index++];
         Vec3 corners[3];
         for (int c = 0; c < 3; ++c) {
-          corners[c] = Plus(part.translation, part.vertices[part.TriangleVertex(polygon, t, c)]);
+          const int corner = turned && c > 0 ? 3 - c : c;
+          corners[c] = Plus(part.translation, part.vertices[part.TriangleVertex(polygon, t, corner)]);
         }
         PutVec3(out, UnitNormal(corners[0], corners[1], corners[2]));
         for (const Vec3& corner : corners) PutVec3(out, corner);

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "export/MillimetreFrame.h"
 #include "export/ShortestDecimal.h"
+#include "export/TrianglesToTurn.h"
 #include "export/ZipPackage.h"
 
 namespace kwc2hx {
@@ -99,12 +101,15 @@ void AppendObject(std::string& out, const PlanMesh::Part& part, std::uint64_t id
     out += "/>\n";
   }
   out += "</vertices>\n<triangles>\n";
+  const std::vector<bool> turn = TrianglesToTurn(part);
+  std::size_t index = 0;
   for (const PlanMesh::Polygon& polygon : part.polygons) {
     for (std::size_t t = 0; t < polygon.triangleCount; ++t) {
+      const bool turned = turn[index++];
       out += "<triangle";
       AppendIndex(out, "v1", part.TriangleVertex(polygon, t, 0));
-      AppendIndex(out, "v2", part.TriangleVertex(polygon, t, 1));
-      AppendIndex(out, "v3", part.TriangleVertex(polygon, t, 2));
+      AppendIndex(out, "v2", part.TriangleVertex(polygon, t, turned ? 2 : 1));
+      AppendIndex(out, "v3", part.TriangleVertex(polygon, t, turned ? 1 : 2));
       // The object's colour is the default; a triangle names only another.
       if (polygon.color != color) {
         AppendIndex(out, "pid", kMaterialsId);

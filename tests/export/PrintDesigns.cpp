@@ -1,5 +1,6 @@
 #include "PrintDesigns.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -75,6 +76,10 @@ std::vector<PrintDesign> PrintDesigns() {
                      {10, 10, 0}});
   designs.push_back(
       {"concave", MakeDocument({LPrism("L beam")}), 1, 2 * 4 + 6 * 2, 4000, true, {30, 20, 10}});
+  // A box as designs often come: one face drawn the other way round, turned back for a slicer.
+  DesignPart turned = Box("Turned", {0, 0, 0}, {10, 20, 5});
+  std::reverse(turned.polygons[3].vertexIndices.begin(), turned.polygons[3].vertexIndices.end());
+  designs.push_back({"turned-face", MakeDocument({turned}), 1, 12, 1000, true, {10, 20, 5}});
   designs.push_back({"coinciding", MakeDocument({LooseBox("Loose", 20)}), 1, 12, 8000, true, {20, 20, 20}});
   // A part whose one polygon lies on a line has nothing to print; the box beside it is the file.
   designs.push_back(
