@@ -48,17 +48,34 @@ Message ModelSummary(const MeshCounts& counts) {
   return summary;
 }
 
-// For a format a slicer reads: each part that is not a closed shell, by its label and its edges.
+// For a format a slicer reads: the parts that are not closed shells, by their labels and their edges,
+// in one line however many they are (the first few named), so that a design of open surfaces does not
+// bury the rest of what the run says.
+constexpr std::size_t kShellFaultsNamed = 5;
+
 void SayShellFaults(const ProjectPlan& plan, const std::vector<ShellFault>& faults) {
-  for (const ShellFault& fault : faults) {
+  if (faults.empty()) return;
+  const auto edges = [&plan](const ShellFault& fault, int open, int crowded, int both) {
     const Message part = plan.Parts()[fault.part].Label();
-    const Message open = CountOf(fault.openEdges, IDS_ONE_EDGE, IDS_EDGES);
-    const Message crowded = CountOf(fault.sharedEdges, IDS_ONE_EDGE, IDS_EDGES);
-    const Message said = fault.sharedEdges == 0 ? Message(IDS_OPEN_SHELL, {part, open})
-                         : fault.openEdges == 0 ? Message(IDS_CROWDED_SHELL, {part, crowded})
-                                                : Message(IDS_OPEN_AND_CROWDED_SHELL, {part, open, crowded});
-    std::cerr << Said(Message(IDS_CLI_NOTE, {said})) << '\n';
+    return fault.sharedEdges == 0 ? Message(open, {part, CountOf(fault.openEdges, IDS_ONE_EDGE, IDS_EDGES)})
+           : fault.openEdges == 0
+               ? Message(crowded, {part, CountOf(fault.sharedEdges, IDS_ONE_EDGE, IDS_EDGES)})
+               : Message(both, {part, CountOf(fault.openEdges, IDS_ONE_EDGE, IDS_EDGES),
+                                CountOf(fault.sharedEdges, IDS_ONE_EDGE, IDS_EDGES)});
+  };
+  Message said = edges(faults.front(), IDS_OPEN_SHELL, IDS_CROWDED_SHELL, IDS_OPEN_AND_CROWDED_SHELL);
+  if (faults.size() > 1) {
+    // All of them named when one more would only take the place of "1 more".
+    const std::size_t named = faults.size() <= kShellFaultsNamed + 1 ? faults.size() : kShellFaultsNamed;
+    std::vector<Message> items;
+    for (std::size_t k = 0; k < named; ++k)
+      items.push_back(
+          edges(faults[k], IDS_PART_OPEN_EDGES, IDS_PART_CROWDED_EDGES, IDS_PART_OPEN_AND_CROWDED_EDGES));
+    if (named < faults.size()) items.push_back(Message(IDS_MORE, {std::to_string(faults.size() - named)}));
+    said = Message(IDS_PARTS_NOT_CLOSED,
+                   {CountOf(faults.size(), IDS_ONE_PART, IDS_PARTS), ListOf(std::move(items))});
   }
+  std::cerr << Said(Message(IDS_CLI_NOTE, {said})) << '\n';
 }
 
 }  // namespace

@@ -314,6 +314,11 @@
 #define IDS_ONE_EDGE 386
 #define IDS_EDGES 387
 #define IDS_NO_MATERIALS_ON_STANDARD_OUTPUT 388
+// Several parts that are not closed, in one line: the first few by name and their edges.
+#define IDS_PARTS_NOT_CLOSED 389
+#define IDS_PART_OPEN_EDGES 390
+#define IDS_PART_CROWDED_EDGES 391
+#define IDS_PART_OPEN_AND_CROWDED_EDGES 392
 // The plug-in's word once the project is in place, and a folder name no system can make.
 #define IDS_NOT_A_FOLDER_NAME 300
 #define IDS_DONE_WRITTEN 301

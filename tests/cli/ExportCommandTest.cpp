@@ -140,29 +140,70 @@ TEST_F(ExportCommand, WritesEachFormatByTheExtensionOrByFormatTheSameBytesEachTi
   EXPECT_EQ(bogus.err, "kwc2hx: error: --format: \"gltf\" is not a model format (glb, 3mf, stl or obj)\n");
 }
 
-TEST_F(ExportCommand, TellsWhichPartsASlicerCannotFill) {
-  // A closed tetrahedron, one with a face missing, and a quad with a fin on one of its edges.
+TEST_F(ExportCommand, TellsWhichPartsASlicerCannotFillInOneLine) {
+  // A closed tetrahedron, one with a face missing, a quad with a fin on one of its edges, and, for the
+  // longer designs, further open tetrahedra.
   const std::vector<std::array<double, 3>> tetrahedron = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  const DesignDocument document = test::MakeDocument({
-      test::PartFromCoordinates("Closed", tetrahedron, {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}}),
-      test::PartFromCoordinates("Open", tetrahedron, {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}}),
-      test::PartFromCoordinates("Fin", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, -1}},
-                                {{0, 1, 2, 3}, {0, 1, 4}, {0, 1, 5}}),
-  });
+  const auto design = [&](int moreOpen) {
+    std::vector<DesignPart> parts = {
+        test::PartFromCoordinates("Closed", tetrahedron, {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}}),
+        test::PartFromCoordinates("Open", tetrahedron, {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}}),
+        test::PartFromCoordinates("Fin", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, -1}},
+                                  {{0, 1, 2, 3}, {0, 1, 4}, {0, 1, 5}}),
+    };
+    for (int k = 0; k < moreOpen; ++k) {
+      std::string name = "O";  // appended, not added: GCC 12 warns falsely of an overlap in operator+
+      name += std::to_string(k);
+      parts.push_back(test::PartFromCoordinates(name, tetrahedron, {{0, 2, 1}}));
+    }
+    test::ExchangeEncoder encoder;
+    encoder.File(SceneSettings{}, test::MakeDocument(parts));
+    const auto& bytes = encoder.Bytes();
+    std::ofstream(dir_ / "design.kwc", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  struct Case {
+    int moreOpen;
+    const char* said;
+  };
+  const Case cases[] = {
+      {0,
+       "kwc2hx: 2 parts are not closed, which a slicer does not fill: part 2 \"Open\" (3 edges with one face "
+       "only) and part 3 \"Fin\" (7 edges with one face only, 1 edge of more than two faces)\n"},
+      // Six are named whole: a seventh would be no shorter as "1 more".
+      {4,
+       "kwc2hx: 6 parts are not closed, which a slicer does not fill: part 2 \"Open\" (3 edges with one face "
+       "only), part 3 \"Fin\" (7 edges with one face only, 1 edge of more than two faces), part 4 \"O0\" (3 "
+       "edges with one face only), part 5 \"O1\" (3 edges with one face only), part 6 \"O2\" (3 edges with "
+       "one "
+       "face only) and part 7 \"O3\" (3 edges with one face only)\n"},
+      {5,
+       "kwc2hx: 7 parts are not closed, which a slicer does not fill: part 2 \"Open\" (3 edges with one face "
+       "only), part 3 \"Fin\" (7 edges with one face only, 1 edge of more than two faces), part 4 \"O0\" (3 "
+       "edges with one face only), part 5 \"O1\" (3 edges with one face only), part 6 \"O2\" (3 edges with "
+       "one "
+       "face only) and 2 more\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moreOpen);
+    design(c.moreOpen);
+    const test::ProgramResult run = Kwc2hx({"export", "design.kwc", "-o", "m.3mf"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr(c.said));
+    EXPECT_THAT(run.err, Not(HasSubstr("\"Closed\"")));
+  }
+  // One part is said in a sentence of its own.
+  const std::vector<std::array<double, 3>> square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
   test::ExchangeEncoder encoder;
-  encoder.File(SceneSettings{}, document);
+  encoder.File(SceneSettings{},
+               test::MakeDocument({test::PartFromCoordinates("Quad", square, {{0, 1, 2, 3}})}));
   const auto& bytes = encoder.Bytes();
-  std::ofstream(dir_ / "design.kwc", std::ios::binary)
+  std::ofstream(dir_ / "quad.kwc", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-
-  const test::ProgramResult run = Kwc2hx({"export", "design.kwc", "-o", "m.3mf"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_THAT(run.err, Not(HasSubstr("\"Closed\"")));
-  EXPECT_THAT(run.err, HasSubstr("kwc2hx: part 2 \"Open\" is not closed: 3 edges with one face only, which a "
-                                 "slicer does not fill\n"));
-  EXPECT_THAT(run.err,
-              HasSubstr("kwc2hx: part 3 \"Fin\" is not closed: 7 edges with one face only, which a slicer "
-                        "does not fill, and 1 edge of more than two faces\n"));
+  EXPECT_THAT(
+      Kwc2hx({"export", "quad.kwc", "-o", "q.stl"}).err,
+      HasSubstr("kwc2hx: part 1 \"Quad\" is not closed: 4 edges with one face only, which a slicer does "
+                "not fill\n"));
   // The GLB is for viewing: no such report.
   EXPECT_THAT(Kwc2hx({"export", "design.kwc", "-o", "m.glb"}).err, Not(HasSubstr("not closed")));
 }

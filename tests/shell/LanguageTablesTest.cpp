@@ -126,6 +126,16 @@ TEST(LanguageTables, EveryLanguageHasEveryTextWithTheSamePlaceholders) {
   }
 }
 
+// French sets a no-break space before : ; ? and !, so that a box or a wrapped help never begins a line
+// with one of them; a plain space there is a slip of whoever wrote the text.
+TEST(LanguageTables, FrenchPunctuationKeepsItsNoBreakSpace) {
+  for (const auto& [id, text] : Table(UserLanguage::kFrench)) {
+    for (const char mark : {':', ';', '?', '!'}) {
+      EXPECT_EQ(text.find(std::string(" ") + mark), std::string::npos) << id << ": " << text;
+    }
+  }
+}
+
 int Count(const std::string& text, const std::string& what) {
   int count = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
