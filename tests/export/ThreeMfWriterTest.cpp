@@ -15,6 +15,12 @@
 #include "support/SampleAircraft.h"
 #include "writer/ProjectPlan.h"
 
+// lib3mf's zip reader (Debian's libzip) keeps a few blocks of each package it opens until the process
+// ends; the sanitizer's leak check is to judge our code, not the reader's.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libzip.so\n";
+}
+
 namespace kwc2hx::test {
 namespace {
 
