@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "export/MillimetreFrame.h"
+#include "export/RunInParallel.h"
 #include "export/ShortestDecimal.h"
 #include "export/TrianglesToTurn.h"
 #include "export/ZipPackage.h"
@@ -138,14 +139,25 @@ std::string ModelXml(const PlanMesh& mesh) {
     }
     out += "  </basematerials>\n";
   }
-  // A part without triangles has nothing to print and no object: a mesh object must have some.
+  // A part without triangles has nothing to print and no object: a mesh object must have some. The
+  // parts' objects are written at once, each into its own text, then joined in their order.
+  std::vector<std::uint64_t> ids(mesh.parts.size(), 0);
   std::uint64_t id = kMaterialsId;
+  for (std::size_t k = 0; k < mesh.parts.size(); ++k) {
+    if (!mesh.parts[k].polygons.empty()) ids[k] = ++id;
+  }
+  std::vector<std::string> objects(mesh.parts.size());
+  RunInParallel(mesh.parts.size(), [&](std::size_t k) {
+    if (ids[k] != 0) AppendObject(objects[k], mesh.parts[k], ids[k]);
+  });
   std::string build = " <build>\n";
-  for (const PlanMesh::Part& part : mesh.parts) {
-    if (part.polygons.empty()) continue;
-    AppendObject(out, part, ++id);
+  for (std::size_t k = 0; k < mesh.parts.size(); ++k) {
+    if (ids[k] == 0) continue;
+    const PlanMesh::Part& part = mesh.parts[k];
+    out += objects[k];
+    std::string().swap(objects[k]);
     build += "  <item";
-    AppendIndex(build, "objectid", id);
+    AppendIndex(build, "objectid", ids[k]);
     build += " transform=\"1 0 0 0 1 0 0 0 1";
     for (const double value : part.translation) {
       build += ' ';

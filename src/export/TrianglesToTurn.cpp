@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 
 namespace kwc2hx {
 namespace {
 
 struct Side {
-  std::size_t triangle;
-  bool forward;  // the triangle runs along the edge from its smaller vertex to its larger
+  std::uint64_t edge;  // its two vertices, the smaller first
+  std::size_t side;    // 3 * triangle + the corner it starts at
+  bool forward;        // the triangle runs along the edge from its smaller vertex to its larger
 };
 
 std::uint64_t EdgeKey(std::uint32_t a, std::uint32_t b) {
@@ -34,14 +34,33 @@ std::vector<bool> TrianglesToTurn(const PlanMesh::Part& part) {
                            part.TriangleVertex(polygon, t, 2)});
     }
   }
-  std::unordered_map<std::uint64_t, std::vector<Side>> edges;
+  // Each triangle's sides, sorted by their edge: the sides of one edge lie together, in the order the
+  // triangles come. A side's neighbour is the other side of its edge when the edge has exactly two.
+  std::vector<Side> sides;
+  sides.reserve(3 * triangles.size());
   for (std::size_t i = 0; i < triangles.size(); ++i) {
     for (int c = 0; c < 3; ++c) {
       const std::uint32_t a = triangles[i][c];
       const std::uint32_t b = triangles[i][(c + 1) % 3];
-      edges[EdgeKey(a, b)].push_back({i, a < b});
+      sides.push_back({EdgeKey(a, b), 3 * i + static_cast<std::size_t>(c), a < b});
     }
   }
+  std::sort(sides.begin(), sides.end(), [](const Side& x, const Side& y) {
+    return x.edge != y.edge ? x.edge < y.edge : x.side < y.side;
+  });
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> across(sides.size(), kNone);  // by side (3 * triangle + corner): the other's index
+  for (std::size_t k = 0; k < sides.size();) {
+    std::size_t end = k + 1;
+    while (end < sides.size() && sides[end].edge == sides[k].edge) ++end;
+    if (end - k == 2) {
+      across[sides[k].side] = k + 1;
+      across[sides[k + 1].side] = k;
+    }
+    k = end;
+  }
+  std::vector<std::size_t> place(sides.size());  // by side: where it lies in `sides`
+  for (std::size_t k = 0; k < sides.size(); ++k) place[sides[k].side] = k;
 
   std::vector<bool> turn(triangles.size(), false);
   std::vector<bool> seen(triangles.size(), false);
@@ -59,23 +78,22 @@ std::vector<bool> TrianglesToTurn(const PlanMesh::Part& part) {
       const std::size_t i = pending.back();
       pending.pop_back();
       shell.push_back(i);
-      for (int c = 0; c < 3; ++c) {
-        const std::uint32_t a = triangles[i][c];
-        const std::uint32_t b = triangles[i][(c + 1) % 3];
-        const std::vector<Side>& sides = edges[EdgeKey(a, b)];
-        if (sides.size() != 2) {
+      for (std::size_t c = 0; c < 3; ++c) {
+        const std::size_t otherAt = across[3 * i + c];
+        if (otherAt == kNone) {
           closed = false;
           continue;
         }
-        const Side& mine = sides[0].triangle == i ? sides[0] : sides[1];
-        const Side& other = sides[0].triangle == i ? sides[1] : sides[0];
+        const Side& mine = sides[place[3 * i + c]];
+        const Side& other = sides[otherAt];
+        const std::size_t neighbour = other.side / 3;
         // Neighbours agree when they run along their edge in opposite directions.
         const bool otherTurn = mine.forward == other.forward ? !turn[i] : turn[i];
-        if (!seen[other.triangle]) {
-          seen[other.triangle] = true;
-          turn[other.triangle] = otherTurn;
-          pending.push_back(other.triangle);
-        } else if (turn[other.triangle] != otherTurn) {
+        if (!seen[neighbour]) {
+          seen[neighbour] = true;
+          turn[neighbour] = otherTurn;
+          pending.push_back(neighbour);
+        } else if (turn[neighbour] != otherTurn) {
           agrees = false;
         }
       }

@@ -1,17 +1,14 @@
 #include "export/ZipPackage.h"
 
-#include <array>
-#include <cstdlib>
+#include <zlib.h>
+
+#include <algorithm>
 #include <limits>
-#include <memory>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
-// stb's compressor alone: no image writer reaches a file, and its functions stay inside this file.
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>
+#include "export/RunInParallel.h"
 
 namespace kwc2hx {
 namespace {
@@ -21,9 +18,14 @@ constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kVersionNeeded = 20;                 // deflate
 constexpr std::uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01
 constexpr std::uint16_t kDosTime = 0;
-// How hard stb searches for matches: its least, which leaves a model 0.5 % larger than its default for
-// PNG does and takes a tenth less time.
-constexpr int kQuality = 5;
+// zlib's quickest level: a model shrinks to about a third of its size, in a third of the time of the
+// default level.
+constexpr int kLevel = 1;
+// A large file is deflated in pieces of this size at once, each primed with the 32 KiB before it and
+// ended on a byte boundary, so that the pieces make one stream. The pieces are fixed, not the threads:
+// the bytes are the same however many threads the system has, and in the Windows build.
+constexpr std::size_t kPiece = 4u << 20;
+constexpr std::size_t kWindow = 32u << 10;
 
 void Put16(std::string& out, std::uint32_t value) {
   out.push_back(static_cast<char>(value & 0xFF));
@@ -35,29 +37,47 @@ void Put32(std::string& out, std::uint32_t value) {
   Put16(out, value >> 16);
 }
 
-// The raw deflate stream of `bytes`: stb writes a zlib stream, whose two bytes of header and four of
-// checksum zip does not want.
-std::string Deflate(std::string_view bytes) {
-  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-    throw std::length_error("a file of the package is larger than 2 GiB");
-  int size = 0;
-  // stb takes a pointer to non-const data but only reads it.
-  unsigned char* zlib = stbi_zlib_compress(reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data())),
-                                           static_cast<int>(bytes.size()), &size, kQuality);
-  if (zlib == nullptr) throw std::bad_alloc();
-  const std::unique_ptr<unsigned char, decltype(&std::free)> owned(zlib, &std::free);
-  if (size < 6) throw std::runtime_error("the compressor gave no stream");
-  return std::string(reinterpret_cast<const char*>(zlib) + 2, static_cast<std::size_t>(size) - 6);
+// One piece of a file's raw deflate stream: `piece` deflated with `before` (the bytes just ahead of it,
+// at most 32 KiB) as its dictionary, ended with an empty stored block unless it is the last.
+std::string DeflatePiece(std::string_view before, std::string_view piece, bool last) {
+  z_stream stream{};
+  if (deflateInit2(&stream, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+  struct End {
+    z_stream* stream;
+    ~End() { deflateEnd(stream); }
+  } end{&stream};
+  if (!before.empty()) {
+    deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(before.data()),
+                         static_cast<uInt>(before.size()));
+  }
+  // Room for the stream whatever the bytes, and for the empty block that ends a piece.
+  std::string out(deflateBound(&stream, static_cast<uLong>(piece.size())) + 16, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));  // zlib only reads it
+  stream.avail_in = static_cast<uInt>(piece.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+  if (result != (last ? Z_STREAM_END : Z_OK) || stream.avail_in != 0)
+    throw std::runtime_error("the compressor did not take the whole file");
+  out.resize(out.size() - stream.avail_out);
+  return out;
 }
 
-std::array<std::uint32_t, 256> MakeCrcTable() {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
+// The raw deflate stream of `bytes`, as zip holds it.
+std::string Deflate(std::string_view bytes) {
+  const std::size_t pieces = std::max<std::size_t>(1, (bytes.size() + kPiece - 1) / kPiece);
+  std::vector<std::string> deflated(pieces);
+  RunInParallel(pieces, [&](std::size_t k) {
+    const std::size_t at = k * kPiece;
+    const std::size_t primed = std::min(at, kWindow);
+    deflated[k] = DeflatePiece(bytes.substr(at - primed, primed), bytes.substr(at, kPiece), k + 1 == pieces);
+  });
+  std::size_t size = 0;
+  for (const std::string& piece : deflated) size += piece.size();
+  std::string out;
+  out.reserve(size);
+  for (const std::string& piece : deflated) out.append(piece);
+  return out;
 }
 
 std::uint32_t Checked32(std::size_t value) {
@@ -69,16 +89,19 @@ std::uint32_t Checked32(std::size_t value) {
 }  // namespace
 
 std::uint32_t Crc32(std::string_view bytes) {
-  static const std::array<std::uint32_t, 256> table = MakeCrcTable();
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (const char byte : bytes) crc = table[(crc ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
+  uLong crc = crc32(0L, Z_NULL, 0);
+  // zlib takes a length of 32 bits at a time.
+  for (std::size_t at = 0; at < bytes.size(); at += 1u << 30) {
+    const std::string_view part = bytes.substr(at, 1u << 30);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(part.data()), static_cast<uInt>(part.size()));
+  }
+  return static_cast<std::uint32_t>(crc);
 }
 
 void ZipPackage::Add(std::string_view name, std::string_view bytes) {
   if (count_ == std::numeric_limits<std::uint16_t>::max())
     throw std::length_error("the package has too many entries for a zip file");
-  // An empty file has no deflate stream of stb's making: it is stored.
+  // An empty file is stored: there is nothing to deflate.
   const std::uint16_t method = bytes.empty() ? kStored : kDeflated;
   const std::string data = bytes.empty() ? std::string() : Deflate(bytes);
   const std::uint32_t crc = Crc32(bytes);

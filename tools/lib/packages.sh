@@ -1,9 +1,9 @@
 # Installs the Debian packages a step needs, when they are missing. Sourced by tools/demo and tools/test.
 
 # The packages each kind of work needs.
-KWC2HX_BUILD_PACKAGES="g++ cmake ninja-build libgtest-dev libgmock-dev libcli11-dev nlohmann-json3-dev libglu1-mesa-dev libtinygltf-dev libstb-dev help2man"
-KWC2HX_RELEASE_PACKAGES="$KWC2HX_BUILD_PACKAGES git g++-mingw-w64-i686 zip dpkg-dev lintian nsis"
-KWC2HX_TEST_PACKAGES="$KWC2HX_BUILD_PACKAGES clang libclang-rt-14-dev g++-mingw-w64-i686 wine wine32:i386 xvfb xauth librsvg2-bin libxml2-utils libpng-dev nodejs e2fsprogs clang-format nsis imagemagick locales lib3mf-dev prusa-slicer admesh assimp-utils"
+KWC2HX_BUILD_PACKAGES="g++ cmake ninja-build libgtest-dev libgmock-dev libcli11-dev nlohmann-json3-dev libglu1-mesa-dev libtinygltf-dev libstb-dev zlib1g-dev help2man"
+KWC2HX_RELEASE_PACKAGES="$KWC2HX_BUILD_PACKAGES git g++-mingw-w64-i686 libz-mingw-w64-dev zip dpkg-dev lintian nsis"
+KWC2HX_TEST_PACKAGES="$KWC2HX_BUILD_PACKAGES clang libclang-rt-14-dev g++-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386 xvfb xauth librsvg2-bin libxml2-utils libpng-dev nodejs e2fsprogs clang-format nsis imagemagick locales lib3mf-dev prusa-slicer admesh assimp-utils"
 
 kwc2hx_missing_packages() {
   local missing=() package
