@@ -228,9 +228,20 @@ HWND settingsDialog = nullptr;
 int calls = 0;
 bool callOutstanding = false;
 
+bool InLastState(HWND window);
+
+// Waits for ExecutePlugin to return. The last state of "Processing...", which a script looks at with
+// `done`, is closed meanwhile as a user who has read it would, rather than waited out: a script that
+// leaves it alone says `done` with no answer.
 void WaitForReturn() {
   if (!callOutstanding) return;
-  if (WaitForSingleObject(callReturned, kWaitMs) != WAIT_OBJECT_0) Fail("the call to return");
+  for (DWORD waited = 0; WaitForSingleObject(callReturned, 20) != WAIT_OBJECT_0; waited += 20) {
+    if (waited > kWaitMs) Fail("the call to return");
+    if (const HWND progress = FindHostWindow(InLastState)) {
+      Press(progress, IDOK);
+      WaitGone(progress, "the last state of \"Processing...\"");
+    }
+  }
   callOutstanding = false;
 }
 
