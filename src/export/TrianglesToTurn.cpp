@@ -59,8 +59,6 @@ std::vector<bool> TrianglesToTurn(const PlanMesh::Part& part) {
     }
     k = end;
   }
-  std::vector<std::size_t> place(sides.size());  // by side: where it lies in `sides`
-  for (std::size_t k = 0; k < sides.size(); ++k) place[sides[k].side] = k;
 
   std::vector<bool> turn(triangles.size(), false);
   std::vector<bool> seen(triangles.size(), false);
@@ -84,11 +82,11 @@ std::vector<bool> TrianglesToTurn(const PlanMesh::Part& part) {
           closed = false;
           continue;
         }
-        const Side& mine = sides[place[3 * i + c]];
         const Side& other = sides[otherAt];
         const std::size_t neighbour = other.side / 3;
+        const bool forward = triangles[i][c] < triangles[i][(c + 1) % 3];
         // Neighbours agree when they run along their edge in opposite directions.
-        const bool otherTurn = mine.forward == other.forward ? !turn[i] : turn[i];
+        const bool otherTurn = forward == other.forward ? !turn[i] : turn[i];
         if (!seen[neighbour]) {
           seen[neighbour] = true;
           turn[neighbour] = otherTurn;
