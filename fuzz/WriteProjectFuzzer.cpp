@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const Message& warning : warnings) {
     for (const UserLanguage language :
          {UserLanguage::kEnglish, UserLanguage::kGerman, UserLanguage::kFrench}) {
-      if (warning.Text([language](int id) { return CompiledText(id, language); }).empty())
+      if (InLanguage(warning, language).empty())
         fuzz::Breach("a warning without words", EnglishText(warning));
     }
   }

@@ -29,7 +29,7 @@
 #include "files/WriteError.h"
 #include "preview/PreviewSvg.h"
 #include "shell/TextProgressBar.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 #include "writer/ProjectPlan.h"
 #include "writer/ProjectWriter.h"
 
@@ -69,7 +69,7 @@ UsageError SettingsUsageError(const SettingsError& e) {
     case SettingsError::Field::kOutputDirectory:
       break;
   }
-  return UsageError(Message(IDS_OPTION_PROBLEM, {option, e.Problem()}));
+  return UsageError(Message("IDS_OPTION_PROBLEM"_text, {option, e.Problem()}));
 }
 
 // The models --glb and --model ask for, each once.
@@ -113,7 +113,7 @@ class NoticesOnly : public ProgressDisplay {
  public:
   explicit NoticesOnly(bool quiet) : quiet_(quiet) {}
   void Notice(const Message& text) override {
-    if (!quiet_) std::fprintf(stderr, "%s\n", Said(Message(IDS_CLI_NOTE, {text})).c_str());
+    if (!quiet_) std::fprintf(stderr, "%s\n", Said(Message("IDS_CLI_NOTE"_text, {text})).c_str());
   }
 
  private:
@@ -142,9 +142,9 @@ void RunConvert(const ConvertOptions& options) {
   const StopSignals stopSignals;
   PlannedDesign design = LoadPlannedDesign(options.exchangePath, scene, options.allParts);
   if (StopRequested())
-    throw StoppedError(Message(IDS_INTERRUPTED_NOTHING_CHANGED, {settings.outputDirectory}));
+    throw StoppedError(Message("IDS_INTERRUPTED_NOTHING_CHANGED"_text, {settings.outputDirectory}));
 
-  CreateFolders(options.outputDir, IDS_CANNOT_CREATE_OUTPUT_DIRECTORY);
+  CreateFolders(options.outputDir, "IDS_CANNOT_CREATE_OUTPUT_DIRECTORY"_text);
 
   std::unique_ptr<FileSystem> files = MakePlatformFileSystem();
   std::unique_ptr<ProgressDisplay> progress;
@@ -152,7 +152,7 @@ void RunConvert(const ConvertOptions& options) {
     // The command line's face of the "Processing..." window: one bar on stderr, redrawn per part and
     // erased at the end, where the summary takes its line.
     progress = std::make_unique<TextProgressBar>(
-        stderr, TextProgressBar::Style{.label = Said(Message(IDS_WRITING_FILES)),
+        stderr, TextProgressBar::Style{.label = Said(Message("IDS_WRITING_FILES"_text)),
                                        .ending = TextProgressBar::Ending::kErase,
                                        .drawOnOpen = false,
                                        .emptyRangeIsFull = true});
@@ -176,39 +176,40 @@ void RunConvert(const ConvertOptions& options) {
   } catch (const WriteError& e) {
     throw CommandError(e.Said());
   } catch (const Interrupted&) {
-    throw StoppedError(Message(IDS_INTERRUPTED_NOTHING_CHANGED, {settings.outputDirectory}));
+    throw StoppedError(Message("IDS_INTERRUPTED_NOTHING_CHANGED"_text, {settings.outputDirectory}));
   }
   const std::vector<Message>& warnings = result.warnings;
   const WriteSummary& summary = result.summary;
   for (const Message& warning : warnings)
-    std::fprintf(stderr, "%s\n", Said(Message(IDS_CLI_WARNING, {warning})).c_str());
+    std::fprintf(stderr, "%s\n", Said(Message("IDS_CLI_WARNING"_text, {warning})).c_str());
 
   // A stop asked for after the commit point lets the run finish: the project is whole, and the exit
   // status says the run was interrupted.
   const auto stoppedAfterCommit = [&] {
     if (StopRequested())
-      throw StoppedError(Message(IDS_INTERRUPTED_AFTER_COMMIT, {settings.outputDirectory}));
+      throw StoppedError(Message("IDS_INTERRUPTED_AFTER_COMMIT"_text, {settings.outputDirectory}));
   };
   if (options.quiet) {
     stoppedAfterCommit();
     return;
   }
   const auto count = [](int n) { return static_cast<std::uint64_t>(n < 0 ? 0 : n); };
-  Message fileCounts =
-      CountOf(count(summary.filesWritten), IDS_CONVERTED_FILE_WRITTEN, IDS_CONVERTED_FILES_WRITTEN);
+  Message fileCounts = CountOf(count(summary.filesWritten), "IDS_CONVERTED_FILE_WRITTEN"_text,
+                               "IDS_CONVERTED_FILES_WRITTEN"_text);
   // The files found already as they would be written were left as they are.
   if (summary.filesUpToDate > 0)
-    fileCounts = Message(
-        IDS_WRITTEN_AND_UP_TO_DATE,
-        {fileCounts, CountOf(count(summary.filesUpToDate), IDS_ONE_FILE_UP_TO_DATE, IDS_FILES_UP_TO_DATE)});
-  Message said(IDS_CONVERTED, {CountOf(count(summary.partsWritten), IDS_ONE_PART, IDS_PARTS),
-                               CountOf(count(summary.polygonsWritten), IDS_ONE_POLYGON, IDS_POLYGONS),
-                               fileCounts, summary.projectPath});
-  if (!previewPath.empty()) said = Message(IDS_WITH_PREVIEW, {said, previewPath});
-  for (const std::string& modelPath : modelPaths) said = Message(IDS_WITH_MODEL, {said, modelPath});
+    fileCounts = Message("IDS_WRITTEN_AND_UP_TO_DATE"_text,
+                         {fileCounts, CountOf(count(summary.filesUpToDate), "IDS_ONE_FILE_UP_TO_DATE"_text,
+                                              "IDS_FILES_UP_TO_DATE"_text)});
+  Message said("IDS_CONVERTED"_text,
+               {CountOf(count(summary.partsWritten), "IDS_ONE_PART"_text, "IDS_PARTS"_text),
+                CountOf(count(summary.polygonsWritten), "IDS_ONE_POLYGON"_text, "IDS_POLYGONS"_text),
+                fileCounts, summary.projectPath});
+  if (!previewPath.empty()) said = Message("IDS_WITH_PREVIEW"_text, {said, previewPath});
+  for (const std::string& modelPath : modelPaths) said = Message("IDS_WITH_MODEL"_text, {said, modelPath});
   std::cout << Said(said) << '\n';
   std::cout.flush();
-  if (!std::cout) throw CommandError(Message(IDS_SUMMARY_NOT_WRITTEN));
+  if (!std::cout) throw CommandError(Message("IDS_SUMMARY_NOT_WRITTEN"_text));
   stoppedAfterCommit();
 }
 
@@ -216,23 +217,24 @@ void RunConvert(const ConvertOptions& options) {
 
 void AddConvertCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<ConvertOptions>();
-  CLI::App* convert = app.add_subcommand("convert", Said(Message(IDS_HELP_CONVERT)));
-  convert->add_option("EXCHANGE", options->exchangePath, Said(Message(IDS_HELP_EXCHANGE)))->required();
-  convert->add_option("-o,--output-dir", options->outputDir, Said(Message(IDS_HELP_OUTPUT_DIR)))
+  CLI::App* convert = app.add_subcommand("convert", Said(Message("IDS_HELP_CONVERT"_text)));
+  convert->add_option("EXCHANGE", options->exchangePath, Said(Message("IDS_HELP_EXCHANGE"_text)))->required();
+  convert->add_option("-o,--output-dir", options->outputDir, Said(Message("IDS_HELP_OUTPUT_DIR"_text)))
       ->required()
       ->check([](const std::string& dir) {
-        return dir.empty() ? Said(Message(IDS_MUST_NOT_BE_EMPTY)) : std::string();
+        return dir.empty() ? Said(Message("IDS_MUST_NOT_BE_EMPTY"_text)) : std::string();
       });
-  convert->add_option("--project", options->projectName, Said(Message(IDS_HELP_PROJECT)))->required();
+  convert->add_option("--project", options->projectName, Said(Message("IDS_HELP_PROJECT"_text)))->required();
   CLI::Option* aircraft =
-      convert->add_option("--aircraft", options->aircraftName, Said(Message(IDS_HELP_AIRCRAFT)));
-  convert->add_option("--hangarix-dir", options->hangarixDir, Said(Message(IDS_HELP_HANGARIX_DIR)));
-  convert->add_flag("--quiet", options->quiet, Said(Message(IDS_HELP_QUIET)));
-  convert->add_flag("--preview", options->preview, Said(Message(IDS_HELP_PREVIEW)));
-  convert->add_flag("--glb", options->glb, Said(Message(IDS_HELP_GLB)));
-  convert->add_option("--model", options->model, Said(Message(IDS_HELP_MODEL)))->check(ModelFormatName());
-  convert->add_flag("--all-parts", options->allParts, Said(Message(IDS_HELP_ALL_PARTS)));
-  convert->footer(Said(Message(IDS_HELP_CONVERT_EXAMPLE)));
+      convert->add_option("--aircraft", options->aircraftName, Said(Message("IDS_HELP_AIRCRAFT"_text)));
+  convert->add_option("--hangarix-dir", options->hangarixDir, Said(Message("IDS_HELP_HANGARIX_DIR"_text)));
+  convert->add_flag("--quiet", options->quiet, Said(Message("IDS_HELP_QUIET"_text)));
+  convert->add_flag("--preview", options->preview, Said(Message("IDS_HELP_PREVIEW"_text)));
+  convert->add_flag("--glb", options->glb, Said(Message("IDS_HELP_GLB"_text)));
+  convert->add_option("--model", options->model, Said(Message("IDS_HELP_MODEL"_text)))
+      ->check(ModelFormatName());
+  convert->add_flag("--all-parts", options->allParts, Said(Message("IDS_HELP_ALL_PARTS"_text)));
+  convert->footer(Said(Message("IDS_HELP_CONVERT_EXAMPLE"_text)));
   convert->callback([options, aircraft, &exitCode] {
     options->projectName = ProjectNameFrom(options->projectName);
     if (aircraft->count() == 0) options->aircraftName = options->projectName;

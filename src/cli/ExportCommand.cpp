@@ -18,7 +18,7 @@
 #include "files/StopRequest.h"
 #include "files/StopSignals.h"
 #include "files/WriteError.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 #include "writer/ProjectPlan.h"
 
 namespace kwc2hx {
@@ -33,16 +33,18 @@ struct ExportOptions {
 
 // "3 parts, 40 polygons as 96 triangles, 4 colours", and what was left out: the line after "wrote FILE".
 Message ModelSummary(const MeshCounts& counts) {
-  Message summary(IDS_MODEL_SUMMARY, {CountOf(counts.parts, IDS_ONE_PART, IDS_PARTS),
-                                      CountOf(counts.polygons, IDS_ONE_POLYGON, IDS_POLYGONS),
-                                      CountOf(counts.triangles, IDS_ONE_TRIANGLE, IDS_TRIANGLES),
-                                      CountOf(counts.colors, IDS_ONE_COLOUR, IDS_COLOURS)});
+  Message summary("IDS_MODEL_SUMMARY"_text,
+                  {CountOf(counts.parts, "IDS_ONE_PART"_text, "IDS_PARTS"_text),
+                   CountOf(counts.polygons, "IDS_ONE_POLYGON"_text, "IDS_POLYGONS"_text),
+                   CountOf(counts.triangles, "IDS_ONE_TRIANGLE"_text, "IDS_TRIANGLES"_text),
+                   CountOf(counts.colors, "IDS_ONE_COLOUR"_text, "IDS_COLOURS"_text)});
   if (counts.polygonsSkipped > 0) {
-    summary = Message::Counted(counts.polygonsSkipped, IDS_POLYGON_SKIPPED, IDS_POLYGONS_SKIPPED,
-                               {summary, std::to_string(counts.polygonsSkipped)});
+    summary =
+        Message::Counted(counts.polygonsSkipped, "IDS_POLYGON_SKIPPED"_text, "IDS_POLYGONS_SKIPPED"_text,
+                         {summary, std::to_string(counts.polygonsSkipped)});
   }
   if (counts.partsUnplaced > 0) {
-    summary = Message::Counted(counts.partsUnplaced, IDS_PART_UNPLACED, IDS_PARTS_UNPLACED,
+    summary = Message::Counted(counts.partsUnplaced, "IDS_PART_UNPLACED"_text, "IDS_PARTS_UNPLACED"_text,
                                {summary, std::to_string(counts.partsUnplaced)});
   }
   return summary;
@@ -55,51 +57,54 @@ constexpr std::size_t kShellFaultsNamed = 5;
 
 void SayShellFaults(const ProjectPlan& plan, const std::vector<ShellFault>& faults) {
   if (faults.empty()) return;
-  const auto edges = [&plan](const ShellFault& fault, int open, int crowded, int both) {
+  const auto edges = [&plan](const ShellFault& fault, TextId open, TextId crowded, TextId both) {
     const Message part = plan.Parts()[fault.part].Label();
-    return fault.sharedEdges == 0 ? Message(open, {part, CountOf(fault.openEdges, IDS_ONE_EDGE, IDS_EDGES)})
+    return fault.sharedEdges == 0
+               ? Message(open, {part, CountOf(fault.openEdges, "IDS_ONE_EDGE"_text, "IDS_EDGES"_text)})
            : fault.openEdges == 0
-               ? Message(crowded, {part, CountOf(fault.sharedEdges, IDS_ONE_EDGE, IDS_EDGES)})
-               : Message(both, {part, CountOf(fault.openEdges, IDS_ONE_EDGE, IDS_EDGES),
-                                CountOf(fault.sharedEdges, IDS_ONE_EDGE, IDS_EDGES)});
+               ? Message(crowded, {part, CountOf(fault.sharedEdges, "IDS_ONE_EDGE"_text, "IDS_EDGES"_text)})
+               : Message(both, {part, CountOf(fault.openEdges, "IDS_ONE_EDGE"_text, "IDS_EDGES"_text),
+                                CountOf(fault.sharedEdges, "IDS_ONE_EDGE"_text, "IDS_EDGES"_text)});
   };
-  Message said = edges(faults.front(), IDS_OPEN_SHELL, IDS_CROWDED_SHELL, IDS_OPEN_AND_CROWDED_SHELL);
+  Message said = edges(faults.front(), "IDS_OPEN_SHELL"_text, "IDS_CROWDED_SHELL"_text,
+                       "IDS_OPEN_AND_CROWDED_SHELL"_text);
   if (faults.size() > 1) {
     // All of them named when one more would only take the place of "1 more".
     const std::size_t named = faults.size() <= kShellFaultsNamed + 1 ? faults.size() : kShellFaultsNamed;
     std::vector<Message> items;
     for (std::size_t k = 0; k < named; ++k)
-      items.push_back(
-          edges(faults[k], IDS_PART_OPEN_EDGES, IDS_PART_CROWDED_EDGES, IDS_PART_OPEN_AND_CROWDED_EDGES));
-    if (named < faults.size()) items.push_back(Message(IDS_MORE, {std::to_string(faults.size() - named)}));
-    said = Message(IDS_PARTS_NOT_CLOSED,
-                   {CountOf(faults.size(), IDS_ONE_PART, IDS_PARTS), ListOf(std::move(items))});
+      items.push_back(edges(faults[k], "IDS_PART_OPEN_EDGES"_text, "IDS_PART_CROWDED_EDGES"_text,
+                            "IDS_PART_OPEN_AND_CROWDED_EDGES"_text));
+    if (named < faults.size())
+      items.push_back(Message("IDS_MORE"_text, {std::to_string(faults.size() - named)}));
+    said = Message("IDS_PARTS_NOT_CLOSED"_text,
+                   {CountOf(faults.size(), "IDS_ONE_PART"_text, "IDS_PARTS"_text), ListOf(std::move(items))});
   }
-  std::cerr << Said(Message(IDS_CLI_NOTE, {said})) << '\n';
+  std::cerr << Said(Message("IDS_CLI_NOTE"_text, {said})) << '\n';
 }
 
 }  // namespace
 
 void AddExportCommand(CLI::App& app, int& exitCode) {
   auto options = std::make_shared<ExportOptions>();
-  CLI::App* command = app.add_subcommand("export", Said(Message(IDS_HELP_EXPORT)));
-  command->add_option("EXCHANGE", options->exchangePath, Said(Message(IDS_HELP_EXCHANGE)))->required();
+  CLI::App* command = app.add_subcommand("export", Said(Message("IDS_HELP_EXPORT"_text)));
+  command->add_option("EXCHANGE", options->exchangePath, Said(Message("IDS_HELP_EXCHANGE"_text)))->required();
   std::vector<std::string> extensions;
   for (const ModelFormat& format : ModelFormats()) extensions.emplace_back(format.extension);
   // Before -o, whose check it lifts: CLI11 takes the options' values in the order they were added.
-  command->add_option("--format", options->formatName, Said(Message(IDS_HELP_FORMAT)))
+  command->add_option("--format", options->formatName, Said(Message("IDS_HELP_FORMAT"_text)))
       ->check(ModelFormatName());
-  command->add_option("-o,--output", options->outputPath, Said(Message(IDS_HELP_MODEL_OUTPUT)))
+  command->add_option("-o,--output", options->outputPath, Said(Message("IDS_HELP_MODEL_OUTPUT"_text)))
       ->required()
       ->check(CLI::Validator(
           [options, byExtension = OutputFileEndingIn(extensions)](std::string& text) {
             return options->formatName.empty() ? byExtension(text) : std::string();
           },
           "", ""));
-  command->add_option("--scale", options->scale, Said(Message(IDS_HELP_SCALE)))
+  command->add_option("--scale", options->scale, Said(Message("IDS_HELP_SCALE"_text)))
       ->capture_default_str()
       ->check(NumberAboveZero());
-  command->footer(Said(Message(IDS_HELP_EXPORT_EXAMPLE)));
+  command->footer(Said(Message("IDS_HELP_EXPORT_EXAMPLE"_text)));
   command->callback([options, &exitCode] {
     if (const std::optional<Message> why = WhyNoModelExport()) throw CommandError(*why);
     DesignDocument document;
@@ -110,15 +115,17 @@ void AddExportCommand(CLI::App& app, int& exitCode) {
                                                             : ModelFormatNamed(options->formatName);
     if (options->outputPath == kStandardStream) {
       const ExportedModel model = format.exportModel(plan, options->scale, "");
-      WriteStandardOutput(model.bytes, IDS_MODEL_NOT_WRITTEN);
+      WriteStandardOutput(model.bytes, "IDS_MODEL_NOT_WRITTEN"_text);
       if (&format == &ModelFormatNamed("obj")) {
-        std::cerr << Said(Message(IDS_CLI_NOTE, {Message(IDS_NO_MATERIALS_ON_STANDARD_OUTPUT)})) << '\n';
+        std::cerr << Said(Message("IDS_CLI_NOTE"_text, {Message("IDS_NO_MATERIALS_ON_STANDARD_OUTPUT"_text)}))
+                  << '\n';
       }
       SayShellFaults(plan, model.shellFaults);
       if (plan.PartsLeftOut() > 0) {
-        std::cerr << Said(Message(IDS_CLI_WARNING, {plan.PartsLeftOutWarning()})) << '\n';
+        std::cerr << Said(Message("IDS_CLI_WARNING"_text, {plan.PartsLeftOutWarning()})) << '\n';
       }
-      std::cerr << Said(Message(IDS_WROTE_MODEL_TO_STANDARD_OUTPUT, {ModelSummary(model.counts)})) << '\n';
+      std::cerr << Said(Message("IDS_WROTE_MODEL_TO_STANDARD_OUTPUT"_text, {ModelSummary(model.counts)}))
+                << '\n';
       exitCode = 0;
       return;
     }
@@ -138,14 +145,15 @@ void AddExportCommand(CLI::App& app, int& exitCode) {
     } catch (const WriteError& e) {
       throw CommandError(e.Said());
     } catch (const Interrupted&) {
-      throw StoppedError(Message(IDS_INTERRUPTED_NOT_CHANGED, {options->outputPath}));
+      throw StoppedError(Message("IDS_INTERRUPTED_NOT_CHANGED"_text, {options->outputPath}));
     }
     if (plan.PartsLeftOut() > 0) {
-      std::cerr << Said(Message(IDS_CLI_WARNING, {plan.PartsLeftOutWarning()})) << '\n';
+      std::cerr << Said(Message("IDS_CLI_WARNING"_text, {plan.PartsLeftOutWarning()})) << '\n';
     }
-    for (const Message& note : notes) std::cerr << Said(Message(IDS_CLI_WARNING, {note})) << '\n';
+    for (const Message& note : notes) std::cerr << Said(Message("IDS_CLI_WARNING"_text, {note})) << '\n';
     // A note, not a result: standard output stays free for what is asked for ("-o -").
-    std::cerr << Said(Message(IDS_WROTE_MODEL, {options->outputPath, ModelSummary(written.counts)})) << '\n';
+    std::cerr << Said(Message("IDS_WROTE_MODEL"_text, {options->outputPath, ModelSummary(written.counts)}))
+              << '\n';
     SayShellFaults(plan, written.shellFaults);
     exitCode = 0;
   });

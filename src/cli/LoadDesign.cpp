@@ -8,7 +8,7 @@
 #include "conversion/ReadErrorMessage.h"
 #include "design/ExchangeLoader.h"
 #include "exchange/ExchangeError.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 namespace {
@@ -24,7 +24,7 @@ LoadResult Load(const std::string& path, DesignDocument& document, SceneSettings
     const UserLanguage language = CommandLineLanguage();
     const Message why =
         language == UserLanguage::kEnglish ? Message(e.what()) : ReadErrorMessage(e, language);
-    throw CommandError(Message(IDS_OPTION_PROBLEM, {ExchangeName(path), why}));
+    throw CommandError(Message("IDS_OPTION_PROBLEM"_text, {ExchangeName(path), why}));
   }
 }
 
@@ -34,17 +34,17 @@ void ThrowUnlessLoaded(const std::string& path, const LoadResult& result) {
     case LoadStatus::kLoaded:
       return;
     case LoadStatus::kCannotOpen:
-      throw CommandError(Message(IDS_CANNOT_OPEN, {path, result.reason}));
+      throw CommandError(Message("IDS_CANNOT_OPEN"_text, {path, result.reason}));
     case LoadStatus::kWrongMagic:
       throw CommandError(
-          Message(IDS_NOT_AN_EXCHANGE_FILE, {ExchangeName(path), std::string(kExchangeMagic)}));
+          Message("IDS_NOT_AN_EXCHANGE_FILE"_text, {ExchangeName(path), std::string(kExchangeMagic)}));
   }
 }
 
 }  // namespace
 
 Message ExchangeName(const std::string& path) {
-  return path == kStandardStream ? Message(IDS_STANDARD_INPUT) : Message(path);
+  return path == kStandardStream ? Message("IDS_STANDARD_INPUT"_text) : Message(path);
 }
 
 std::string ExchangeTitle(const std::string& path) {

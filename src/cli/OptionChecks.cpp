@@ -10,7 +10,7 @@
 #include "cli/UserText.h"
 #include "export/ModelFormat.h"
 #include "files/EndsWithFolded.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 namespace {
@@ -29,7 +29,7 @@ bool ParseNumber(const std::string& text, double& value) {
 
 }  // namespace
 
-CLI::Validator WholeNumberFrom(int min, int max, int range) {
+CLI::Validator WholeNumberFrom(int min, int max, TextId range) {
   const Message ranged(range, {std::to_string(min), std::to_string(max)});
   return CLI::Validator(
       [min, max, ranged](std::string& text) -> std::string {
@@ -38,11 +38,11 @@ CLI::Validator WholeNumberFrom(int min, int max, int range) {
         const auto [stop, error] = std::from_chars(Digits(text), end, value);
         double number = 0;
         if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range)) {
-          return Said(ParseNumber(text, number) ? Message(IDS_NOT_A_WHOLE_NUMBER, {text, ranged})
-                                                : Message(IDS_NOT_A_NUMBER, {text}));
+          return Said(ParseNumber(text, number) ? Message("IDS_NOT_A_WHOLE_NUMBER"_text, {text, ranged})
+                                                : Message("IDS_NOT_A_NUMBER"_text, {text}));
         }
         if (error == std::errc::result_out_of_range || value < min || value > max)
-          return Said(Message(IDS_OUT_OF_RANGE, {text, ranged}));
+          return Said(Message("IDS_OUT_OF_RANGE"_text, {text, ranged}));
         text = std::to_string(value);
         return {};
       },
@@ -53,8 +53,8 @@ CLI::Validator NumberAboveZero() {
   return CLI::Validator(
       [](const std::string& text) -> std::string {
         double value = 0;
-        if (!ParseNumber(text, value)) return Said(Message(IDS_NOT_A_NUMBER, {text}));
-        if (!(value > 0) || !std::isfinite(value)) return Said(Message(IDS_NOT_ABOVE_ZERO, {text}));
+        if (!ParseNumber(text, value)) return Said(Message("IDS_NOT_A_NUMBER"_text, {text}));
+        if (!(value > 0) || !std::isfinite(value)) return Said(Message("IDS_NOT_ABOVE_ZERO"_text, {text}));
         return {};
       },
       "", "");
@@ -71,7 +71,7 @@ CLI::Validator OutputFileEndingIn(std::vector<std::string> extensions) {
           if (extension.size() == allowed.size() && EndsWithFolded(extension, allowed)) return {};
           names.emplace_back(allowed);
         }
-        return Said(Message(IDS_NOT_A_FILE_OF, {text, EitherOf(names)}));
+        return Said(Message("IDS_NOT_A_FILE_OF"_text, {text, EitherOf(names)}));
       },
       "", "");
 }
@@ -84,7 +84,7 @@ CLI::Validator ModelFormatName() {
           if (text == format.name) return {};
           names.emplace_back(std::string(format.name));
         }
-        return Said(Message(IDS_NOT_A_MODEL_FORMAT, {text, EitherOf(names)}));
+        return Said(Message("IDS_NOT_A_MODEL_FORMAT"_text, {text, EitherOf(names)}));
       },
       "", "");
 }

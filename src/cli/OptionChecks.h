@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "texts/TextId.h"
+
 namespace kwc2hx {
 
 // Checks of what is typed for an option, each refusal naming the value; the parser puts the option's name
@@ -12,7 +14,7 @@ namespace kwc2hx {
 // A whole number from `min` to `max` in plain decimal digits, `range` the text that names the range
 // and what it counts (IDS_RANGE_OF_PIXELS, "%1 to %2 pixels").
 // The text is handed on as that number in decimal, so that "0500" is five hundred, not an octal number.
-CLI::Validator WholeNumberFrom(int min, int max, int range);
+CLI::Validator WholeNumberFrom(int min, int max, TextId range);
 
 // A finite decimal number above zero.
 CLI::Validator NumberAboveZero();

@@ -9,7 +9,7 @@
 
 namespace kwc2hx {
 
-void WriteStandardOutput(std::string_view bytes, int failure) {
+void WriteStandardOutput(std::string_view bytes, TextId failure) {
   std::fflush(stdout);
   SetBinaryMode(stdout);
   const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), stdout);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/UserText.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 namespace {
@@ -30,14 +30,14 @@ std::string CommandNames(const CLI::App& app) {
 
 std::string UnknownArgumentText(const CLI::App& app) {
   for (const std::string& word : app.remaining(false)) {
-    if (IsOption(word)) return Said(Message(IDS_UNKNOWN_OPTION, {OptionName(word)}));
-    return Said(Message(IDS_UNKNOWN_COMMAND, {word, CommandNames(app)}));
+    if (IsOption(word)) return Said(Message("IDS_UNKNOWN_OPTION"_text, {OptionName(word)}));
+    return Said(Message("IDS_UNKNOWN_COMMAND"_text, {word, CommandNames(app)}));
   }
   for (const CLI::App* command : app.get_subcommands()) {
     for (const std::string& word : command->remaining(false)) {
       if (IsOption(word))
-        return Said(Message(IDS_UNKNOWN_OPTION_FOR, {OptionName(word), command->get_name()}));
-      return Said(Message(IDS_UNEXPECTED_ARGUMENT, {word, command->get_name()}));
+        return Said(Message("IDS_UNKNOWN_OPTION_FOR"_text, {OptionName(word), command->get_name()}));
+      return Said(Message("IDS_UNEXPECTED_ARGUMENT"_text, {word, command->get_name()}));
     }
   }
   return {};
@@ -49,15 +49,15 @@ std::string UsageErrorText(const CLI::App& app, const CLI::ParseError& error) {
   text = error.what();
   const bool required = dynamic_cast<const CLI::RequiredError*>(&error) != nullptr;
   if (required && app.get_subcommands().empty())
-    return Said(Message(IDS_COMMAND_REQUIRED, {CommandNames(app)}));
+    return Said(Message("IDS_COMMAND_REQUIRED"_text, {CommandNames(app)}));
   // "--project is required": an option that must be given.
   constexpr std::string_view kIsRequired = " is required";
   if (required && text.ends_with(kIsRequired) && text.find(' ') == text.size() - kIsRequired.size())
-    return Said(Message(IDS_IS_REQUIRED, {text.substr(0, text.size() - kIsRequired.size())}));
+    return Said(Message("IDS_IS_REQUIRED"_text, {text.substr(0, text.size() - kIsRequired.size())}));
   // "--output: 1 required TEXT missing": an option given last, without its value.
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && text.ends_with(" missing")) {
     const std::size_t colon = text.find(':');
-    if (colon != std::string::npos) return Said(Message(IDS_NEEDS_A_VALUE, {text.substr(0, colon)}));
+    if (colon != std::string::npos) return Said(Message("IDS_NEEDS_A_VALUE"_text, {text.substr(0, colon)}));
   }
   // "Could not convert: --quiet = maybe": a value the option's type cannot be.
   constexpr std::string_view kNotConverted = "Could not convert: ";
@@ -65,7 +65,7 @@ std::string UsageErrorText(const CLI::App& app, const CLI::ParseError& error) {
     const std::size_t equals = text.find(" = ");
     if (equals != std::string::npos) {
       return Said(Message(
-          IDS_NOT_A_VALUE_IT_TAKES,
+          "IDS_NOT_A_VALUE_IT_TAKES"_text,
           {text.substr(kNotConverted.size(), equals - kNotConverted.size()), text.substr(equals + 3)}));
     }
   }

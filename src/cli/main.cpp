@@ -13,7 +13,7 @@
 #include "cli/UserText.h"
 #include "kwc2hx_version.h"
 #include "shell/TerminalColumns.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace {
 
@@ -41,10 +41,12 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 }
 
 using kwc2hx::Message;
+using kwc2hx::TextId;
+using kwc2hx::operator""_text;
 using kwc2hx::Said;
 
 void ReportError(const Message& problem) {
-  std::fprintf(stderr, "%s\n", Said(Message(IDS_CLI_ERROR, {problem})).c_str());
+  std::fprintf(stderr, "%s\n", Said(Message("IDS_CLI_ERROR"_text, {problem})).c_str());
 }
 
 int ReportUsageError(const std::string& text) {
@@ -57,21 +59,21 @@ int ReportUsageError(const std::string& text) {
 void SayHelpInLanguage(CLI::App& app, CLI::Formatter& formatter) {
   const struct {
     const char* word;
-    int text;
+    TextId text;
   } kLabels[] = {
-      {"Usage", IDS_HELP_USAGE},
-      {"OPTIONS", IDS_HELP_OPTIONS_WORD},
-      {"SUBCOMMAND", IDS_HELP_COMMAND_WORD},
-      {"Positionals", IDS_HELP_POSITIONALS},
-      {"REQUIRED", IDS_HELP_REQUIRED},
-      {"TEXT", IDS_HELP_TEXT},
-      {"INT", IDS_HELP_INT},
-      {"FLOAT", IDS_HELP_FLOAT},
+      {"Usage", "IDS_HELP_USAGE"_text},
+      {"OPTIONS", "IDS_HELP_OPTIONS_WORD"_text},
+      {"SUBCOMMAND", "IDS_HELP_COMMAND_WORD"_text},
+      {"Positionals", "IDS_HELP_POSITIONALS"_text},
+      {"REQUIRED", "IDS_HELP_REQUIRED"_text},
+      {"TEXT", "IDS_HELP_TEXT"_text},
+      {"INT", "IDS_HELP_INT"_text},
+      {"FLOAT", "IDS_HELP_FLOAT"_text},
   };
   for (const auto& label : kLabels) formatter.label(label.word, Said(Message(label.text)));
-  app.option_defaults()->group(Said(Message(IDS_HELP_OPTIONS)));
-  app.group(Said(Message(IDS_HELP_SUBCOMMANDS)));
-  app.set_help_flag("-h,--help", Said(Message(IDS_HELP_HELP_FLAG)));
+  app.option_defaults()->group(Said(Message("IDS_HELP_OPTIONS"_text)));
+  app.group(Said(Message("IDS_HELP_SUBCOMMANDS"_text)));
+  app.set_help_flag("-h,--help", Said(Message("IDS_HELP_HELP_FLAG"_text)));
 }
 
 // A command's own --help is made before it learns the group of its options: it is told here.
@@ -87,21 +89,21 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   kwc2hx::ShowUtf8OnConsole();
   try {
-    CLI::App app{Said(Message(IDS_CLI_ABOUT)), "kwc2hx"};
+    CLI::App app{Said(Message("IDS_CLI_ABOUT"_text)), "kwc2hx"};
     const auto formatter = std::make_shared<kwc2hx::HelpFormatter>(kwc2hx::TerminalColumns(stdout));
     app.formatter(formatter);
     SayHelpInLanguage(app, *formatter);
-    app.set_version_flag("--version", Said(Message(IDS_CLI_VERSION, {KWC2HX_VERSION, KWC2HX_COMMIT})),
-                         Said(Message(IDS_HELP_VERSION_FLAG)));
+    app.set_version_flag("--version", Said(Message("IDS_CLI_VERSION"_text, {KWC2HX_VERSION, KWC2HX_COMMIT})),
+                         Said(Message("IDS_HELP_VERSION_FLAG"_text)));
     app.require_subcommand(1);
-    app.footer(Said(Message(IDS_CLI_FOOTER)));
+    app.footer(Said(Message("IDS_CLI_FOOTER"_text)));
     for (const kwc2hx::AddCommand add : kwc2hx::kCommands) add(app, exitCode);
     GroupHelpFlags(app);
     // "help help" asks how help is used, as it would of any command.
     if (argc == 3 && std::string_view(argv[1]) == "help" && std::string_view(argv[2]) == "help") {
       const std::string usage =
-          formatter->get_label("Usage") + ": " + Said(Message(IDS_CLI_HELP_ON_HELP_USAGE));
-      const std::string text = Said(Message(IDS_CLI_HELP_ON_HELP));
+          formatter->get_label("Usage") + ": " + Said(Message("IDS_CLI_HELP_ON_HELP_USAGE"_text));
+      const std::string text = Said(Message("IDS_CLI_HELP_ON_HELP"_text));
       const std::size_t columns = static_cast<std::size_t>(kwc2hx::TerminalColumns(stdout));
       std::fputs(
           (kwc2hx::WrappedText(usage, columns) + "\n\n" + kwc2hx::WrappedText(text, columns) + "\n").c_str(),
@@ -126,7 +128,7 @@ int main(int argc, char** argv) {
     }
     return exitCode;
   } catch (const kwc2hx::StoppedError& e) {
-    std::fprintf(stderr, "%s\n", Said(Message(IDS_CLI_NOTE, {e.Said()})).c_str());
+    std::fprintf(stderr, "%s\n", Said(Message("IDS_CLI_NOTE"_text, {e.Said()})).c_str());
     return 130;
   } catch (const kwc2hx::UsageError& e) {
     ReportError(e.Said());
@@ -136,7 +138,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     ReportError(Message(e.what()));
   } catch (...) {
-    ReportError(Message(IDS_CLI_UNEXPECTED));
+    ReportError(Message("IDS_CLI_UNEXPECTED"_text));
   }
   return 1;
 }

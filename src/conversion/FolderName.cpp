@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 #include "writer/ProjectName.h"
 
 namespace kwc2hx {
@@ -31,7 +31,7 @@ std::optional<Message> WindowsProblem(std::string_view directory) {
     // Doubled separators and the steps Windows resolves itself are no names.
     if (name.empty() || name == "." || name == "..") continue;
     if (std::optional<Message> reason = PlainNameProblem(name))
-      return Message(IDS_NOT_A_FOLDER_NAME, {std::string(name), std::move(*reason)});
+      return Message("IDS_NOT_A_FOLDER_NAME"_text, {std::string(name), std::move(*reason)});
   }
   return std::nullopt;
 }
@@ -47,7 +47,7 @@ std::optional<Message> FolderNameProblem(std::string_view directory, char separa
   const std::size_t begin = slash == std::string_view::npos ? 0 : slash + 1;
   std::string name(directory.substr(begin, directory.find('/', nul) - begin));
   std::erase(name, '\0');
-  return Message(IDS_NOT_A_FOLDER_NAME, {name, Message(IDS_NAME_HOLDS_CONTROL, {"0x00"})});
+  return Message("IDS_NOT_A_FOLDER_NAME"_text, {name, Message("IDS_NAME_HOLDS_CONTROL"_text, {"0x00"})});
 }
 
 }  // namespace kwc2hx

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "exchange/Windows1252.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 
@@ -45,22 +45,22 @@ std::string Words(std::string_view name) {
 // the record around it holds in a field as "its ...", the two at the top as "the ...".
 struct RecordKind {
   std::string_view kind;
-  int text;
+  TextId text;
 };
 constexpr RecordKind kRecordKinds[] = {
-    {"part", IDS_RECORD_PART},
-    {"point", IDS_RECORD_POINT},
-    {"polygon", IDS_RECORD_POLYGON},
-    {"texture slot", IDS_RECORD_TEXTURE_SLOT},
-    {"scene entry", IDS_RECORD_SCENE_ENTRY},
-    {"placement", IDS_ITS_PLACEMENT},
-    {"position", IDS_ITS_POSITION},
-    {"centre", IDS_ITS_CENTRE},
-    {"normal", IDS_ITS_NORMAL},
-    {"texture", IDS_ITS_TEXTURE},
-    {"entryPoint", IDS_ITS_ENTRY_POINT},
-    {"header", IDS_THE_HEADER},
-    {"document", IDS_THE_DOCUMENT},
+    {"part", "IDS_RECORD_PART"_text},
+    {"point", "IDS_RECORD_POINT"_text},
+    {"polygon", "IDS_RECORD_POLYGON"_text},
+    {"texture slot", "IDS_RECORD_TEXTURE_SLOT"_text},
+    {"scene entry", "IDS_RECORD_SCENE_ENTRY"_text},
+    {"placement", "IDS_ITS_PLACEMENT"_text},
+    {"position", "IDS_ITS_POSITION"_text},
+    {"centre", "IDS_ITS_CENTRE"_text},
+    {"normal", "IDS_ITS_NORMAL"_text},
+    {"texture", "IDS_ITS_TEXTURE"_text},
+    {"entryPoint", "IDS_ITS_ENTRY_POINT"_text},
+    {"header", "IDS_THE_HEADER"_text},
+    {"document", "IDS_THE_DOCUMENT"_text},
 };
 
 // Records named by a field of the one around them ("normal", "placement") read as "its normal".
@@ -72,7 +72,7 @@ bool NamedByItsField(const ExchangeRecord& record) {
 // for the stored names and show them as stored, quoted: the user can quote it, a developer find it.
 Message FieldName(const std::string& name, UserLanguage language) {
   if (language == UserLanguage::kEnglish) return Message(Words(name));
-  return Message(IDS_STORED_FIELD_NAME, {name});
+  return Message("IDS_STORED_FIELD_NAME"_text, {name});
 }
 
 // A record as its kind's text names it, with its number and its name. A kind without a text (none the
@@ -83,10 +83,10 @@ Message RecordName(const ExchangeRecord& record, UserLanguage language) {
   std::vector<Message> number;
   if (record.number >= 0) number.emplace_back(std::to_string(record.number));
   Message name = known != std::end(kRecordKinds) ? Message(known->text, number)
-                 : NamedByItsField(record)       ? Message(IDS_ITS_FIELD, {FieldName(record.kind, language)})
-                 : record.number >= 0            ? Message(record.kind + " " + std::to_string(record.number))
-                                                 : Message(record.kind);
-  if (record.name) return Message(IDS_NAMED_RECORD, {name, Windows1252ToDisplay(*record.name)});
+                 : NamedByItsField(record) ? Message("IDS_ITS_FIELD"_text, {FieldName(record.kind, language)})
+                 : record.number >= 0      ? Message(record.kind + " " + std::to_string(record.number))
+                                           : Message(record.kind);
+  if (record.name) return Message("IDS_NAMED_RECORD"_text, {name, Windows1252ToDisplay(*record.name)});
   return name;
 }
 
@@ -99,12 +99,12 @@ Message ReadErrorMessage(const ExchangeError& error, UserLanguage language) {
   const bool lastNamedByField = !error.Records().empty() && NamedByItsField(error.Records().back());
   if (!error.Item().empty() && !lastNamedByField) {
     const Message field = FieldName(error.Item(), language);
-    where.push_back(Message(where.empty() ? IDS_THE_FIELD : IDS_ITS_FIELD, {field}));
+    where.push_back(Message(where.empty() ? "IDS_THE_FIELD"_text : "IDS_ITS_FIELD"_text, {field}));
   }
-  if (where.empty()) where.push_back(Message(IDS_ITS_FIRST_BYTES));
+  if (where.empty()) where.push_back(Message("IDS_ITS_FIRST_BYTES"_text));
   const std::string offset = std::to_string(error.Offset());
-  if (!error.Reason()) return Message(IDS_ENDS_EARLY_AT_BYTE, {offset, SeriesOf(where)});
-  return Message(IDS_UNREADABLE_AT_BYTE, {offset, SeriesOf(where), *error.Reason()});
+  if (!error.Reason()) return Message("IDS_ENDS_EARLY_AT_BYTE"_text, {offset, SeriesOf(where)});
+  return Message("IDS_UNREADABLE_AT_BYTE"_text, {offset, SeriesOf(where), *error.Reason()});
 }
 
 }  // namespace kwc2hx

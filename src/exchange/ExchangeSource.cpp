@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 
@@ -26,13 +26,13 @@ bool FileSource::Open(const std::string& path, Message& error) {
   std::error_code code;
   // stdio opens a directory for reading on some systems and only fails at the first read.
   if (std::filesystem::is_directory(path, code)) {
-    error = Message(IDS_IS_A_DIRECTORY);
+    error = Message("IDS_IS_A_DIRECTORY"_text);
     return false;
   }
   errno = 0;
   file_ = std::fopen(path.c_str(), "rb");
   if (file_ == nullptr) {
-    error = errno != 0 ? Message(std::strerror(errno)) : Message(IDS_CANNOT_BE_OPENED);
+    error = errno != 0 ? Message(std::strerror(errno)) : Message("IDS_CANNOT_BE_OPENED"_text);
     return false;
   }
   // Our archive keeps its own buffer; a second one in stdio would only copy every byte twice.
@@ -56,7 +56,8 @@ std::size_t ReadStream(std::FILE* file, std::byte* buffer, std::size_t size, std
     const std::size_t count = std::fread(buffer + total, 1, size - total, file);
     total += count;
     if (count == 0) {
-      if (std::ferror(file)) error = errno != 0 ? Message(std::strerror(errno)) : Message(IDS_READ_ERROR);
+      if (std::ferror(file))
+        error = errno != 0 ? Message(std::strerror(errno)) : Message("IDS_READ_ERROR"_text);
       break;
     }
   }

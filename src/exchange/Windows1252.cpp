@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 namespace {
@@ -96,13 +96,13 @@ std::optional<Message> Utf8ToWindows1252(std::string_view utf8, std::string& tex
     if (!valid) {
       char byte[8];
       std::snprintf(byte, sizeof byte, "0x%02X", lead);
-      return Message(IDS_NOT_UTF8, {byte, std::to_string(i)});
+      return Message("IDS_NOT_UTF8"_text, {byte, std::to_string(i)});
     }
     const char byte = ToWindows1252(codePoint);
     if (byte == '?' && codePoint != '?') {
       char number[16];
       std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(codePoint));
-      return Message(IDS_NOT_WINDOWS_1252, {std::string(utf8.substr(i, length)), number});
+      return Message("IDS_NOT_WINDOWS_1252"_text, {std::string(utf8.substr(i, length)), number});
     }
     text.push_back(byte);
     i += length;

@@ -4,7 +4,7 @@
 
 #include "export/GluTessellator.h"
 #include "export/MissingLibraryError.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 namespace {
@@ -21,14 +21,16 @@ std::string LoadFailure() {
 template <typename Function>
 void Find(void* library, const char* name, Function& function) {
   void* address = dlsym(library, name);
-  if (address == nullptr) throw MissingLibraryError(Message(IDS_GLU_MISSING, {kGluLibrary, LoadFailure()}));
+  if (address == nullptr)
+    throw MissingLibraryError(Message("IDS_GLU_MISSING"_text, {kGluLibrary, LoadFailure()}));
   function = reinterpret_cast<Function>(address);
 }
 
 GluTessellator Load() {
   // Kept loaded for the process's life, local to what asked for it: its symbols meet nobody else's.
   void* library = dlopen(kGluLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) throw MissingLibraryError(Message(IDS_GLU_MISSING, {kGluLibrary, LoadFailure()}));
+  if (library == nullptr)
+    throw MissingLibraryError(Message("IDS_GLU_MISSING"_text, {kGluLibrary, LoadFailure()}));
   GluTessellator glu{};
   Find(library, "gluNewTess", glu.newTess);
   Find(library, "gluDeleteTess", glu.deleteTess);

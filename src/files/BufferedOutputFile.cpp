@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "files/WriteError.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 
@@ -81,7 +81,7 @@ void BufferedOutputFile::Grow(std::size_t needed) {
 }
 
 void BufferedOutputFile::RequireOpen() const {
-  if (!open_) throw WriteError(path_, Message(IDS_FILE_ALREADY_CLOSED));
+  if (!open_) throw WriteError(path_, Message("IDS_FILE_ALREADY_CLOSED"_text));
 }
 
 }  // namespace kwc2hx

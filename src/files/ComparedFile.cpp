@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "files/WriteError.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 
@@ -24,23 +24,23 @@ ComparedFile::ComparedFile(std::string path, std::unique_ptr<ExistingFile> exist
       capacity_(static_cast<std::size_t>(std::min<std::uint64_t>(size_, kPieceSize))) {}
 
 void ComparedFile::Write(std::string_view bytes) {
-  if (!open_) throw WriteError(path_, Message(IDS_FILE_ALREADY_CLOSED));
+  if (!open_) throw WriteError(path_, Message("IDS_FILE_ALREADY_CLOSED"_text));
   if (staged_ || !Same(bytes)) Staged().Write(bytes);
 }
 
 void ComparedFile::Flush() {
-  if (!open_) throw WriteError(path_, Message(IDS_FILE_ALREADY_CLOSED));
+  if (!open_) throw WriteError(path_, Message("IDS_FILE_ALREADY_CLOSED"_text));
   // While the bytes are the same there is nothing to hand over: the old file holds them.
   if (staged_) staged_->Flush();
 }
 
 void ComparedFile::Sync() {
-  if (!open_) throw WriteError(path_, Message(IDS_FILE_ALREADY_CLOSED));
+  if (!open_) throw WriteError(path_, Message("IDS_FILE_ALREADY_CLOSED"_text));
   if (staged_) staged_->Sync();
 }
 
 void ComparedFile::Close() {
-  if (!open_) throw WriteError(path_, Message(IDS_FILE_ALREADY_CLOSED));
+  if (!open_) throw WriteError(path_, Message("IDS_FILE_ALREADY_CLOSED"_text));
   // A shorter file is another file: what was the same goes into the staged one.
   if (!staged_ && compared_ != size_) Staged();
   open_ = false;
@@ -90,11 +90,11 @@ OutputFile& ComparedFile::Staged() {
     for (std::uint64_t at = 0; at < compared_;) {
       const std::size_t got = existing_->ReadAt(
           at, piece, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof piece, compared_ - at)));
-      if (got == 0) throw WriteError(path_, Message(IDS_CHANGED_WHILE_COMPARED));
+      if (got == 0) throw WriteError(path_, Message("IDS_CHANGED_WHILE_COMPARED"_text));
       staged->Write(std::string_view(piece, got));
       at += got;
     }
-    if (!existing_->Unchanged()) throw WriteError(path_, Message(IDS_CHANGED_WHILE_COMPARED));
+    if (!existing_->Unchanged()) throw WriteError(path_, Message("IDS_CHANGED_WHILE_COMPARED"_text));
   }
   existing_.reset();
   piece_.reset();

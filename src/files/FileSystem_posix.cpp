@@ -16,7 +16,7 @@
 #include "files/FileSystem.h"
 #include "files/PathParts.h"
 #include "files/WriteError.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 
@@ -411,12 +411,12 @@ class PosixFileSystem : public FileSystem {
     // Not blocking on a pipe; emptied only once it is known to be a plain file.
     Descriptor file(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0) {
-      if (errno == ELOOP) throw WriteError(path, Message(IDS_LINK_IN_PLACE));
+      if (errno == ELOOP) throw WriteError(path, Message("IDS_LINK_IN_PLACE"_text));
       Fail(path);
     }
     struct stat status;
     if (::fstat(file.Get(), &status) != 0) Fail(path);
-    if (!S_ISREG(status.st_mode)) throw WriteError(path, Message(IDS_NOT_A_FILE_IN_PLACE));
+    if (!S_ISREG(status.st_mode)) throw WriteError(path, Message("IDS_NOT_A_FILE_IN_PLACE"_text));
     if (::ftruncate(file.Get(), 0) != 0) Fail(path);
     const int flags = ::fcntl(file.Get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) Fail(path);
@@ -494,15 +494,16 @@ class PosixFileSystem : public FileSystem {
       // Never through a link, never blocking on a pipe: only a plain file serves as the lock.
       Descriptor file(::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
       if (file.Get() < 0) {
-        if (errno == ELOOP) throw WriteError(path, Message(IDS_LOCK_UNUSABLE, {Message(IDS_IT_IS_A_LINK)}));
+        if (errno == ELOOP)
+          throw WriteError(path, Message("IDS_LOCK_UNUSABLE"_text, {Message("IDS_IT_IS_A_LINK"_text)}));
         if (errno == EISDIR)
-          throw WriteError(path, Message(IDS_LOCK_UNUSABLE, {Message(IDS_IT_IS_NOT_A_FILE)}));
-        throw WriteError(path, Message(IDS_LOCK_UNUSABLE, {std::string(std::strerror(errno))}));
+          throw WriteError(path, Message("IDS_LOCK_UNUSABLE"_text, {Message("IDS_IT_IS_NOT_A_FILE"_text)}));
+        throw WriteError(path, Message("IDS_LOCK_UNUSABLE"_text, {std::string(std::strerror(errno))}));
       }
       struct stat held;
       if (::fstat(file.Get(), &held) != 0) Fail(path);
       if (!S_ISREG(held.st_mode))
-        throw WriteError(path, Message(IDS_LOCK_UNUSABLE, {Message(IDS_IT_IS_NOT_A_FILE)}));
+        throw WriteError(path, Message("IDS_LOCK_UNUSABLE"_text, {Message("IDS_IT_IS_NOT_A_FILE"_text)}));
       if (::flock(file.Get(), LOCK_EX | LOCK_NB) == 0) {
         // The file may have been removed by the run that let it go just now: only the one under the
         // name counts, and the next attempt takes that.

@@ -15,7 +15,7 @@
 #include "files/FileSystem.h"
 #include "files/PathFolder.h"
 #include "files/WriteError.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 
@@ -210,15 +210,15 @@ std::optional<EntryKind> KindOf(DWORD attributes) {
 
 // Why the entry with `attributes` can never be the lock file, or nothing when it may be.
 std::optional<Message> NotALockFile(DWORD attributes) {
-  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return Message(IDS_IT_IS_A_LINK);
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Message(IDS_IT_IS_NOT_A_FILE);
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return Message("IDS_IT_IS_A_LINK"_text);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Message("IDS_IT_IS_NOT_A_FILE"_text);
   // Windows refuses to open a read-only file to be deleted when closed (Wine lets an administrator).
   if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return Message(SystemMessage(ERROR_ACCESS_DENIED));
   return std::nullopt;
 }
 
 [[noreturn]] void LockUnusable(const std::string& path, Message why) {
-  throw WriteError(path, Message(IDS_LOCK_UNUSABLE, {std::move(why)}));
+  throw WriteError(path, Message("IDS_LOCK_UNUSABLE"_text, {std::move(why)}));
 }
 
 // A folder worked in by path, held open meanwhile without delete sharing: nobody can rename it, remove
@@ -303,7 +303,7 @@ class Win32FileSystem : public FileSystem {
         (information.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0;
     if (!plain) {
       CloseHandle(handle);
-      throw WriteError(path, Message(IDS_LINK_OR_NOT_A_FILE));
+      throw WriteError(path, Message("IDS_LINK_OR_NOT_A_FILE"_text));
     }
     if (!SetEndOfFile(handle)) {
       const DWORD code = GetLastError();

@@ -2,7 +2,7 @@
 
 #include "files/PathParts.h"
 #include "files/StopRequest.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 
@@ -25,11 +25,11 @@ OutputTransaction::~OutputTransaction() {
 std::vector<Message> OutputTransaction::RecoveryNotes() const {
   std::vector<Message> notes;
   if (recovery_.outcome == Recovery::Outcome::kCarriedForward) {
-    notes.push_back(Message::Counted(recovery_.filesPutInPlace, IDS_RECOVERY_FINISHED_ONE,
-                                     IDS_RECOVERY_FINISHED,
+    notes.push_back(Message::Counted(recovery_.filesPutInPlace, "IDS_RECOVERY_FINISHED_ONE"_text,
+                                     "IDS_RECOVERY_FINISHED"_text,
                                      {directory_, std::to_string(recovery_.filesPutInPlace)}));
   } else if (recovery_.outcome == Recovery::Outcome::kUndone) {
-    notes.push_back(Message(IDS_RECOVERY_UNDONE, {directory_}));
+    notes.push_back(Message("IDS_RECOVERY_UNDONE"_text, {directory_}));
   }
   notes.insert(notes.end(), recovery_.warnings.begin(), recovery_.warnings.end());
   return notes;
@@ -48,7 +48,7 @@ void OutputTransaction::Commit(const std::vector<std::string>& removed, std::vec
 
 WriteError OutputTransaction::Unchanged(const WriteError& e) const {
   // What the recovery put in place stays: the message says so rather than that nothing changed.
-  const int text = recovery_.filesPutInPlace > 0 ? IDS_RECOVERED_ONLY : IDS_NOTHING_CHANGED;
+  const TextId text = recovery_.filesPutInPlace > 0 ? "IDS_RECOVERED_ONLY"_text : "IDS_NOTHING_CHANGED"_text;
   return WriteError(e.Path(), Message(text, {e.Reason(), directory_}));
 }
 
@@ -56,12 +56,12 @@ WriteError OutputTransaction::Failed(const WriteError& e) {
   const std::string path = staging_ ? staging_->FinalPath(e.Path()) : e.Path();
   if (staging_ && staging_->Committed()) {
     state_ = State::kDone;
-    return WriteError(path, Message(IDS_NEXT_FINISHES, {e.Reason(), directory_}));
+    return WriteError(path, Message("IDS_NEXT_FINISHES"_text, {e.Reason(), directory_}));
   }
   state_ = State::kAbandoned;
   const std::optional<Message> problem = staging_ ? staging_->Abandon() : std::nullopt;
   if (!problem) return Unchanged(WriteError(path, e.Reason()));
-  return WriteError(path, Message(IDS_NEXT_REMOVES, {e.Reason(), directory_, *problem}));
+  return WriteError(path, Message("IDS_NEXT_REMOVES"_text, {e.Reason(), directory_, *problem}));
 }
 
 void OutputTransaction::Abandon() noexcept {

@@ -2,7 +2,7 @@
 
 #include "files/PathParts.h"
 #include "files/WriteError.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 
@@ -26,7 +26,7 @@ Message FileSystem::WhyNoFolder(const std::string& path) {
     return e.Reason();
   }
   // A folder of ours all the same, which the system would not open.
-  return Message(IDS_IT_CANNOT_BE_READ);
+  return Message("IDS_IT_CANNOT_BE_READ"_text);
 }
 
 }  // namespace kwc2hx

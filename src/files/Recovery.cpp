@@ -7,7 +7,7 @@
 #include "files/OwnNames.h"
 #include "files/StopRequest.h"
 #include "files/WriteError.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 
@@ -32,7 +32,7 @@ std::optional<WriteError> Empty(Folder& folder, int depth) {
         continue;
       }
       std::unique_ptr<Folder> inside = depth > 0 ? folder.OpenFolder(name) : nullptr;
-      if (!inside) return WriteError(folder.PathOf(name), Message(IDS_NOT_THE_PROGRAMS));
+      if (!inside) return WriteError(folder.PathOf(name), Message("IDS_NOT_THE_PROGRAMS"_text));
       if (std::optional<WriteError> problem = Empty(*inside, depth - 1)) return problem;
       inside.reset();
       folder.RemoveEmptyFolder(name);
@@ -52,7 +52,7 @@ void RemoveStagingFolder(const std::string& directory, const std::string& name, 
   if (!folder) {
     // Moved aside with the journal it belonged to, or gone meanwhile.
     if (files.Kind(path) != EntryKind::kNothing)
-      warnings.push_back(Message(IDS_STAGING_LEFT_ALONE, {path, files.WhyNoFolder(path)}));
+      warnings.push_back(Message("IDS_STAGING_LEFT_ALONE"_text, {path, files.WhyNoFolder(path)}));
     return;
   }
   std::optional<WriteError> problem = Empty(*folder, kFolderDepth);
@@ -65,7 +65,7 @@ void RemoveStagingFolder(const std::string& directory, const std::string& name, 
       problem = e;
     }
   }
-  warnings.push_back(Message(IDS_STAGING_NOT_REMOVED, {path, problem->Reason(), problem->Path()}));
+  warnings.push_back(Message("IDS_STAGING_NOT_REMOVED"_text, {path, problem->Reason(), problem->Path()}));
 }
 
 // The local time as a file name may hold it: "2026-12-29T10-15-03".
@@ -91,7 +91,7 @@ std::string MoveAside(const std::string& directory, const std::string& from, Fil
     files.SyncDirectory(directory);
     return aside;
   }
-  throw WriteError(directory + from, Message(IDS_FILE_OF_THAT_NAME));
+  throw WriteError(directory + from, Message("IDS_FILE_OF_THAT_NAME"_text));
 }
 
 // Moves the journal aside to a visible name that says what it is and when it was found, so that it
@@ -105,7 +105,7 @@ std::string SetAside(const std::string& directory, FileSystem& files, const Mess
         directory, std::string(kJournalName), files,
         [file](const std::string& stamp, int attempt) { return SetAsideJournalName(stamp, attempt, file); });
   } catch (const WriteError& e) {
-    throw WriteError(journalPath, Message(IDS_JOURNAL_IN_THE_WAY, {why, e.Reason()}));
+    throw WriteError(journalPath, Message("IDS_JOURNAL_IN_THE_WAY"_text, {why, e.Reason()}));
   }
 }
 
@@ -130,9 +130,9 @@ std::optional<Message> NotCarried(const Journal& journal) {
   const std::string& folder = journal.folder;
   if (!folder.starts_with(kStagingPrefix) || folder.size() > kMaxNameBytes ||
       folder.find_first_of("/\\") != std::string::npos)
-    return Message(IDS_JOURNAL_NAMES_FOREIGN, {folder});
+    return Message("IDS_JOURNAL_NAMES_FOREIGN"_text, {folder});
   for (const Journal::Entry& entry : journal.entries) {
-    if (!IsCarriedName(entry.name)) return Message(IDS_JOURNAL_NAMES_FOREIGN, {entry.name});
+    if (!IsCarriedName(entry.name)) return Message("IDS_JOURNAL_NAMES_FOREIGN"_text, {entry.name});
   }
   return std::nullopt;
 }
@@ -177,7 +177,7 @@ int CarryForward(const std::string& directory, const Journal& journal, FileSyste
     take(entry, [&] {
       if (entry.step == Journal::Step::kWriteOver) {
         const std::optional<std::string> bytes = staging->Read(entry.name, staging->Status(entry.name).size);
-        if (!bytes) throw WriteError(target, Message(IDS_NOT_READ_BACK));
+        if (!bytes) throw WriteError(target, Message("IDS_NOT_READ_BACK"_text));
         std::unique_ptr<OutputFile> file = files.OpenToWriteOver(target);
         file->Write(*bytes);
         file->Sync();
@@ -207,7 +207,7 @@ int CarryForward(const std::string& directory, const Journal& journal, FileSyste
       }
       files.Remove(target);
     } catch (const WriteError& e) {
-      warnings.push_back(Message(IDS_OLD_FILE_NOT_REMOVED, {e.Path(), e.Reason()}));
+      warnings.push_back(Message("IDS_OLD_FILE_NOT_REMOVED"_text, {e.Path(), e.Reason()}));
     }
   }
   return placed;
@@ -218,13 +218,14 @@ std::unique_ptr<DirectoryLock> LockOutputDirectory(const std::string& directory,
                                                    const std::function<void()>& waiting) {
   std::unique_ptr<DirectoryLock> lock = files.Lock(
       directory + std::string(kLockName), kLockPatience,
-      [&] { notice(Message(IDS_WAITING_FOR_OTHER, {directory})); },
+      [&] { notice(Message("IDS_WAITING_FOR_OTHER"_text, {directory})); },
       [&] {
         if (waiting) waiting();
         StopIfRequested();
       });
   if (!lock) {
-    throw WriteError(directory, Message(IDS_LOCK_PATIENCE_OVER, {std::to_string(kLockPatience.count())}));
+    throw WriteError(directory,
+                     Message("IDS_LOCK_PATIENCE_OVER"_text, {std::to_string(kLockPatience.count())}));
   }
   return lock;
 }
@@ -256,15 +257,15 @@ Recovery RecoverDirectory(const std::string& directory, FileSystem& files) {
     if (!journalStatus.ours &&
         (journalStatus.kind == EntryKind::kFile || journalStatus.kind == EntryKind::kReadOnlyFile)) {
       // Another user's run stopped here: its journal is theirs to finish, never ours.
-      throw WriteError(journalPath, Message(IDS_ANOTHER_USERS_JOURNAL, {directory}));
+      throw WriteError(journalPath, Message("IDS_ANOTHER_USERS_JOURNAL"_text, {directory}));
     }
     const std::size_t limit = std::max(kLeastJournalBytes, Journal::MaxBytes(entries));
     std::optional<Message> why = NotOwn(journalStatus, false);
     std::optional<std::string> text;
-    if (!why && journalStatus.size > limit) why = Message(IDS_JOURNAL_TOO_LARGE);
+    if (!why && journalStatus.size > limit) why = Message("IDS_JOURNAL_TOO_LARGE"_text);
     if (!why) {
       text = files.Read(journalPath, limit, true);
-      if (!text) why = Message(IDS_JOURNAL_UNREADABLE);
+      if (!text) why = Message("IDS_JOURNAL_UNREADABLE"_text);
     }
     std::optional<Journal> journal;
     if (!why) {
@@ -279,17 +280,17 @@ Recovery RecoverDirectory(const std::string& directory, FileSystem& files) {
           recovery.outcome = Recovery::Outcome::kUndone;
           break;
         case Journal::Reading::kOlder:
-          why = Message(IDS_JOURNAL_OF_OLDER_VERSION);
+          why = Message("IDS_JOURNAL_OF_OLDER_VERSION"_text);
           break;
         case Journal::Reading::kNotOne:
-          why = Message(IDS_NOT_A_JOURNAL);
+          why = Message("IDS_NOT_A_JOURNAL"_text);
           break;
       }
     }
     if (why) {
       const std::string aside = SetAside(directory, files, *why);
       recovery.outcome = Recovery::Outcome::kSetAside;
-      recovery.warnings.push_back(Message(IDS_JOURNAL_SET_ASIDE, {journalPath, *why, aside}));
+      recovery.warnings.push_back(Message("IDS_JOURNAL_SET_ASIDE"_text, {journalPath, *why, aside}));
     } else if (journal) {
       // A journal of ours: its staging folder must be ours too, or nothing staged is taken from it.
       const std::string folderPath = directory + journal->folder;
@@ -311,7 +312,8 @@ Recovery RecoverDirectory(const std::string& directory, FileSystem& files) {
         std::vector<Message> names;
         for (const std::string& name : left) names.push_back(Message(name));
         const Message what =
-            Message(IDS_FILES_LEFT, {CountOf(left.size(), IDS_ONE_FILE, IDS_FILES), SeriesOf(names)});
+            Message("IDS_FILES_LEFT"_text,
+                    {CountOf(left.size(), "IDS_ONE_FILE"_text, "IDS_FILES"_text), SeriesOf(names)});
         recovery.outcome = Recovery::Outcome::kSetAside;
         try {
           const std::string aside = SetAside(directory, files, what);
@@ -319,8 +321,8 @@ Recovery RecoverDirectory(const std::string& directory, FileSystem& files) {
           const std::optional<std::string> staged =
               liveFolder ? KeepStaged(directory, *liveFolder, files) : std::nullopt;
           recovery.warnings.push_back(
-              staged ? Message(IDS_JOURNAL_NOT_FINISHED_STAGED, {directory, what, aside, *staged})
-                     : Message(IDS_JOURNAL_NOT_FINISHED, {directory, what, aside}));
+              staged ? Message("IDS_JOURNAL_NOT_FINISHED_STAGED"_text, {directory, what, aside, *staged})
+                     : Message("IDS_JOURNAL_NOT_FINISHED"_text, {directory, what, aside}));
         } catch (const WriteError& e) {
           // Files were put in place already: the run goes on and says what is left.
           recovery.warnings.push_back(e.Said());

@@ -6,7 +6,7 @@
 #include "files/Recovery.h"
 #include "files/StopRequest.h"
 #include "files/WriteError.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 
@@ -53,7 +53,7 @@ Folder& StagingFolder::Made() {
       folderName_ = name;
       folderPath_ = directory_ + name;
     } else if (attempt + 1 == kFolderAttempts) {
-      throw WriteError(directory_ + name, Message(IDS_FOLDER_OF_THAT_NAME));
+      throw WriteError(directory_ + name, Message("IDS_FOLDER_OF_THAT_NAME"_text));
     }
   }
   return *folder_;
@@ -99,9 +99,9 @@ std::unique_ptr<OutputFile> StagingFolder::CreateEntry(const std::string& entry,
   if (old || othersMayAdd_) {
     const EntryStatus status = files_.Status(target);
     if (status.kind != EntryKind::kNothing && !old)
-      throw WriteError(target, Message(IDS_ANOTHER_PROJECTS_FILE));
+      throw WriteError(target, Message("IDS_ANOTHER_PROJECTS_FILE"_text));
     if (status.kind != EntryKind::kNothing && !status.replaceable)
-      throw WriteError(target, Message(IDS_ANOTHER_USERS_FILE));
+      throw WriteError(target, Message("IDS_ANOTHER_USERS_FILE"_text));
     switch (status.kind) {
       case EntryKind::kNothing:
         // The old file's name differs in letter case, and this system tells them apart: the old one goes
@@ -118,9 +118,9 @@ std::unique_ptr<OutputFile> StagingFolder::CreateEntry(const std::string& entry,
         file.old = status;
         break;
       case EntryKind::kReadOnlyFile:
-        throw WriteError(target, Message(IDS_FILE_READ_ONLY));
+        throw WriteError(target, Message("IDS_FILE_READ_ONLY"_text));
       case EntryKind::kOther:
-        throw WriteError(target, Message(IDS_DIRECTORY_IN_PLACE));
+        throw WriteError(target, Message("IDS_DIRECTORY_IN_PLACE"_text));
     }
   }
   std::unique_ptr<OutputFile> created = CreateStaged(entry, name, file.old);
@@ -163,8 +163,8 @@ void StagingFolder::Commit(const std::vector<std::string>& removed, std::vector<
     const EntryStatus old = files_.Status(TargetPath(name));
     if (old.kind == EntryKind::kNothing) continue;
     if (!old.replaceable || old.kind == EntryKind::kOther) {
-      warnings.push_back(
-          Message(IDS_OLD_FILE_NOT_REMOVED, {TargetPath(name), Message(IDS_ANOTHER_USERS_FILE)}));
+      warnings.push_back(Message("IDS_OLD_FILE_NOT_REMOVED"_text,
+                                 {TargetPath(name), Message("IDS_ANOTHER_USERS_FILE"_text)}));
       continue;
     }
     journal.entries.push_back({Journal::Step::kRemove, name, {}, old.identity});
@@ -194,7 +194,7 @@ void StagingFolder::Commit(const std::vector<std::string>& removed, std::vector<
   if (!one) {
     const std::string journalPath = directory_ + std::string(kJournalName);
     std::unique_ptr<OutputFile> out = files_.CreateNew(journalPath, true);
-    if (!out) throw WriteError(journalPath, Message(IDS_ANOTHER_JOURNAL));
+    if (!out) throw WriteError(journalPath, Message("IDS_ANOTHER_JOURNAL"_text));
     journalWritten_ = true;
     out->Write(journal.Text());
     out->Sync();
@@ -208,7 +208,7 @@ void StagingFolder::Commit(const std::vector<std::string>& removed, std::vector<
   try {
     files_.RemoveEmptyDirectory(folderPath_);
   } catch (const WriteError& e) {
-    warnings.push_back(Message(IDS_STAGING_NOT_REMOVED, {folderPath_, e.Reason(), e.Path()}));
+    warnings.push_back(Message("IDS_STAGING_NOT_REMOVED"_text, {folderPath_, e.Reason(), e.Path()}));
   }
   if (!one) files_.Remove(directory_ + std::string(kJournalName));
   files_.SyncDirectory(directory_);
@@ -234,7 +234,7 @@ std::optional<Message> StagingFolder::Abandon() noexcept {
   } catch (const WriteError& e) {
     return e.Said();
   } catch (...) {
-    return Message(IDS_UNEXPECTED_PROBLEM);
+    return Message("IDS_UNEXPECTED_PROBLEM"_text);
   }
 }
 

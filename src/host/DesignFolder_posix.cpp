@@ -10,7 +10,7 @@
 
 #include "host/DesignFolder.h"
 #include "host/HostError.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 
@@ -26,14 +26,16 @@ DesignFolder::DesignFolder(const std::string& design) {
   // The design is opened once here, so that a name the module could not read is told now, by this
   // program, rather than taken by the module for a design application that handed nothing over.
   const int file = ::open(design.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (file < 0) throw HostError(Message(IDS_HOST_CANNOT_USE_DESIGN, {design, SystemReason(errno)}));
+  if (file < 0) throw HostError(Message("IDS_HOST_CANNOT_USE_DESIGN"_text, {design, SystemReason(errno)}));
   struct stat status {};
   const bool plain = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
   ::close(file);
-  if (!plain) throw HostError(Message(IDS_HOST_CANNOT_USE_DESIGN, {design, Message(IDS_HOST_NOT_A_FILE)}));
+  if (!plain)
+    throw HostError(
+        Message("IDS_HOST_CANNOT_USE_DESIGN"_text, {design, Message("IDS_HOST_NOT_A_FILE"_text)}));
   char* absolute = ::realpath(design.c_str(), nullptr);
   if (absolute == nullptr)
-    throw HostError(Message(IDS_HOST_CANNOT_USE_DESIGN, {design, SystemReason(errno)}));
+    throw HostError(Message("IDS_HOST_CANNOT_USE_DESIGN"_text, {design, SystemReason(errno)}));
   const std::string target = absolute;
   std::free(absolute);
 
@@ -44,7 +46,7 @@ DesignFolder::DesignFolder(const std::string& design) {
   name.push_back('\0');
   // mkdtemp makes a new folder only this user may enter, so nothing found in it is anybody else's.
   if (::mkdtemp(name.data()) == nullptr) {
-    throw HostError(Message(IDS_HOST_CANNOT_PLACE_DESIGN, {parent, SystemReason(errno)}));
+    throw HostError(Message("IDS_HOST_CANNOT_PLACE_DESIGN"_text, {parent, SystemReason(errno)}));
   }
   root_ = name.data();
   plugIns_ = root_ + "/PlugIns";
@@ -54,7 +56,7 @@ DesignFolder::DesignFolder(const std::string& design) {
     const int error = errno;
     ::rmdir(plugIns_.c_str());
     ::rmdir(root_.c_str());
-    throw HostError(Message(IDS_HOST_CANNOT_PLACE_DESIGN, {parent, SystemReason(error)}));
+    throw HostError(Message("IDS_HOST_CANNOT_PLACE_DESIGN"_text, {parent, SystemReason(error)}));
   }
   ::setenv("KWFORGE_APPLICATIONPATH", root_.c_str(), 1);
 }

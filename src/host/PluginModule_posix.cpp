@@ -7,7 +7,7 @@
 
 #include "host/HostError.h"
 #include "host/PluginModule.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 
@@ -23,12 +23,13 @@ PluginModule::PluginModule(const std::string& path) {
   handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle_ == nullptr) {
     const char* reason = dlerror();
-    throw HostError(Message(IDS_HOST_CANNOT_LOAD, {path, reason != nullptr ? reason : "no reason given"}));
+    throw HostError(
+        Message("IDS_HOST_CANNOT_LOAD"_text, {path, reason != nullptr ? reason : "no reason given"}));
   }
   void* entry = dlsym(handle_, "ExecutePlugin");
   if (entry == nullptr) {
     dlclose(handle_);
-    throw HostError(Message(IDS_HOST_NO_ENTRY, {path}));
+    throw HostError(Message("IDS_HOST_NO_ENTRY"_text, {path}));
   }
   executePlugin_ = reinterpret_cast<int (*)()>(entry);
 }

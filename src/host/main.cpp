@@ -15,9 +15,11 @@
 #include "host/PluginModule.h"
 #include "kwc2hx_version.h"
 #include "texts/CompiledTexts.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace {
+
+using kwc2hx::operator""_text;
 
 // A plug-in's answer on every path.
 constexpr int kPluginResult = 2;
@@ -41,11 +43,11 @@ int Run(const std::string& modulePath, const std::string& design) {
   const std::filesystem::path exchange = ExchangeFileTheModuleReads();
   std::error_code error;
   if (!design.empty()) {
-    Note(kwc2hx::Message(IDS_HOST_DESIGN, {design}));
+    Note(kwc2hx::Message("IDS_HOST_DESIGN"_text, {design}));
   } else if (std::filesystem::exists(exchange, error)) {
-    Note(kwc2hx::Message(IDS_HOST_DESIGN, {exchange.string()}));
+    Note(kwc2hx::Message("IDS_HOST_DESIGN"_text, {exchange.string()}));
   } else {
-    Note(kwc2hx::Message(IDS_HOST_NO_DESIGN, {exchange.string()}));
+    Note(kwc2hx::Message("IDS_HOST_NO_DESIGN"_text, {exchange.string()}));
   }
 
   kwc2hx::PluginModule module(modulePath);
@@ -53,10 +55,10 @@ int Run(const std::string& modulePath, const std::string& design) {
   const int result = module.ExecutePlugin();
   std::fflush(nullptr);
   if (result != kPluginResult) {
-    Note(kwc2hx::Message(IDS_HOST_RETURNED_NOT_2, {std::to_string(result)}));
+    Note(kwc2hx::Message("IDS_HOST_RETURNED_NOT_2"_text, {std::to_string(result)}));
     return 1;
   }
-  Note(kwc2hx::Message(IDS_HOST_RETURNED, {std::to_string(result)}));
+  Note(kwc2hx::Message("IDS_HOST_RETURNED"_text, {std::to_string(result)}));
   return 0;
 }
 

@@ -18,7 +18,7 @@
 #include "preview/ScaleBar.h"
 #include "preview/XmlText.h"
 #include "texts/CompiledTexts.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 #include "writer/ProjectPlan.h"
 
 namespace kwc2hx {
@@ -32,14 +32,14 @@ constexpr std::array<const char*, 3> kAxisNames = {"x", "y", "z"};
 // front, the right wing (+x) is on the left, so x grows to the left there.
 struct ViewAxes {
   const char* name;
-  int caption;
+  TextId caption;
   int across;
   bool acrossLeft;  // the across axis grows to the left
   int up;
 };
-constexpr std::array<ViewAxes, 3> kViews = {{{"front", IDS_VIEW_FRONT, 0, true, 2},
-                                             {"top", IDS_VIEW_TOP, 0, false, 1},
-                                             {"side", IDS_VIEW_SIDE, 1, false, 2}}};
+constexpr std::array<ViewAxes, 3> kViews = {{{"front", "IDS_VIEW_FRONT"_text, 0, true, 2},
+                                             {"top", "IDS_VIEW_TOP"_text, 0, false, 1},
+                                             {"side", "IDS_VIEW_SIDE"_text, 1, false, 2}}};
 
 // The vertices of a polygon that the project files hold and that have a place in the picture: those
 // whose coordinates are all finite. Fewer than two have no outline to draw.
@@ -81,12 +81,13 @@ class SvgPicture {
     const std::size_t partsInDesign = plan.PartsInDesign();
     std::string heading;
     if (parts.empty()) {
-      heading = Said(Message(IDS_PICTURE_NO_PARTS));
+      heading = Said(Message("IDS_PICTURE_NO_PARTS"_text));
     } else {
       // All polygons of the written parts, drawn or not.
-      heading = Said(Message(partsInDesign > parts.size() ? IDS_PICTURE_HEADING_FIRST : IDS_PICTURE_HEADING,
-                             {CountOf(parts.size(), IDS_ONE_PART, IDS_PARTS),
-                              CountOf(plan.PolygonCount(), IDS_ONE_POLYGON, IDS_POLYGONS)}));
+      heading = Said(Message(
+          partsInDesign > parts.size() ? "IDS_PICTURE_HEADING_FIRST"_text : "IDS_PICTURE_HEADING"_text,
+          {CountOf(parts.size(), "IDS_ONE_PART"_text, "IDS_PARTS"_text),
+           CountOf(plan.PolygonCount(), "IDS_ONE_POLYGON"_text, "IDS_POLYGONS"_text)}));
     }
 
     const std::string width = std::to_string(static_cast<int>(layout_.Width()));
@@ -95,8 +96,8 @@ class SvgPicture {
     out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
             "\" viewBox=\"0 0 " + width + " " + height +
             "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\">\n";
-    out_ += "<title>" + EscapeXmlText(title.empty() ? Said(Message(IDS_PICTURE_UNTITLED)) : title) + ": " +
-            heading + "</title>\n";
+    out_ += "<title>" + EscapeXmlText(title.empty() ? Said(Message("IDS_PICTURE_UNTITLED"_text)) : title) +
+            ": " + heading + "</title>\n";
     out_ += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"#ffffff\"/>\n";
     Text("id=\"title\"", layout_.Margin(), layout_.Margin() + layout_.Width() * 0.022, 0.022, "#111111",
          title);
@@ -105,7 +106,8 @@ class SvgPicture {
     for (int view = 0; view < 3; ++view) ViewFrame(view);
     if (bounds_.Empty()) {
       Text("id=\"empty\"", layout_.Width() / 2, layout_.ViewTop() + layout_.ViewSize() / 2, 0.03, "#888888",
-           Said(Message(parts.empty() ? IDS_PICTURE_NO_PARTS : IDS_PICTURE_NO_POLYGON)), "middle");
+           Said(Message(parts.empty() ? "IDS_PICTURE_NO_PARTS"_text : "IDS_PICTURE_NO_POLYGON"_text)),
+           "middle");
     }
     DrawParts(parts);
     if (!bounds_.Empty()) DrawScaleBar();
@@ -113,8 +115,9 @@ class SvgPicture {
     if (partsInDesign > parts.size()) {
       Text("id=\"left-out\"", layout_.Width() - layout_.Margin(),
            layout_.FooterTop() + layout_.Width() * 0.015, 0.014, "#b00000",
-           Said(Message(IDS_PICTURE_LEFT_OUT, {CountOf(partsInDesign - parts.size(), IDS_ONE_PART, IDS_PARTS),
-                                               std::to_string(kMaxProjectParts)})),
+           Said(Message("IDS_PICTURE_LEFT_OUT"_text,
+                        {CountOf(partsInDesign - parts.size(), "IDS_ONE_PART"_text, "IDS_PARTS"_text),
+                         std::to_string(kMaxProjectParts)})),
            "end");
     }
     out_ += "</svg>\n";
@@ -163,7 +166,7 @@ class SvgPicture {
          "#444444", across, axes.acrossLeft ? "end" : "start");
     Text("class=\"axis\"", originX, originY - arrow - head, font, "#444444", up, "middle");
     Text("class=\"caption\"", left + size / 2, top + size + layout_.Width() * 0.025, 0.015, "#222222",
-         Said(Message(axes.acrossLeft ? IDS_VIEW_CAPTION_LEFT : IDS_VIEW_CAPTION_RIGHT,
+         Said(Message(axes.acrossLeft ? "IDS_VIEW_CAPTION_LEFT"_text : "IDS_VIEW_CAPTION_RIGHT"_text,
                       {Message(axes.caption), across, up})),
          "middle");
   }

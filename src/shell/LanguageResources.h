@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "texts/TextId.h"
 #include "texts/UserLanguage.h"
 
 namespace kwc2hx {
@@ -12,8 +13,9 @@ namespace kwc2hx {
 // The module's resources in the language the plug-in chose, not in the one the resource loader would
 // guess from the thread; each falls back on the English one.
 
-// String `id` of `module` in `language` (else English), converted to CP_ACP; empty when neither has it.
-std::string LoadTextFrom(HMODULE module, int id, UserLanguage language);
+// Text `id` of `module`'s string tables in `language` (else English), converted to CP_ACP; empty when
+// neither has it.
+std::string LoadTextFrom(HMODULE module, TextId id, UserLanguage language);
 
 // A copy of dialog template `id` of `module` in `language` (else English); empty when neither has it.
 std::vector<unsigned char> DialogTemplateFrom(HMODULE module, int id, UserLanguage language);

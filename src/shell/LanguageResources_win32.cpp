@@ -1,5 +1,6 @@
 #include "shell/LanguageResources.h"
 
+#include "texts/TextNumber.h"
 #include "texts/TextOrEnglish.h"
 
 namespace kwc2hx {
@@ -56,8 +57,9 @@ ResourceBytes DialogOf(HMODULE module, int id, UserLanguage language) {
 
 }  // namespace
 
-std::string LoadTextFrom(HMODULE module, int id, UserLanguage language) {
-  if (id < 0 || id > 0xFFFF) return {};
+std::string LoadTextFrom(HMODULE module, TextId text, UserLanguage language) {
+  const int id = TextNumber(text);
+  if (id <= 0 || id > 0xFFFF) return {};
   return InCodePage(TextOrEnglish(language, [module, id](UserLanguage which) {
     return StringOf(module, id, ResourceLanguageId(which));
   }));

@@ -56,12 +56,12 @@ std::string ControlText(HWND dialog, int id) {
 
 // A box over the dialog with the plug-in's caption in `language`.
 void ShowBox(HWND owner, const std::string& text, UserLanguage language, UINT type) {
-  const std::string caption = LoadText(IDS_MESSAGE_CAPTION, language);
+  const std::string caption = LoadText("IDS_MESSAGE_CAPTION"_text, language);
   MessageBoxA(owner, text.c_str(), caption.c_str(), type);
 }
 
 void ShowDirectoryFailure(HWND owner, UserLanguage language) {
-  ShowBox(owner, LoadText(IDS_FAILED_TO_GET_DIRECTORY, language), language, MB_OK | MB_ICONHAND);
+  ShowBox(owner, LoadText("IDS_FAILED_TO_GET_DIRECTORY"_text, language), language, MB_OK | MB_ICONHAND);
 }
 
 // Opens the browser at the folder the field names. It only sends a message: nothing in it can throw.
@@ -73,7 +73,7 @@ int CALLBACK StartAtFolder(HWND browser, UINT message, LPARAM, LPARAM folder) no
 // The shell's folder browser in `language`, opened at `start` when that is a folder; the chosen folder's
 // path, or empty when cancelled or not a folder on disk.
 std::string BrowseForFolder(HWND owner, UserLanguage language, const std::string& start) {
-  const std::string title = LoadText(IDS_SELECT_OUTPUT_DIRECTORY, language);
+  const std::string title = LoadText("IDS_SELECT_OUTPUT_DIRECTORY"_text, language);
   std::string browseResult;
   const ComApartment com;
   // The new style can make a folder and be resized; only folders on disk can be chosen.
@@ -204,7 +204,8 @@ std::optional<DialogTexts> ShowOutputSettingsDialog(HWND owner, UserLanguage lan
   openDialog = nullptr;
   if (context.error) std::rethrow_exception(context.error);
   if (result == -1) {
-    throw std::runtime_error(Say(Message(IDS_DIALOG_NOT_OPENED, {std::to_string(GetLastError())}), language));
+    throw std::runtime_error(
+        Say(Message("IDS_DIALOG_NOT_OPENED"_text, {std::to_string(GetLastError())}), language));
   }
   if (result != IDOK) return std::nullopt;
   return context.texts;

@@ -163,7 +163,7 @@ class Win32Platform : public Platform {
     const HWND owner = over != nullptr ? over : dialog != nullptr ? dialog : HostWindow();
     const ActivationScope themed;
     // Without a host window the box still keeps the host's other windows from input while it is open.
-    const std::string caption = LoadText(IDS_MESSAGE_CAPTION, language_);
+    const std::string caption = LoadText("IDS_MESSAGE_CAPTION"_text, language_);
     return MessageBoxA(owner, text.c_str(), caption.c_str(), type | (owner == nullptr ? MB_TASKMODAL : 0));
   }
 

@@ -83,7 +83,7 @@ class TextWidth {
 // the label ends them with "..." itself.
 std::string FittedLine(HWND label, const Message& text, UserLanguage language) {
   const std::string line = Say(text, language);
-  if (label == nullptr || text.Id() != IDS_PROGRESS_PART || text.Values().empty()) return line;
+  if (label == nullptr || text.Id() != "IDS_PROGRESS_PART"_text || text.Values().empty()) return line;
   RECT room = {};
   GetClientRect(label, &room);
   const TextWidth width(label);
@@ -93,7 +93,7 @@ std::string FittedLine(HWND label, const Message& text, UserLanguage language) {
   const auto shortened = [&](std::size_t kept) {
     const std::size_t tail = kept / 2;
     values.front() = Narrow(name.substr(0, kept - tail) + kCut + name.substr(name.size() - tail));
-    return Wide(Say(Message(IDS_PROGRESS_PART, values), language));
+    return Wide(Say(Message("IDS_PROGRESS_PART"_text, values), language));
   };
   // The most characters of the name that fit, found by halving: the width grows with them.
   std::size_t fits = 0, tooMany = name.size();

@@ -53,13 +53,13 @@ std::string OnOneLine(std::string name) {
 std::optional<DialogProblem> EnsureOutputDirectory(Platform& platform, const std::string& directory) {
   if (platform.DirectoryExists(directory)) return std::nullopt;
   const UserLanguage language = platform.Language();
-  if (!platform.AskYesNo(Say(Message(IDS_DOES_NOT_EXIST_CREATE, {directory}), language)))
+  if (!platform.AskYesNo(Say(Message("IDS_DOES_NOT_EXIST_CREATE"_text, {directory}), language)))
     return DialogProblem{DialogField::kOutputDirectory, ""};
   if (std::optional<std::string> reason = platform.MakeDirectories(directory)) {
     // The system's reason ends its sentence, or not; the text ends it once.
     if (reason->ends_with('.')) reason->pop_back();
     return DialogProblem{DialogField::kOutputDirectory,
-                         Say(Message(IDS_COULD_NOT_BE_CREATED, {directory, *reason}), language)};
+                         Say(Message("IDS_COULD_NOT_BE_CREATED"_text, {directory, *reason}), language)};
   }
   return std::nullopt;
 }
@@ -70,24 +70,25 @@ std::string DesignLine(const PlannedDesign& design, UserLanguage language) {
     case LoadStatus::kLoaded:
       break;
     case LoadStatus::kWrongMagic:
-      return LoadText(IDS_DESIGN_NOT_EXCHANGE, language);
+      return LoadText("IDS_DESIGN_NOT_EXCHANGE"_text, language);
     case LoadStatus::kCannotOpen:
-      return LoadText(IDS_DESIGN_NONE, language);
+      return LoadText("IDS_DESIGN_NONE"_text, language);
   }
   const ProjectPlan& plan = design.Plan();
   if (plan.PartsInDesign() > static_cast<std::size_t>(kMaxProjectParts))
-    return Say(Message(IDS_TOO_MANY_PARTS, {std::to_string(plan.PartsInDesign())}), language);
-  return Say(Message(IDS_PARTS_AND_POLYGONS, {CountOf(plan.PartsInDesign(), IDS_ONE_PART, IDS_PARTS),
-                                              CountOf(plan.PolygonCount(), IDS_ONE_POLYGON, IDS_POLYGONS)}),
+    return Say(Message("IDS_TOO_MANY_PARTS"_text, {std::to_string(plan.PartsInDesign())}), language);
+  return Say(Message("IDS_PARTS_AND_POLYGONS"_text,
+                     {CountOf(plan.PartsInDesign(), "IDS_ONE_PART"_text, "IDS_PARTS"_text),
+                      CountOf(plan.PolygonCount(), "IDS_ONE_POLYGON"_text, "IDS_POLYGONS"_text)}),
              language);
 }
 
 // The writer's note on where the parts beyond the 30th went: news of what the user asked for, which the
 // report of the finished run gives, not a warning.
 bool IsFurtherProjectsNote(const Message& warning) {
-  const int id = warning.Id();
-  return id == IDS_FURTHER_PROJECT_NOTE || id == IDS_TWO_FURTHER_PROJECTS_NOTE ||
-         id == IDS_FURTHER_PROJECTS_NOTE;
+  const TextId id = warning.Id();
+  return id == "IDS_FURTHER_PROJECT_NOTE"_text || id == "IDS_TWO_FURTHER_PROJECTS_NOTE"_text ||
+         id == "IDS_FURTHER_PROJECTS_NOTE"_text;
 }
 
 // All of the writer's warnings in one message, one line each; empty without any.
@@ -96,7 +97,7 @@ std::string WarningsMessage(const std::vector<Message>& warnings, UserLanguage l
   for (const Message& warning : warnings) {
     if (!IsFurtherProjectsNote(warning)) text += "\n- " + Say(warning, language);
   }
-  return text.empty() ? text : LoadText(IDS_WRITTEN_WITH_WARNINGS, language) + text;
+  return text.empty() ? text : LoadText("IDS_WRITTEN_WITH_WARNINGS"_text, language) + text;
 }
 
 // The file name of `path`, after its last separator.
@@ -115,17 +116,18 @@ DoneReport DoneReportOf(const ConversionResult& result, const OutputSettings& se
   const WriteSummary& summary = result.summary;
   DoneReport report;
   report.folder = settings.outputDirectory;
-  report.lines.push_back(Say(Message(IDS_DONE_WRITTEN, {summary.projectPath}), language));
+  report.lines.push_back(Say(Message("IDS_DONE_WRITTEN"_text, {summary.projectPath}), language));
   // The files written, and those that were the same already and stayed as they were.
-  Message files =
-      CountOf(Count(summary.filesWritten), IDS_CONVERTED_FILE_WRITTEN, IDS_CONVERTED_FILES_WRITTEN);
+  Message files = CountOf(Count(summary.filesWritten), "IDS_CONVERTED_FILE_WRITTEN"_text,
+                          "IDS_CONVERTED_FILES_WRITTEN"_text);
   if (summary.filesUpToDate > 0) {
-    files = Message(
-        IDS_WRITTEN_AND_UP_TO_DATE,
-        {files, CountOf(Count(summary.filesUpToDate), IDS_ONE_FILE_UP_TO_DATE, IDS_FILES_UP_TO_DATE)});
+    files = Message("IDS_WRITTEN_AND_UP_TO_DATE"_text,
+                    {files, CountOf(Count(summary.filesUpToDate), "IDS_ONE_FILE_UP_TO_DATE"_text,
+                                    "IDS_FILES_UP_TO_DATE"_text)});
   }
   report.lines.push_back(
-      Say(Message(IDS_DONE_COUNTS, {CountOf(Count(summary.partsWritten), IDS_ONE_PART, IDS_PARTS), files}),
+      Say(Message("IDS_DONE_COUNTS"_text,
+                  {CountOf(Count(summary.partsWritten), "IDS_ONE_PART"_text, "IDS_PARTS"_text), files}),
           language));
   const std::vector<std::string>& further = summary.furtherProjectPaths;
   if (!further.empty()) {
@@ -133,11 +135,12 @@ DoneReport DoneReportOf(const ConversionResult& result, const OutputSettings& se
     for (const std::string& path : further) names.emplace_back(FileNameOf(path, platform.PathSeparator()));
     const std::string first = std::to_string(kMaxProjectParts + 1);
     const std::string last = std::to_string(summary.partsWritten);
-    report.lines.push_back(Say(
-        further.size() == 1 ? Message(IDS_DONE_FURTHER_PROJECT, {first, last, names.front()})
-                            : Message(IDS_DONE_FURTHER_PROJECTS, {first, last, std::to_string(further.size()),
-                                                                  ListOf(std::move(names))}),
-        language));
+    report.lines.push_back(
+        Say(further.size() == 1
+                ? Message("IDS_DONE_FURTHER_PROJECT"_text, {first, last, names.front()})
+                : Message("IDS_DONE_FURTHER_PROJECTS"_text,
+                          {first, last, std::to_string(further.size()), ListOf(std::move(names))}),
+            language));
   }
   report.warnings = WarningsMessage(result.warnings, language);
   return report;
@@ -178,16 +181,16 @@ DialogField FieldOf(SettingsError::Field field) {
 }
 
 // The sentence on a field's text that the project cannot take.
-int RefusedText(DialogField field) {
+TextId RefusedText(DialogField field) {
   switch (field) {
     case DialogField::kProjectName:
-      return IDS_PROJECT_NAME_REFUSED;
+      return "IDS_PROJECT_NAME_REFUSED"_text;
     case DialogField::kAircraftName:
-      return IDS_AIRCRAFT_NAME_REFUSED;
+      return "IDS_AIRCRAFT_NAME_REFUSED"_text;
     case DialogField::kOutputDirectory:
       break;
   }
-  return IDS_OUTPUT_DIRECTORY_REFUSED;
+  return "IDS_OUTPUT_DIRECTORY_REFUSED"_text;
 }
 
 // The settings of the typed texts, or why the dialog must stay open; the output directory is made
@@ -229,20 +232,20 @@ void RunOnce(Platform& platform, ModuleState& state) {
   PlannedDesign design = LoadPlan(exchangePath, state.scene);
   const LoadResult& loaded = design.Loaded();
   if (loaded.status == LoadStatus::kCannotOpen && platform.FileExists(exchangePath)) {
-    Report(platform, Say(Message(IDS_CANNOT_OPEN_EXCHANGE, {exchangePath, loaded.reason}), language));
+    Report(platform, Say(Message("IDS_CANNOT_OPEN_EXCHANGE"_text, {exchangePath, loaded.reason}), language));
     return;
   }
   if (loaded.status == LoadStatus::kWrongMagic)
-    platform.ShowMessage(LoadText(IDS_INVALID_FILE_FORMAT, language), MessageKind::kWarning);
+    platform.ShowMessage(LoadText("IDS_INVALID_FILE_FORMAT"_text, language), MessageKind::kWarning);
 
   // Parts beyond the 30th go into further projects only when the user asks for them.
   const std::size_t parts = loaded.status == LoadStatus::kLoaded ? design.Plan().PartsInDesign() : 0;
   std::string furtherProjects;
   if (parts > static_cast<std::size_t>(kMaxProjectParts)) {
     const bool one = parts == static_cast<std::size_t>(kMaxProjectParts) + 1;
-    furtherProjects =
-        Say(Message(one ? IDS_WRITE_FURTHER_PROJECT : IDS_WRITE_FURTHER_PROJECTS, {std::to_string(parts)}),
-            language);
+    furtherProjects = Say(Message(one ? "IDS_WRITE_FURTHER_PROJECT"_text : "IDS_WRITE_FURTHER_PROJECTS"_text,
+                                  {std::to_string(parts)}),
+                          language);
   }
   std::optional<OutputSettings> accepted;
   const std::optional<DialogTexts> texts = platform.AskOutputSettings(
@@ -251,7 +254,7 @@ void RunOnce(Platform& platform, ModuleState& state) {
   if (!texts) return;
   // A dialog that ended on OK without its texts taken has nothing the run could write to.
   if (!accepted) {
-    platform.ShowMessage(LoadText(IDS_CANNOT_CONTINUE, language), MessageKind::kWarning);
+    platform.ShowMessage(LoadText("IDS_CANNOT_CONTINUE"_text, language), MessageKind::kWarning);
     return;
   }
   state.output = *accepted;
@@ -260,7 +263,7 @@ void RunOnce(Platform& platform, ModuleState& state) {
   // not take the place of one the user has, with all its part files.
   if (loaded.status != LoadStatus::kLoaded) {
     if (const std::optional<std::string> existing = ExistingProjectFile(platform.Files(), state.output)) {
-      platform.ShowMessage(Say(Message(IDS_NO_DESIGN_HANDED_OVER, {*existing}), language),
+      platform.ShowMessage(Say(Message("IDS_NO_DESIGN_HANDED_OVER"_text, {*existing}), language),
                            MessageKind::kWarning);
       return;
     }
@@ -286,20 +289,20 @@ int RunConversion(Platform& platform, ModuleState& state) {
       RunOnce(platform, state);
     } catch (const Interrupted&) {
       // Stopped as the user asked, with nothing changed: news, not a failure.
-      Report(platform, Say(Message(IDS_CONVERSION_STOPPED, {state.output.outputDirectory}), language),
+      Report(platform, Say(Message("IDS_CONVERSION_STOPPED"_text, {state.output.outputDirectory}), language),
              MessageKind::kInformation);
     }
     if (StopRequested()) ClearStopRequest();
   } catch (const ExchangeError& e) {
-    Report(platform, Say(Message(IDS_DESIGN_NOT_READ, {ReadErrorText(e, language)}), language));
+    Report(platform, Say(Message("IDS_DESIGN_NOT_READ"_text, {ReadErrorText(e, language)}), language));
   } catch (const WriteError& e) {
-    Report(platform, Say(Message(IDS_PROJECT_NOT_WRITTEN, {e.Said()}), language));
+    Report(platform, Say(Message("IDS_PROJECT_NOT_WRITTEN"_text, {e.Said()}), language));
   } catch (const std::bad_alloc&) {
-    Report(platform, LoadText(IDS_OUT_OF_MEMORY, language));
+    Report(platform, LoadText("IDS_OUT_OF_MEMORY"_text, language));
   } catch (const std::exception& e) {
-    Report(platform, Say(Message(IDS_PLUGIN_STOPPED, {e.what()}), language));
+    Report(platform, Say(Message("IDS_PLUGIN_STOPPED"_text, {e.what()}), language));
   } catch (...) {
-    Report(platform, LoadText(IDS_UNEXPECTED_ERROR, language));
+    Report(platform, LoadText("IDS_UNEXPECTED_ERROR"_text, language));
   }
   return kPluginResult;
 }

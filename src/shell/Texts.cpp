@@ -3,7 +3,7 @@
 namespace kwc2hx {
 
 std::string Say(const Message& message, UserLanguage language) {
-  return message.Text([language](int id) { return LoadText(id, language); });
+  return message.Text([language](TextId id) { return LoadText(id, language); });
 }
 
 }  // namespace kwc2hx

@@ -7,11 +7,11 @@
 
 namespace kwc2hx {
 
-// The text of string id `id` (texts/TextIds.h) in `language`, or in English when that language lacks
-// it; empty for an id that no language has. On Windows it comes from the module's string tables in the
+// The text `id` of the string tables in `language`, or in English when that language lacks
+// it; empty for a name that no language has. On Windows it comes from the module's string tables in the
 // code page the narrow Windows functions read (CP_ACP), as every other text the plug-in shows; on Linux
 // from the same tables, compiled in, in UTF-8.
-std::string LoadText(int id, UserLanguage language);
+std::string LoadText(TextId id, UserLanguage language);
 
 // `message` in `language`, each of its texts from LoadText.
 std::string Say(const Message& message, UserLanguage language);

@@ -3,7 +3,7 @@
 
 namespace kwc2hx {
 
-std::string LoadText(int id, UserLanguage language) {
+std::string LoadText(TextId id, UserLanguage language) {
   return CompiledText(id, language);
 }
 

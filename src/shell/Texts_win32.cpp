@@ -4,7 +4,7 @@
 
 namespace kwc2hx {
 
-std::string LoadText(int id, UserLanguage language) {
+std::string LoadText(TextId id, UserLanguage language) {
   return LoadTextFrom(ModuleInstance(), id, language);
 }
 

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "texts/TextIds.h"
 #include "texts/TextOrEnglish.h"
 
 namespace kwc2hx {
@@ -14,9 +13,9 @@ constexpr TableText kTexts[] = {
 #include "texts/StringTables.inc"
 };
 
-std::string_view Find(int id, UserLanguage language) {
+std::string_view Find(TextId id, UserLanguage language) {
   for (const TableText& entry : kTexts) {
-    if (entry.id == id && entry.language == language) return entry.text;
+    if (entry.name == id.Name() && entry.language == language) return entry.text;
   }
   return {};
 }
@@ -27,12 +26,12 @@ std::span<const TableText> CompiledTable() {
   return kTexts;
 }
 
-std::string CompiledText(int id, UserLanguage language) {
+std::string CompiledText(TextId id, UserLanguage language) {
   return std::string(TextOrEnglish(language, [id](UserLanguage which) { return Find(id, which); }));
 }
 
 std::string InLanguage(const Message& message, UserLanguage language) {
-  return message.Text([language](int id) { return CompiledText(id, language); });
+  return message.Text([language](TextId id) { return CompiledText(id, language); });
 }
 
 std::string EnglishText(const Message& message) {

@@ -12,9 +12,9 @@ namespace kwc2hx {
 // Every line of every language's string table compiled in, in the tables' order.
 std::span<const TableText> CompiledTable();
 
-// The text of `id` in `language` from the string tables compiled in, in UTF-8, or the English one when
-// that language lacks it; empty for an id that no table has.
-std::string CompiledText(int id, UserLanguage language);
+// The text `id` in `language` from the string tables compiled in, in UTF-8, or the English one when
+// that language lacks it; empty for a name that no table has.
+std::string CompiledText(TextId id, UserLanguage language);
 
 // `message` in `language`, each of its texts from CompiledText: what the command line shows.
 std::string InLanguage(const Message& message, UserLanguage language);

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "texts/TextId.h"
+
 namespace kwc2hx {
 
-// A sentence of the system's, kept apart from any language until it is shown: the id of its text
-// (TextIds.h) and the values of its placeholders %1, %2, ..., each a literal (a path, a name, a
-// number, a reason the system gave) or a sentence of its own. The command line shows it in English,
+// A sentence of the system's, kept apart from any language until it is shown: its text of the string
+// tables ("IDS_PROCESSING"_text) and the values of its placeholders %1, %2, ..., each a literal (a path, a
+// name, a number, a reason the system gave) or a sentence of its own. The command line shows it in English,
 // the plug-in in the user's language, both from the same tables.
 class Message {
  public:
@@ -18,27 +20,28 @@ class Message {
   // A literal: shown as it stands in every language.
   Message(std::string literal) : literal_(std::move(literal)) {}
   Message(const char* literal) : literal_(literal) {}
-  // Explicit, so that a number meant as a value ({count}) cannot pass for an id.
-  explicit Message(int id, std::vector<Message> values = {}) : id_(id), values_(std::move(values)) {}
+  // Explicit, so that a list of values cannot be taken for a sentence by mistake.
+  explicit Message(TextId id, std::vector<Message> values = {}) : id_(id), values_(std::move(values)) {}
 
   // A sentence that says `count` things: the text `one` where the language's plural rule takes the
   // count as one thing (English 1; French 0 and 1), `many` otherwise. The language decides when the
   // sentence is shown, so that the code never asks whether a count is 1.
-  static Message Counted(std::uint64_t count, int one, int many, std::vector<Message> values);
+  static Message Counted(std::uint64_t count, TextId one, TextId many, std::vector<Message> values);
 
-  // The text's id (a counted sentence's text of one thing), or 0 for a literal.
-  int Id() const { return id_; }
+  // The sentence's text (a counted sentence's text of one thing); none for a literal.
+  TextId Id() const { return id_; }
   const std::string& Literal() const { return literal_; }
   const std::vector<Message>& Values() const { return values_; }
 
-  // The sentence with its text from `pattern` (id -> text in one language) and every value filled in.
-  std::string Text(const std::function<std::string(int id)>& pattern) const;
+  // The sentence with its text from `pattern` (text -> its words in one language) and every value
+  // filled in.
+  std::string Text(const std::function<std::string(TextId id)>& pattern) const;
 
   bool operator==(const Message&) const = default;
 
  private:
-  int id_ = 0;
-  int many_ = 0;  // a counted sentence's text of many things, else 0
+  TextId id_;
+  TextId many_;  // a counted sentence's text of many things, else none
   std::uint64_t count_ = 0;
   std::string literal_;
   std::vector<Message> values_;
@@ -55,6 +58,6 @@ Message SeriesOf(std::vector<Message> items);
 
 // "1 part", "9 parts": `count` in the text of one thing (`one`) or of many (`many`), by the language's
 // plural rule.
-Message CountOf(std::uint64_t count, int one, int many);
+Message CountOf(std::uint64_t count, TextId one, TextId many);
 
 }  // namespace kwc2hx

@@ -7,9 +7,9 @@
 namespace kwc2hx {
 
 // One line of a language's string table as it was compiled in: `IDS_NAME "text"`, the resource
-// compiler's "" read as one quote.
+// compiler's "" read as one quote, and the number the build gave the name.
 struct TableText {
-  int id;
+  int number;
   UserLanguage language;
   std::string_view name;
   std::string_view text;

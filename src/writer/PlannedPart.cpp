@@ -5,7 +5,7 @@
 #include "design/FinitePoint.h"
 #include "design/UsableVertexIndex.h"
 #include "exchange/Windows1252.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 
@@ -51,7 +51,7 @@ PlannedPart::Polygon PlannedPart::PolygonAt(std::size_t j) const {
 }
 
 Message PlannedPart::Label() const {
-  return Message(IDS_PART_LABEL, {std::to_string(number_), Windows1252ToDisplay(design_->name)});
+  return Message("IDS_PART_LABEL"_text, {std::to_string(number_), Windows1252ToDisplay(design_->name)});
 }
 
 namespace {
@@ -62,7 +62,8 @@ Message FirstFew(const std::vector<Number>& numbers, std::size_t named) {
   std::vector<Message> items;
   const std::size_t shown = numbers.size() <= named + 1 ? numbers.size() : named;
   for (std::size_t k = 0; k < shown; ++k) items.emplace_back(std::to_string(numbers[k]));
-  if (shown < numbers.size()) items.push_back(Message(IDS_MORE, {std::to_string(numbers.size() - shown)}));
+  if (shown < numbers.size())
+    items.push_back(Message("IDS_MORE"_text, {std::to_string(numbers.size() - shown)}));
   return ListOf(std::move(items));
 }
 
@@ -72,17 +73,17 @@ Message PlannedPart::VerticesLeftOutWarning() const {
   if (losses_.empty()) return {};
   if (losses_.size() == 1) {
     const VertexLoss& loss = losses_.front();
-    const Message polygon(IDS_POLYGON_LABEL, {std::to_string(loss.polygon)});
-    const Message points = CountOf(design_->points.size(), IDS_ONE_POINT, IDS_POINTS);
+    const Message polygon("IDS_POLYGON_LABEL"_text, {std::to_string(loss.polygon)});
+    const Message points = CountOf(design_->points.size(), "IDS_ONE_POINT"_text, "IDS_POINTS"_text);
     if (loss.count == 1)
-      return Message(IDS_VERTEX_LEFT_OUT, {Label(), polygon, std::to_string(loss.firstIndex), points});
-    return Message(IDS_VERTICES_LEFT_OUT, {Label(), polygon, std::to_string(loss.firstIndex),
-                                           std::to_string(loss.count - 1), points});
+      return Message("IDS_VERTEX_LEFT_OUT"_text, {Label(), polygon, std::to_string(loss.firstIndex), points});
+    return Message("IDS_VERTICES_LEFT_OUT"_text, {Label(), polygon, std::to_string(loss.firstIndex),
+                                                  std::to_string(loss.count - 1), points});
   }
   constexpr std::size_t kNamed = 3;
   std::vector<std::size_t> polygons;
   for (const VertexLoss& loss : losses_) polygons.push_back(loss.polygon);
-  return Message(IDS_POLYGONS_LOSING_VERTICES,
+  return Message("IDS_POLYGONS_LOSING_VERTICES"_text,
                  {Label(), std::to_string(losses_.size()), FirstFew(polygons, kNamed)});
 }
 
@@ -91,14 +92,14 @@ Message PlannedPart::NotANumberWarning() const {
   Message what;
   bool several = true;
   if (verticesNotNumbers_ > 0) {
-    what = CountOf(verticesNotNumbers_, IDS_ONE_VERTEX, IDS_VERTICES);
+    what = CountOf(verticesNotNumbers_, "IDS_ONE_VERTEX"_text, "IDS_VERTICES"_text);
     several = verticesNotNumbers_ > 1;
   }
   if (positionNotNumber_) {
     several = verticesNotNumbers_ > 0;
-    what = several ? Message(IDS_AND_ITS_POSITION, {what}) : Message(IDS_PART_POSITION);
+    what = several ? Message("IDS_AND_ITS_POSITION"_text, {what}) : Message("IDS_PART_POSITION"_text);
   }
-  return Message(several ? IDS_ARE_NOT_NUMBERS : IDS_IS_NOT_A_NUMBER, {Label(), what});
+  return Message(several ? "IDS_ARE_NOT_NUMBERS"_text : "IDS_IS_NOT_A_NUMBER"_text, {Label(), what});
 }
 
 const PlannedPart::VertexLoss* PlannedPart::LossOf(std::size_t j) const {

@@ -6,7 +6,7 @@
 
 #include "files/OwnNames.h"
 #include "files/WriteError.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 #include "writer/ProjectLayout.h"
 #include "writer/ProjectName.h"
 
@@ -54,8 +54,8 @@ PartFile ReadPartFile(const std::string& directory, const std::string& entry, st
   const std::uint64_t limit = ProjectLayout::MaxPartFileBytes(entries);
   const std::optional<std::string> bytes = files.Read(directory + entry, limit);
   if (!bytes) {
-    part.problem =
-        Message(LargerThan(directory + entry, limit, files) ? IDS_PART_FILE_TOO_LARGE : IDS_CANNOT_BE_READ);
+    part.problem = Message(LargerThan(directory + entry, limit, files) ? "IDS_PART_FILE_TOO_LARGE"_text
+                                                                       : "IDS_CANNOT_BE_READ"_text);
     return part;
   }
   ProjectLayout::PartFilePolygons read = ProjectLayout::ReadPartFile(*bytes);
@@ -115,10 +115,10 @@ ProjectFolder ProjectFolder::Read(const std::string& directory, const std::strin
       problem = std::move(read.problem);
     } else if (LargerThan(directory + entry, ProjectLayout::kMaxProjectFileBytes, files)) {
       // Not read at all: time and memory follow what a directory of projects can hold.
-      problem = Message(IDS_PROJECT_FILE_TOO_LARGE);
-      folder.warnings_.push_back(Message(IDS_NOT_READ_TOO_LARGE, {directory + entry}));
+      problem = Message("IDS_PROJECT_FILE_TOO_LARGE"_text);
+      folder.warnings_.push_back(Message("IDS_NOT_READ_TOO_LARGE"_text, {directory + entry}));
     } else {
-      problem = Message(IDS_IT_CANNOT_BE_READ);
+      problem = Message("IDS_IT_CANNOT_BE_READ"_text);
     }
 
     std::vector<PartFile*> parts;
@@ -126,7 +126,7 @@ ProjectFolder ProjectFolder::Read(const std::string& directory, const std::strin
       const std::string name = ProjectLayout::PartFileName(stem);
       PartFile& part = partFile(name);
       parts.push_back(&part);
-      if (!problem && part.problem) problem = Message(IDS_ITS_PART_FILE, {part.entry, *part.problem});
+      if (!problem && part.problem) problem = Message("IDS_ITS_PART_FILE"_text, {part.entry, *part.problem});
       if (replaced) {
         addReplaced(name);
       } else {
@@ -141,7 +141,7 @@ ProjectFolder ProjectFolder::Read(const std::string& directory, const std::strin
         part->givenToOthers = true;
       }
     }
-    if (problem) folder.unread_.push_back(Message(IDS_WITH_NOTE, {entry, *problem}));
+    if (problem) folder.unread_.push_back(Message("IDS_WITH_NOTE"_text, {entry, *problem}));
   }
 
   // What is the replaced project's alone may be written over; every other part or polygon file belongs to

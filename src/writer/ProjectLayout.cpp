@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "files/OwnNames.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 #include "writer/LineFormat.h"
 #include "writer/PartNames.h"
 
@@ -289,12 +289,12 @@ ProjectLayout::ProjectFileParts ProjectLayout::ReadProjectFile(std::string_view 
   LineWalk lines(bytes);
   std::optional<std::string_view> countLine;
   if (!lines.Skip(kPartCountLine - 1) || !(countLine = lines.Next())) {
-    problem = Message(IDS_ENDS_BEFORE_PART_COUNT);
+    problem = Message("IDS_ENDS_BEFORE_PART_COUNT"_text);
     return parts;
   }
   const std::optional<std::uint64_t> count = CountIn(BareField(*countLine, 0));
   if (!count) {
-    problem = Message(IDS_PART_COUNT_NOT_NUMBER);
+    problem = Message("IDS_PART_COUNT_NOT_NUMBER"_text);
     return parts;
   }
   std::unordered_set<std::string> seen;  // folded
@@ -304,17 +304,18 @@ ProjectLayout::ProjectFileParts ProjectLayout::ReadProjectFile(std::string_view 
     if (!first || !lines.Skip(kLinesPerPart - 1)) break;
     std::optional<std::string> stem = QuotedField(*first, 0);
     if (!stem) {
-      if (!problem) problem = Message(IDS_PART_NAMES_NO_FILE, {std::to_string(held + 1)});
+      if (!problem) problem = Message("IDS_PART_NAMES_NO_FILE"_text, {std::to_string(held + 1)});
       continue;
     }
     if (!seen.insert(FoldWindowsCase(*stem)).second) {
-      if (!problem) problem = Message(IDS_NAMES_TWICE, {names.FileName(PartFileName(*stem))});
+      if (!problem) problem = Message("IDS_NAMES_TWICE"_text, {names.FileName(PartFileName(*stem))});
       continue;
     }
     parts.stems.push_back(std::move(*stem));
   }
   if (held < *count) {
-    problem = Message(IDS_NAMES_AND_HOLDS, {CountOf(*count, IDS_ONE_PART, IDS_PARTS), std::to_string(held)});
+    problem = Message("IDS_NAMES_AND_HOLDS"_text,
+                      {CountOf(*count, "IDS_ONE_PART"_text, "IDS_PARTS"_text), std::to_string(held)});
   }
   return parts;
 }
@@ -324,12 +325,12 @@ ProjectLayout::PartFilePolygons ProjectLayout::ReadPartFile(std::string_view byt
   LineWalk lines(bytes);
   std::optional<std::string_view> countLine;
   if (!lines.Skip(kPolygonCountLine - 1) || !(countLine = lines.Next())) {
-    part.problem = Message(IDS_ENDS_BEFORE_POLYGON_COUNT);
+    part.problem = Message("IDS_ENDS_BEFORE_POLYGON_COUNT"_text);
     return part;
   }
   const std::optional<std::uint64_t> count = CountIn(BareField(*countLine, 1));
   if (!count) {
-    part.problem = Message(IDS_POLYGON_COUNT_NOT_NUMBER);
+    part.problem = Message("IDS_POLYGON_COUNT_NOT_NUMBER"_text);
     return part;
   }
   std::uint64_t held = 0;
@@ -339,12 +340,13 @@ ProjectLayout::PartFilePolygons ProjectLayout::ReadPartFile(std::string_view byt
     if (std::optional<std::string> stem = QuotedField(*first, 1)) {
       part.polygonFiles.push_back(PolygonFileName(*stem));
     } else if (!part.problem) {
-      part.problem = Message(IDS_NAMES_NO_POLYGON_FILE, {std::to_string(held + 1)});
+      part.problem = Message("IDS_NAMES_NO_POLYGON_FILE"_text, {std::to_string(held + 1)});
     }
   }
   if (held < *count) {
-    part.problem = Message(IDS_PART_NAMES_AND_HOLDS,
-                           {CountOf(*count, IDS_ONE_POLYGON, IDS_POLYGONS), std::to_string(held)});
+    part.problem =
+        Message("IDS_PART_NAMES_AND_HOLDS"_text,
+                {CountOf(*count, "IDS_ONE_POLYGON"_text, "IDS_POLYGONS"_text), std::to_string(held)});
   }
   return part;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 
@@ -48,7 +48,7 @@ Message ProjectPlan::PartsLeftOutWarning() const {
   const std::size_t leftOut = PartsLeftOut();
   if (leftOut == 0) return {};
   return Message::Counted(
-      leftOut, IDS_PART_LEFT_OUT, IDS_PARTS_LEFT_OUT,
+      leftOut, "IDS_PART_LEFT_OUT"_text, "IDS_PARTS_LEFT_OUT"_text,
       {std::to_string(partsInDesign_), std::to_string(kMaxProjectParts), std::to_string(leftOut)});
 }
 
@@ -64,7 +64,7 @@ struct NamedParts {
 NamedParts FirstParts(std::vector<Message> names, std::size_t named) {
   NamedParts parts;
   if (names.size() > named + 1) {
-    parts.more = Message(IDS_MORE_PARTS, {std::to_string(names.size() - named)});
+    parts.more = Message("IDS_MORE_PARTS"_text, {std::to_string(names.size() - named)});
     names.resize(named);
   }
   parts.names = std::move(names);
@@ -89,7 +89,7 @@ std::vector<Message> ProjectPlan::Warnings() const {
     for (const PlannedPart* part : notNumbers) labels.push_back(part->Label());
     NamedParts parts = FirstParts(std::move(labels), kNamed);
     if (parts.more) parts.names.push_back(*parts.more);
-    warnings.push_back(Message(IDS_NOT_NUMBERS_IN_PARTS, {ListOf(std::move(parts.names))}));
+    warnings.push_back(Message("IDS_NOT_NUMBERS_IN_PARTS"_text, {ListOf(std::move(parts.names))}));
   }
 
   // Vertices left out: one part says which polygons; several are one line, each part with its count.
@@ -107,12 +107,13 @@ std::vector<Message> ProjectPlan::Warnings() const {
     std::vector<Message> labels;
     for (const PlannedPart* part : losing)
       labels.push_back(
-          Message(IDS_WITH_NOTE, {part->Label(), std::to_string(part->PolygonsLosingVertices())}));
+          Message("IDS_WITH_NOTE"_text, {part->Label(), std::to_string(part->PolygonsLosingVertices())}));
     // The parts with their counts are a plain series, "a (2), b (1), c (4)": the "and" is for the rest.
     const NamedParts parts = FirstParts(std::move(labels), kNamed);
     Message list = SeriesOf(parts.names);
-    if (parts.more) list = Message(IDS_LIST_LAST, {list, *parts.more});
-    warnings.push_back(Message(IDS_VERTICES_LEFT_OUT_OF_PARTS, {std::to_string(polygonsLosing), list}));
+    if (parts.more) list = Message("IDS_LIST_LAST"_text, {list, *parts.more});
+    warnings.push_back(
+        Message("IDS_VERTICES_LEFT_OUT_OF_PARTS"_text, {std::to_string(polygonsLosing), list}));
   }
   return warnings;
 }

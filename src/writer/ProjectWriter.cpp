@@ -11,7 +11,7 @@
 #include "files/StopRequest.h"
 #include "files/WriteError.h"
 #include "files/WriteWholeFile.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 #include "writer/PartFiles.h"
 #include "writer/PartNames.h"
 #include "writer/ProjectFolder.h"
@@ -62,8 +62,8 @@ void StageProjects(const OutputSettings& settings, ProjectPlan& plan, StagingFol
       const PlannedPart& part = plan.Parts()[i];
       const std::size_t mark = staging.Mark();
       try {
-        progress.SetText(Message(IDS_PROGRESS_PART, {Windows1252ToDisplay(part.Design().name),
-                                                     std::to_string(i + 1), std::to_string(n)}));
+        progress.SetText(Message("IDS_PROGRESS_PART"_text, {Windows1252ToDisplay(part.Design().name),
+                                                            std::to_string(i + 1), std::to_string(n)}));
         const int polygons = WritePartFiles(part, staging, progress);
         summary.polygonsWritten += polygons;
         summary.filesWritten += 1 + polygons;
@@ -77,7 +77,7 @@ void StageProjects(const OutputSettings& settings, ProjectPlan& plan, StagingFol
         staging.Discard(mark);
         if (attempt == kStemAttempts) {
           throw WriteError(settings.outputDirectory + ProjectLayout::PartFileName(part.Stem()),
-                           Message(IDS_NO_FREE_PART_NAME));
+                           Message("IDS_NO_FREE_PART_NAME"_text));
         }
         plan.RefuseStem(i);
       }
@@ -104,7 +104,7 @@ void StageProjects(const OutputSettings& settings, ProjectPlan& plan, StagingFol
       WriteWholeFile(staging, projectFile, lines);
     } catch (const NameTaken&) {
       throw WriteError(k == 0 ? summary.projectPath : summary.furtherProjectPaths[k - 1],
-                       Message(IDS_NAME_TAKEN_BY_SYSTEM));
+                       Message("IDS_NAME_TAKEN_BY_SYSTEM"_text));
     }
     summary.filesWritten += 1;
     progress.Step();
@@ -118,9 +118,10 @@ Message FurtherProjectsNote(const ProjectPlan& plan, const WriteSummary& summary
   const std::vector<std::string>& further = summary.furtherProjectPaths;
   const std::string first = std::to_string(kMaxProjectParts + 1);
   const std::string last = std::to_string(plan.Parts().size());
-  if (further.size() == 1) return Message(IDS_FURTHER_PROJECT_NOTE, {first, last, further.front()});
-  return Message(further.size() == 2 ? IDS_TWO_FURTHER_PROJECTS_NOTE : IDS_FURTHER_PROJECTS_NOTE,
-                 {first, last, std::to_string(further.size()), further.front(), further.back()});
+  if (further.size() == 1) return Message("IDS_FURTHER_PROJECT_NOTE"_text, {first, last, further.front()});
+  return Message(
+      further.size() == 2 ? "IDS_TWO_FURTHER_PROJECTS_NOTE"_text : "IDS_FURTHER_PROJECTS_NOTE"_text,
+      {first, last, std::to_string(further.size()), further.front(), further.back()});
 }
 
 // The old project's files that nothing references now, as the directory names them; none while another
@@ -138,7 +139,7 @@ std::vector<std::string> StaleFiles(const ProjectFolder& folder, const std::set<
     if (const std::optional<std::string> entry = folder.EntryNamed(name)) stale.push_back(*entry);
   }
   if (!stale.empty() && !folder.Unread().empty()) {
-    warnings.push_back(Message::Counted(stale.size(), IDS_OLD_FILE_KEPT, IDS_OLD_FILES_KEPT,
+    warnings.push_back(Message::Counted(stale.size(), "IDS_OLD_FILE_KEPT"_text, "IDS_OLD_FILES_KEPT"_text,
                                         {std::to_string(stale.size()), SeriesOf(folder.Unread())}));
     stale.clear();
   }
@@ -189,7 +190,7 @@ WriteSummary WriteProject(const OutputSettings& settings, ProjectPlan& plan, Fil
     StagingFolder& staging = transaction.Stage([&](const std::string& name) -> std::optional<std::string> {
       const std::optional<std::string> entry = folder.EntryNamed(name);
       if (entry && !own.contains(FoldWindowsCase(name)))
-        throw WriteError(directory + *entry, Message(IDS_ANOTHER_PROJECTS_FILE));
+        throw WriteError(directory + *entry, Message("IDS_ANOTHER_PROJECTS_FILE"_text));
       return entry;
     });
     StageProjects(settings, plan, staging, progress, summary, written);

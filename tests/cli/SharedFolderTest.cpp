@@ -30,7 +30,7 @@
 #include "support/FileContents.h"
 #include "texts/CompiledTexts.h"
 #include "texts/Message.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 extern char** environ;
 
@@ -401,7 +401,7 @@ TEST_F(SharedFolder, AnotherUsersJournalIsNotActedOn) {
       EXPECT_NE(run.exitCode, 0);
       EXPECT_THAT(run.err, HasSubstr((shared / kJournal).string()));
       EXPECT_THAT(run.err,
-                  HasSubstr(EnglishText(Message(IDS_ANOTHER_USERS_JOURNAL, {shared.string() + "/"}))));
+                  HasSubstr(EnglishText(Message("IDS_ANOTHER_USERS_JOURNAL"_text, {shared.string() + "/"}))));
       EXPECT_EQ(ChangesFrom(before, shared), "");
     }
   }

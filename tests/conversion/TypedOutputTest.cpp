@@ -127,7 +127,8 @@ TEST(TypedOutput, TheRefusalIsSaidInTheUsersLanguage) {
       SettingsOf(c.typed);
       ADD_FAILURE() << "accepted";
     } catch (const SettingsError& e) {
-      EXPECT_EQ(e.Problem().Text([&c](int id) { return CompiledText(id, c.language); }), c.problem);
+      EXPECT_EQ(e.Problem().Text([&c](kwc2hx::TextId id) { return CompiledText(id, c.language); }),
+                c.problem);
     }
   }
 }

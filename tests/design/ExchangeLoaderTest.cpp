@@ -15,7 +15,7 @@
 #include "support/ExchangeEncoder.h"
 #include "support/RandomDesign.h"
 #include "texts/CompiledTexts.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 namespace {
@@ -303,12 +303,12 @@ TEST_F(ExchangeFileTest, AMissingFileOrADirectoryCannotBeOpened) {
   struct Case {
     const char* name;
     std::filesystem::path path;
-    int id;  // 0: the system's words
+    TextId id;  // none: the system's words
     const char* reason;
   };
   const std::vector<Case> cases = {
-      {"missing", directory_ / "missing.kwc", 0, "No such file"},
-      {"a directory", directory_, IDS_IS_A_DIRECTORY, "it is a directory, not a file"},
+      {"missing", directory_ / "missing.kwc", TextId(), "No such file"},
+      {"a directory", directory_, "IDS_IS_A_DIRECTORY"_text, "it is a directory, not a file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

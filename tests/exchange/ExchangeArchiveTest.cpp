@@ -14,7 +14,7 @@
 #include "exchange/ExchangeError.h"
 #include "support/ExchangeEncoder.h"
 #include "texts/CompiledTexts.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 namespace {
@@ -272,7 +272,7 @@ class FailingSource : public ExchangeSource {
 // The system's reason, or ours when it gives none, goes into the message in English and stays whole in
 // the error, for the user's language.
 TEST(ExchangeArchiveTest, AReadErrorKeepsItsReason) {
-  for (const Message& reason : {Message("Input/output error"), Message(IDS_READ_ERROR)}) {
+  for (const Message& reason : {Message("Input/output error"), Message("IDS_READ_ERROR"_text)}) {
     FailingSource source(reason);
     ExchangeArchive archive(source, 2);
     archive.ReadWord("docAttr1");

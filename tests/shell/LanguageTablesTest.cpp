@@ -42,14 +42,29 @@ std::string Contents(const fs::path& path) {
   return text.str();
 }
 
-// The IDS_ names that TextIds.h defines.
-std::vector<std::string> StringIds() {
-  const std::string header = Contents(kTexts / "TextIds.h");
-  const std::regex define(R"(#define\s+(IDS_\w+)\s+\d+)");
-  std::vector<std::string> ids;
-  for (std::sregex_iterator it(header.begin(), header.end(), define), end; it != end; ++it)
-    ids.push_back((*it)[1]);
-  return ids;
+// Every text the code names (its name in quotes before _text), with the first place that names it
+// (file:line).
+std::map<std::string, std::string> NamedTexts() {
+  const std::regex named(R"re("(IDS_\w+)"_text)re");
+  std::map<std::string, std::string> names;
+  for (const char* folder : {"src", "tests", "fuzz", "bench"}) {
+    for (const fs::directory_entry& entry :
+         fs::recursive_directory_iterator(fs::path(KWC2HX_SOURCE_DIR) / folder)) {
+      const fs::path& path = entry.path();
+      if (path.extension() != ".cpp" && path.extension() != ".h") continue;
+      std::ifstream in(path);
+      int number = 0;
+      for (std::string line; std::getline(in, line);) {
+        ++number;
+        for (std::sregex_iterator it(line.begin(), line.end(), named), end; it != end; ++it) {
+          const std::string place =
+              fs::relative(path, KWC2HX_SOURCE_DIR).generic_string() + ":" + std::to_string(number);
+          names.emplace((*it)[1], place);
+        }
+      }
+    }
+  }
+  return names;
 }
 
 // A language's texts by id name, as the build compiled them in from its string table.
@@ -105,25 +120,34 @@ bool IsUtf8(const std::string& text) {
   return true;
 }
 
+// A name in the code that a table lacks compiles but shows nothing: every one the code names is in every
+// language, with the English text's placeholders.
 TEST(LanguageTables, EveryLanguageHasEveryTextWithTheSamePlaceholders) {
-  const std::vector<std::string> ids = StringIds();
-  ASSERT_FALSE(ids.empty());
+  const std::map<std::string, std::string> named = NamedTexts();
+  ASSERT_GT(named.size(), 100u);
   const std::map<std::string, std::string> english = Table(UserLanguage::kEnglish);
   for (const Language& language : kLanguages) {
     SCOPED_TRACE(language.code);
     const std::map<std::string, std::string> table = Table(language.language);
-    for (const std::string& id : ids) {
+    for (const auto& [id, place] : named) {
       const auto text = table.find(id);
-      ASSERT_NE(text, table.end()) << id << " is missing";
+      ASSERT_NE(text, table.end()) << id << " (" << place << ") is missing";
       EXPECT_FALSE(text->second.empty()) << id;
       EXPECT_EQ(Placeholders(text->second), Placeholders(english.at(id))) << id << ": " << text->second;
     }
-    // A text under an id TextIds.h does not define would not have compiled; one given twice would.
+    // The build refuses a name given twice in a table; its lines are all there.
     std::size_t lines = 0;
     for (const kwc2hx::TableText& entry : kwc2hx::CompiledTable())
       lines += entry.language == language.language;
     EXPECT_EQ(lines, table.size()) << "an id given twice";
   }
+}
+
+// A text no code names any longer is a translation kept up for nothing.
+TEST(LanguageTables, EveryTextIsNamedByTheCode) {
+  const std::map<std::string, std::string> named = NamedTexts();
+  for (const auto& [id, text] : Table(UserLanguage::kEnglish))
+    EXPECT_TRUE(named.contains(id)) << id << " is named nowhere: " << text;
 }
 
 // French sets a no-break space before : ; ? and !, so that a box or a wrapped help never begins a line

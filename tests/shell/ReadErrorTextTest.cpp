@@ -14,7 +14,7 @@
 #include "exchange/ExchangeSource.h"
 #include "support/DesignBuilder.h"
 #include "support/ExchangeEncoder.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 namespace {
@@ -85,7 +85,7 @@ TEST(ReadErrorText, NamesRecordsAndFieldsInWords) {
       {english,
        {{"part", 1}, {"texture slot", 2}},
        "flags",
-       Message(IDS_READ_ERROR),
+       Message("IDS_READ_ERROR"_text),
        "the exchange file cannot be read at byte 42, in part 1, texture slot 2, its flags: read error"},
   });
 }
@@ -115,7 +115,7 @@ TEST(ReadErrorText, SaidWhollyInTheUsersLanguage) {
       {german,
        {{"document"}},
        "parts count",
-       Message(IDS_READ_ERROR),
+       Message("IDS_READ_ERROR"_text),
        "Die Austauschdatei kann bei Byte 42 nicht gelesen werden, in dem Dokument, Feld „parts count“: "
        "Lesefehler"},
       {german,
@@ -149,7 +149,7 @@ TEST(ReadErrorText, SaidWhollyInTheUsersLanguage) {
       {french,
        {{"document"}},
        "parts count",
-       Message(IDS_READ_ERROR),
+       Message("IDS_READ_ERROR"_text),
        "le fichier d’échange ne peut pas être lu à l’octet 42, dans le document, son champ «\u00a0parts "
        "count\u00a0»\u00a0: erreur de lecture"},
   });

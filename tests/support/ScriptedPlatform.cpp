@@ -17,7 +17,8 @@ class ScriptedPlatform::RecordedProgress : public ProgressDisplay {
   void Open() override { transcript_.push_back("progress: open"); }
   void SetRange(int files) override { transcript_.push_back("progress: range " + std::to_string(files)); }
   void SetText(const Message& text) override {
-    transcript_.push_back("progress: " + text.Text([this](int id) { return CompiledText(id, language_); }));
+    transcript_.push_back("progress: " +
+                          text.Text([this](kwc2hx::TextId id) { return CompiledText(id, language_); }));
   }
   void Step() override { transcript_.push_back("progress: step"); }
   void Close() override { transcript_.push_back("progress: close"); }

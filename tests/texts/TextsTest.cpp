@@ -10,7 +10,8 @@
 #include "texts/FillText.h"
 #include "texts/Message.h"
 #include "texts/PluralRule.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
+#include "texts/TextNumber.h"
 #include "texts/UserLanguage.h"
 
 namespace {
@@ -18,6 +19,8 @@ namespace {
 using kwc2hx::CompiledText;
 using kwc2hx::FillText;
 using kwc2hx::Message;
+using kwc2hx::TextId;
+using kwc2hx::operator""_text;
 using kwc2hx::UserLanguage;
 
 // Sets or unsets an environment variable for the life of the object.
@@ -110,12 +113,12 @@ TEST(PluralRule, EachTableSaysWhichCountsAreOneThing) {
   };
   const std::uint64_t counts[] = {0, 1, 2, 21};
   for (const Case& c : cases) {
-    const std::string rule = CompiledText(IDS_PLURAL_ONE, c.language);
+    const std::string rule = CompiledText("IDS_PLURAL_ONE"_text, c.language);
     for (int i = 0; i < 4; ++i) {
       SCOPED_TRACE(rule + " for " + std::to_string(counts[i]));
       EXPECT_EQ(kwc2hx::PluralIsOne(rule, counts[i]), c.one[i]);
-      const Message parts = kwc2hx::CountOf(counts[i], IDS_ONE_PART, IDS_PARTS);
-      EXPECT_EQ(parts.Text([&c](int id) { return CompiledText(id, c.language); }), c.parts[i]);
+      const Message parts = kwc2hx::CountOf(counts[i], "IDS_ONE_PART"_text, "IDS_PARTS"_text);
+      EXPECT_EQ(parts.Text([&c](kwc2hx::TextId id) { return CompiledText(id, c.language); }), c.parts[i]);
     }
   }
 }
@@ -151,15 +154,28 @@ TEST(PluralRule, ReadsCldrsNotationForWholeNumbers) {
 }
 
 TEST(CompiledText, EachLanguageItsOwnTextInUtf8) {
-  EXPECT_EQ(CompiledText(IDS_CANNOT_CONTINUE, UserLanguage::kEnglish), "The plugin cannot continue.");
-  EXPECT_EQ(CompiledText(IDS_CANNOT_CONTINUE, UserLanguage::kGerman), "Das Plug-in kann nicht fortfahren.");
-  EXPECT_EQ(CompiledText(IDS_INVALID_FILE_FORMAT, UserLanguage::kGerman), "Ungültiges Dateiformat!");
-  EXPECT_EQ(CompiledText(IDS_SELECT_OUTPUT_DIRECTORY, UserLanguage::kFrench),
+  EXPECT_EQ(CompiledText("IDS_CANNOT_CONTINUE"_text, UserLanguage::kEnglish), "The plugin cannot continue.");
+  EXPECT_EQ(CompiledText("IDS_CANNOT_CONTINUE"_text, UserLanguage::kGerman),
+            "Das Plug-in kann nicht fortfahren.");
+  EXPECT_EQ(CompiledText("IDS_INVALID_FILE_FORMAT"_text, UserLanguage::kGerman), "Ungültiges Dateiformat!");
+  EXPECT_EQ(CompiledText("IDS_SELECT_OUTPUT_DIRECTORY"_text, UserLanguage::kFrench),
             "Sélectionner le dossier de sortie");
   // The resource compiler's "" is one quote.
-  EXPECT_EQ(CompiledText(IDS_DIALOG_NOT_OPENED, UserLanguage::kEnglish),
+  EXPECT_EQ(CompiledText("IDS_DIALOG_NOT_OPENED"_text, UserLanguage::kEnglish),
             "the dialog \"Output Information\" could not be opened (system error %1)");
-  EXPECT_EQ(CompiledText(9999, UserLanguage::kGerman), "");
+  EXPECT_EQ(CompiledText(TextId("IDS_NO_SUCH_TEXT"), UserLanguage::kGerman), "");
+}
+
+// The plug-in's resources hold each text under the number the build gave its name, the same in every
+// language; the folder browser's failure is string 1.
+TEST(TextNumber, EveryNameFindsItsNumberAndTheFirstIsTheFolderBrowsersFailure) {
+  EXPECT_EQ(kwc2hx::TextNumber("IDS_FAILED_TO_GET_DIRECTORY"_text), 1);
+  EXPECT_EQ(CompiledText("IDS_FAILED_TO_GET_DIRECTORY"_text, UserLanguage::kEnglish),
+            "Failed to get the directory!");
+  for (const kwc2hx::TableText& entry : kwc2hx::CompiledTable())
+    EXPECT_EQ(kwc2hx::TextNumber(TextId(entry.name)), entry.number) << entry.name;
+  EXPECT_EQ(kwc2hx::TextNumber(TextId("IDS_NO_SUCH_TEXT")), 0);
+  EXPECT_EQ(kwc2hx::TextNumber(TextId()), 0);
 }
 
 TEST(FillText, ReplacesEachPlaceholderOnce) {
@@ -183,10 +199,10 @@ TEST(FillText, ReplacesEachPlaceholderOnce) {
 
 TEST(Message, NestedSentencesAndListsInEachLanguage) {
   const auto in = [](const Message& message, UserLanguage language) {
-    return message.Text([language](int id) { return CompiledText(id, language); });
+    return message.Text([language](kwc2hx::TextId id) { return CompiledText(id, language); });
   };
   // A value that is a sentence of its own is said in the same language; a literal stays as it is.
-  const Message nested(IDS_PROJECT_NOT_WRITTEN, {Message(IDS_CANNOT_CONTINUE), "50%1"});
+  const Message nested("IDS_PROJECT_NOT_WRITTEN"_text, {Message("IDS_CANNOT_CONTINUE"_text), "50%1"});
   EXPECT_EQ(kwc2hx::EnglishText(nested), "The project could not be written: The plugin cannot continue..");
   EXPECT_EQ(in(nested, UserLanguage::kGerman),
             "Das Projekt konnte nicht geschrieben werden: Das Plug-in kann nicht fortfahren..");

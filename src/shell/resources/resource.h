@@ -26,6 +26,3 @@
 
 // The labels, which nothing addresses.
 #define IDC_STATIC -1
-
-// The texts of the string tables live with the system's other sentences.
-#include "texts/TextIds.h"

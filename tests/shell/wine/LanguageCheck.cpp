@@ -22,12 +22,14 @@
 #include "texts/CompiledTexts.h"
 #include "texts/FillText.h"
 #include "texts/Message.h"
-#include "texts/TextIds.h"
+#include "texts/TextId.h"
 #include "texts/UserLanguage.h"
 
 namespace {
 
+using kwc2hx::TextId;
 using kwc2hx::UserLanguage;
+using kwc2hx::operator""_text;
 
 HMODULE module = nullptr;
 UserLanguage language = UserLanguage::kEnglish;
@@ -141,19 +143,21 @@ int ShowDialog(int id) {
     std::printf("dialog %d could not be created\n", id);
     return 1;
   }
-  const std::string part = kwc2hx::LoadTextFrom(module, IDS_PROGRESS_PART, language);
+  const std::string part = kwc2hx::LoadTextFrom(module, "IDS_PROGRESS_PART"_text, language);
   SetDlgItemTextW(dialog, IDC_PROGRESS_PART,
                   Wide(kwc2hx::FillText(part, {"H\xF6henleitwerk", "3", "30"})).c_str());
   // The longest line on a design the dialog can show, and the check box with three-digit counts.
   std::string line;
-  for (const int text : {IDS_DESIGN_NOT_EXCHANGE, IDS_DESIGN_NONE, IDS_TOO_MANY_PARTS}) {
+  for (const TextId text :
+       {"IDS_DESIGN_NOT_EXCHANGE"_text, "IDS_DESIGN_NONE"_text, "IDS_TOO_MANY_PARTS"_text}) {
     const std::string candidate = kwc2hx::FillText(kwc2hx::LoadTextFrom(module, text, language), {"999"});
     if (candidate.size() > line.size()) line = candidate;
   }
   SetDlgItemTextW(dialog, IDC_DESIGN_LINE, Wide(line).c_str());
   SetDlgItemTextW(
       dialog, IDC_FURTHER_PROJECTS,
-      Wide(kwc2hx::FillText(kwc2hx::LoadTextFrom(module, IDS_WRITE_FURTHER_PROJECTS, language), {"999"}))
+      Wide(kwc2hx::FillText(kwc2hx::LoadTextFrom(module, "IDS_WRITE_FURTHER_PROJECTS"_text, language),
+                            {"999"}))
           .c_str());
   std::wstring caption(256, L'\0');
   caption.resize(static_cast<std::size_t>(GetWindowTextW(dialog, caption.data(), 256)));
@@ -177,8 +181,8 @@ int ShowDialog(int id) {
 // and then answers it.
 void CALLBACK OnBoxTimer(HWND, UINT, UINT_PTR timer, DWORD) {
   static int ticks = 0;
-  const HWND box =
-      FindWindowW(L"#32770", Wide(kwc2hx::LoadTextFrom(module, IDS_MESSAGE_CAPTION, language)).c_str());
+  const HWND box = FindWindowW(
+      L"#32770", Wide(kwc2hx::LoadTextFrom(module, "IDS_MESSAGE_CAPTION"_text, language)).c_str());
   if (box == nullptr) return;
   if (++ticks == 2) {
     AskForPicture(box);
@@ -191,15 +195,15 @@ void CALLBACK OnBoxTimer(HWND, UINT, UINT_PTR timer, DWORD) {
 // The box is answered with No, or OK where it has no No: the timer posts IDNO, which OK takes as well.
 int ShowBox(const std::string& text, UINT style) {
   SetTimer(nullptr, 0, 500, OnBoxTimer);
-  const int answer =
-      MessageBoxA(nullptr, text.c_str(), kwc2hx::LoadTextFrom(module, IDS_MESSAGE_CAPTION, language).c_str(),
-                  style | MB_TASKMODAL);
+  const int answer = MessageBoxA(nullptr, text.c_str(),
+                                 kwc2hx::LoadTextFrom(module, "IDS_MESSAGE_CAPTION"_text, language).c_str(),
+                                 style | MB_TASKMODAL);
   std::printf("%s\n", Utf8(Wide(text)).c_str());
   return answer == IDNO || answer == IDOK ? 0 : 1;
 }
 
 std::string Question() {
-  std::string question = kwc2hx::LoadTextFrom(module, IDS_DOES_NOT_EXIST_CREATE, language);
+  std::string question = kwc2hx::LoadTextFrom(module, "IDS_DOES_NOT_EXIST_CREATE"_text, language);
   question.replace(question.find("%1"), 2,
                    "C:\\out\\Fl\xFC"
                    "gel\\");
@@ -210,17 +214,28 @@ std::string Question() {
 // a vertex its part lacks, said as the run says them.
 std::string Warnings() {
   const auto said = [](const kwc2hx::Message& message) {
-    return message.Text([](int id) { return kwc2hx::LoadTextFrom(module, id, language); });
+    return message.Text([](TextId id) { return kwc2hx::LoadTextFrom(module, id, language); });
   };
   using kwc2hx::Message;
-  const Message wing(IDS_PART_LABEL, {"3", "H\xF6henleitwerk"});
-  std::string text = kwc2hx::LoadTextFrom(module, IDS_WRITTEN_WITH_WARNINGS, language);
-  text += "\n- " + said(Message(IDS_PART_LEFT_OUT, {"31", "30", "1"}));
-  text += "\n- " + said(Message(IDS_ARE_NOT_NUMBERS,
-                                {wing, Message(IDS_AND_ITS_POSITION, {Message(IDS_VERTICES, {"12"})})}));
-  text += "\n- " + said(Message(IDS_VERTICES_LEFT_OUT, {wing, Message(IDS_POLYGON_LABEL, {"7"}), "120", "3",
-                                                        Message(IDS_POINTS, {"96"})}));
+  const Message wing("IDS_PART_LABEL"_text, {"3", "H\xF6henleitwerk"});
+  std::string text = kwc2hx::LoadTextFrom(module, "IDS_WRITTEN_WITH_WARNINGS"_text, language);
+  text += "\n- " + said(Message("IDS_PART_LEFT_OUT"_text, {"31", "30", "1"}));
+  text += "\n- " +
+          said(Message("IDS_ARE_NOT_NUMBERS"_text,
+                       {wing, Message("IDS_AND_ITS_POSITION"_text, {Message("IDS_VERTICES"_text, {"12"})})}));
+  text +=
+      "\n- " + said(Message("IDS_VERTICES_LEFT_OUT"_text, {wing, Message("IDS_POLYGON_LABEL"_text, {"7"}),
+                                                           "120", "3", Message("IDS_POINTS"_text, {"96"})}));
   return text;
+}
+
+// Every text's name, in the order of the English table.
+std::vector<TextId> EnglishNames() {
+  std::vector<TextId> names;
+  for (const kwc2hx::TableText& entry : kwc2hx::CompiledTable()) {
+    if (entry.language == UserLanguage::kEnglish) names.emplace_back(entry.name);
+  }
+  return names;
 }
 
 }  // namespace
@@ -236,18 +251,18 @@ int main(int argc, char** argv) {
   const std::string mode = argv[2];
   if (mode == "texts") {
     std::printf("%s\n", Name(language));
-    // Every id TextIds.h gives is below 1000.
-    for (int id = 1; id < 1000; ++id) {
+    // The module's string resources, each under the name of the English table's text of that number.
+    for (const TextId id : EnglishNames()) {
       const std::string text = kwc2hx::LoadTextFrom(module, id, language);
-      if (!text.empty()) std::printf("%d %s\n", id, Utf8(Wide(text)).c_str());
+      if (!text.empty()) std::printf("%s %s\n", std::string(id.Name()).c_str(), Utf8(Wide(text)).c_str());
     }
     return 0;
   }
   if (mode == "compiled") {
     std::printf("%s\n", Name(language));
-    for (int id = 1; id < 1000; ++id) {
+    for (const TextId id : EnglishNames()) {
       const std::string text = kwc2hx::CompiledText(id, language);
-      if (!text.empty()) std::printf("%d %s\n", id, text.c_str());
+      if (!text.empty()) std::printf("%s %s\n", std::string(id.Name()).c_str(), text.c_str());
     }
     return 0;
   }
