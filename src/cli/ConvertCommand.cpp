@@ -16,6 +16,7 @@
 #include "cli/CreateFolders.h"
 #include "cli/LoadDesign.h"
 #include "cli/OptionChecks.h"
+#include "cli/ShellFaultNote.h"
 #include "cli/UserText.h"
 #include "conversion/Conversion.h"
 #include "conversion/PlannedDesign.h"
@@ -82,9 +83,11 @@ std::vector<const ModelFormat*> ModelsAsked(const ConvertOptions& options) {
 }
 
 // The picture and the model beside the project, as --preview and --glb ask for them: written in the same
-// transaction as the project, all of them or none, from the plan the project is written from.
+// transaction as the project, all of them or none, from the plan the project is written from. What a
+// slicer could not fill of each model goes into `modelNotes`, one place per model asked for.
 std::vector<FileBeside> FilesBeside(const ConvertOptions& options, const OutputSettings& settings,
-                                    const ProjectPlan& plan) {
+                                    const ProjectPlan& plan,
+                                    std::vector<std::optional<Message>>& modelNotes) {
   std::vector<FileBeside> beside;
   if (options.preview) {
     const std::string title = ExchangeTitle(options.exchangePath);
@@ -92,11 +95,15 @@ std::vector<FileBeside> FilesBeside(const ConvertOptions& options, const OutputS
                         WritePreviewSvg(plan, kPreviewWidthPx, path, sink, title);
                       }});
   }
-  for (const ModelFormat* format : ModelsAsked(options)) {
-    beside.push_back(
-        {settings.projectName + format->extension, [&plan, format](FileSink& sink, const std::string& path) {
-           WriteModel(*format, plan, 1.0, path, sink);
-         }});
+  const std::vector<const ModelFormat*> models = ModelsAsked(options);
+  modelNotes.assign(models.size(), std::nullopt);
+  for (std::size_t k = 0; k < models.size(); ++k) {
+    const ModelFormat* format = models[k];
+    std::optional<Message>& note = modelNotes[k];
+    beside.push_back({settings.projectName + format->extension,
+                      [&plan, format, &note](FileSink& sink, const std::string& path) {
+                        note = ShellFaultNote(plan, WriteModel(*format, plan, 1.0, path, sink).shellFaults);
+                      }});
   }
   return beside;
 }
@@ -170,9 +177,11 @@ void RunConvert(const ConvertOptions& options) {
   }
 
   ConversionResult result;
+  std::vector<std::optional<Message>> modelNotes;
   try {
-    result = Convert({settings, design, *files, *progress,
-                      [&](const ProjectPlan& plan) { return FilesBeside(options, settings, plan); }});
+    result = Convert({settings, design, *files, *progress, [&](const ProjectPlan& plan) {
+                        return FilesBeside(options, settings, plan, modelNotes);
+                      }});
   } catch (const WriteError& e) {
     throw CommandError(e.Said());
   } catch (const Interrupted&) {
@@ -192,6 +201,9 @@ void RunConvert(const ConvertOptions& options) {
   if (options.quiet) {
     stoppedAfterCommit();
     return;
+  }
+  for (const std::optional<Message>& note : modelNotes) {
+    if (note) std::fprintf(stderr, "%s\n", Said(Message("IDS_CLI_NOTE"_text, {*note})).c_str());
   }
   const auto count = [](int n) { return static_cast<std::uint64_t>(n < 0 ? 0 : n); };
   Message fileCounts = CountOf(count(summary.filesWritten), "IDS_CONVERTED_FILE_WRITTEN"_text,

@@ -10,6 +10,7 @@
 #include "cli/CreateFolders.h"
 #include "cli/LoadDesign.h"
 #include "cli/OptionChecks.h"
+#include "cli/ShellFaultNote.h"
 #include "cli/StandardOutput.h"
 #include "cli/UserText.h"
 #include "export/ModelFormat.h"
@@ -50,37 +51,9 @@ Message ModelSummary(const MeshCounts& counts) {
   return summary;
 }
 
-// For a format a slicer reads: the parts that are not closed shells, by their labels and their edges,
-// in one line however many they are (the first few named), so that a design of open surfaces does not
-// bury the rest of what the run says.
-constexpr std::size_t kShellFaultsNamed = 5;
-
 void SayShellFaults(const ProjectPlan& plan, const std::vector<ShellFault>& faults) {
-  if (faults.empty()) return;
-  const auto edges = [&plan](const ShellFault& fault, TextId open, TextId crowded, TextId both) {
-    const Message part = plan.Parts()[fault.part].Label();
-    return fault.sharedEdges == 0
-               ? Message(open, {part, CountOf(fault.openEdges, "IDS_ONE_EDGE"_text, "IDS_EDGES"_text)})
-           : fault.openEdges == 0
-               ? Message(crowded, {part, CountOf(fault.sharedEdges, "IDS_ONE_EDGE"_text, "IDS_EDGES"_text)})
-               : Message(both, {part, CountOf(fault.openEdges, "IDS_ONE_EDGE"_text, "IDS_EDGES"_text),
-                                CountOf(fault.sharedEdges, "IDS_ONE_EDGE"_text, "IDS_EDGES"_text)});
-  };
-  Message said = edges(faults.front(), "IDS_OPEN_SHELL"_text, "IDS_CROWDED_SHELL"_text,
-                       "IDS_OPEN_AND_CROWDED_SHELL"_text);
-  if (faults.size() > 1) {
-    // All of them named when one more would only take the place of "1 more".
-    const std::size_t named = faults.size() <= kShellFaultsNamed + 1 ? faults.size() : kShellFaultsNamed;
-    std::vector<Message> items;
-    for (std::size_t k = 0; k < named; ++k)
-      items.push_back(edges(faults[k], "IDS_PART_OPEN_EDGES"_text, "IDS_PART_CROWDED_EDGES"_text,
-                            "IDS_PART_OPEN_AND_CROWDED_EDGES"_text));
-    if (named < faults.size())
-      items.push_back(Message("IDS_MORE"_text, {std::to_string(faults.size() - named)}));
-    said = Message("IDS_PARTS_NOT_CLOSED"_text,
-                   {CountOf(faults.size(), "IDS_ONE_PART"_text, "IDS_PARTS"_text), ListOf(std::move(items))});
-  }
-  std::cerr << Said(Message("IDS_CLI_NOTE"_text, {said})) << '\n';
+  if (const std::optional<Message> note = ShellFaultNote(plan, faults))
+    std::cerr << Said(Message("IDS_CLI_NOTE"_text, {*note})) << '\n';
 }
 
 }  // namespace

@@ -195,8 +195,10 @@ WriteSummary WriteProject(const OutputSettings& settings, ProjectPlan& plan, Fil
     });
     StageProjects(settings, plan, staging, progress, summary, written);
     for (const FileBeside& file : beside) {
+      // A file beside the project may bring its own beside it (a model's materials): each is counted.
+      const std::size_t before = staging.Mark();
       file.write(staging, file.name);
-      summary.filesWritten += 1;
+      summary.filesWritten += static_cast<int>(staging.Mark() - before);
       written.insert(FoldWindowsCase(file.name));
     }
     summary.filesUpToDate = static_cast<int>(staging.UpToDate());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/ProgramRun.h"
+#include "support/DesignBuilder.h"
 #include "support/ExchangeEncoder.h"
 #include "support/FileContents.h"
 
@@ -21,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 const std::string kSample = std::string(KWC2HX_SOURCE_DIR) + "/examples/sample-aircraft.kwc";
@@ -287,6 +289,36 @@ TEST_F(ConvertCommand, PreviewIsWrittenBesideTheProject) {
   EXPECT_THAT(test::ReadWholeFile(dir_ / "out/p.svg"), HasSubstr("<svg"));
 }
 
+// A model for a slicer beside the project tells, as export does, which parts a slicer cannot fill.
+TEST_F(ConvertCommand, AModelForASlicerSaysWhichPartsItCannotFill) {
+  const std::string input = Exchange(test::MakeDocument(
+      {test::PartFromCoordinates("Quad", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3}})}));
+  const std::string note =
+      "kwc2hx: part 1 \"Quad\" is not closed: 4 edges with one face only, which a slicer does not fill\n";
+  struct Case {
+    std::vector<std::string> flags;
+    bool said;
+  };
+  const Case cases[] = {
+      {{"--model", "stl"}, true},
+      {{"--model", "3mf", "--glb"}, true},
+      {{"--model", "stl", "--quiet"}, false},
+      {{"--glb"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags.size());
+    std::vector<std::string> arguments = {"convert", input, "--output-dir", "out", "--project", "p"};
+    arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+    const Result result = Kwc2hx(arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    if (c.said) {
+      EXPECT_THAT(result.err, HasSubstr(note));
+    } else {
+      EXPECT_THAT(result.err, Not(HasSubstr("not closed")));
+    }
+  }
+}
+
 // The names of the files directly in `directory`.
 std::set<std::string> FilesIn(const fs::path& directory) {
   std::set<std::string> names;
@@ -379,16 +411,22 @@ TEST_F(ConvertCommand, PartsTakeTheFirstFreeStemsInPartOrder) {
   }
 }
 
-// The summary counts every file written, the picture and the model beside the project too.
+// The summary counts every file written, the picture and the model beside the project too, and the
+// materials beside an OBJ.
 TEST_F(ConvertCommand, TheSummaryCountsEveryFileWritten) {
   struct Case {
     std::vector<std::string> flags;
     const char* count;
   };
   const Case cases[] = {
-      {{}, "304 files"}, {{"--preview"}, "305 files"}, {{"--preview", "--glb"}, "306 files"}};
+      {{}, "304 files"},
+      {{"--preview"}, "305 files"},
+      {{"--preview", "--glb"}, "306 files"},
+      {{"--model", "obj"}, "306 files"},
+  };
+  int run = 0;
   for (const Case& c : cases) {
-    const std::string out = "out-" + std::to_string(c.flags.size());
+    const std::string out = "out-" + std::to_string(run++);
     std::vector<std::string> arguments = {"convert", kSample, "--output-dir", out, "--project", "p"};
     arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
     const Result result = Kwc2hx(arguments);
