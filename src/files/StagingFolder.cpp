@@ -175,11 +175,13 @@ void StagingFolder::Commit(const std::vector<std::string>& removed, std::vector<
   if (journal.entries.empty()) {
     // Nothing differs: no folder, no journal. The files found up to date are asked onto the disk all the
     // same, as one changed by hand just before may not be there yet; they were whole before this run,
-    // so a refusal loses nothing of it.
+    // so a refusal loses nothing of it, but the user hears that the disk did not confirm them.
     committed_ = true;
     try {
       if (!staged_.empty()) files_.SyncFolder(WithoutSeparator(directory_));
-    } catch (const WriteError&) {
+    } catch (const WriteError& e) {
+      warnings.push_back(
+          Message("IDS_UP_TO_DATE_NOT_CONFIRMED"_text, {WithoutSeparator(directory_), e.Reason()}));
     }
     return;
   }

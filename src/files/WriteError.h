@@ -21,7 +21,7 @@ class WriteError : public std::runtime_error {
   Message Said() const { return Sentence(path_, reason_); }
 
  private:
-  // Out of line, so that only the files that name a text include the ids.
+  // Out of line: its words live with the file layer's other texts.
   static Message Sentence(const std::string& path, const Message& reason);
 
   std::string path_;

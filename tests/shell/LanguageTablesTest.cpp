@@ -139,7 +139,7 @@ TEST(LanguageTables, EveryLanguageHasEveryTextWithTheSamePlaceholders) {
     std::size_t lines = 0;
     for (const kwc2hx::TableText& entry : kwc2hx::CompiledTable())
       lines += entry.language == language.language;
-    EXPECT_EQ(lines, table.size()) << "an id given twice";
+    EXPECT_EQ(lines, table.size()) << "a name given twice";
   }
 }
 

@@ -305,6 +305,29 @@ TEST(ProjectWriter, WritingAgainStagesOnlyTheFilesThatDiffer) {
 
 // On the disk: a file found the same keeps its inode, time, mode and owner; one changed by hand to the same
 // size, its time set back as it was, is written again, as nothing is taken from sizes or times.
+// A run that finds every file up to date still asks the disk to hold them; a disk that will not say so
+// leaves the project as it was, and the user hears of it.
+TEST(ProjectWriter, AnUpToDateProjectTheDiskDoesNotConfirmIsSaid) {
+  struct RefusingSync : MemoryFileSystem {
+    bool refuse = false;
+    void SyncFolder(const std::string& folder) override {
+      if (refuse) throw WriteError(folder, "Input/output error");
+      MemoryFileSystem::SyncFolder(folder);
+    }
+  };
+  RefusingSync sink;
+  RecordingProgress progress;
+  std::vector<Message> said;
+  WriteProject(kSettings, TwoParts("A", "B"), sink, progress, said);
+  const MemoryFileSystem::Contents before = sink.Snapshot();
+  sink.refuse = true;
+  const WriteSummary summary = WriteProject(kSettings, TwoParts("A", "B"), sink, progress, said);
+  EXPECT_EQ(summary.filesUpToDate, 6);
+  EXPECT_TRUE(sink.Snapshot() == before);
+  EXPECT_THAT(EnglishTexts(said), ElementsAre("the files in C:\\out were up to date, but the disk did not "
+                                              "confirm that it holds them: Input/output error"));
+}
+
 TEST(ProjectWriter, WritingAgainOnTheDiskLeavesTheSameFilesAsTheyWere) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("kwc2hx-again-" + std::to_string(::getpid()));
