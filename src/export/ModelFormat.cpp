@@ -59,8 +59,11 @@ ExportedModel WriteModel(const ModelFormat& format, const ProjectPlan& plan, dou
   const PathParts parts = SplitPath(path);
   ExportedModel model = format.exportModel(plan, scale, parts.name);
   WriteWholeFile(files, path, model.bytes);
+  // Beside it under the folder `path` names, as it names it: a bare name stays bare, as a sink that
+  // takes names in one folder (the project's staging) expects.
+  const std::string folder = path.substr(0, path.size() - parts.name.size());
   for (const ExportedModel::File& file : model.beside) {
-    WriteWholeFile(files, parts.directory + file.name, file.bytes);
+    WriteWholeFile(files, folder + file.name, file.bytes);
   }
   model.bytes.clear();
   model.beside.clear();

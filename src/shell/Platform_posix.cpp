@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "shell/TerminalPlatform.h"
+#include "shell/Texts.h"
+#include "texts/TextId.h"
 
 namespace kwc2hx {
 
@@ -27,8 +29,9 @@ std::string Lowered(std::string text) {
 TerminalPlatform::TerminalPlatform(std::FILE* input, std::FILE* output)
     : input_(input),
       output_(output),
-      // The bar stays when done, above the messages that end the run.
-      progress_(output, {.label = "Processing...",
+      // The bar stays when done, above the messages that end the run; its label is the window's title,
+      // in English as the rest of this face.
+      progress_(output, {.label = LoadText("IDS_PROCESSING"_text, UserLanguage::kEnglish),
                          .ending = TextProgressBar::Ending::kNewLine,
                          .drawOnOpen = true,
                          .emptyRangeIsFull = false}) {}

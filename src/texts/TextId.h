@@ -6,9 +6,10 @@
 namespace kwc2hx {
 
 // A text of the string tables, named as its line there names it: "IDS_PART_LEFT_OUT"_text. The name is
-// all a caller needs, so that a new text is a line in each table and its call, and nothing else is built
-// again; the build numbers the texts for the plug-in's resources (TextNumber). Every name written this
-// way is checked against the tables by the tests; a name no table has reads as an empty text.
+// all a caller needs, so that a new text is a line in each table and its call, and what is built again
+// is the caller and the tables; the build numbers the texts for the plug-in's resources (TextNumber). Every
+// name written this way is checked against the tables by the tests; a name no table has reads as an empty
+// text.
 class TextId {
  public:
   // No text: what a literal of a sentence holds.

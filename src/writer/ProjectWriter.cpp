@@ -22,6 +22,24 @@ namespace kwc2hx {
 
 namespace {
 
+// The staging as a file beside the project sees it: every name it creates, the files its writer puts
+// beside it too (a model's materials), is the run's own, to be replaced where the directory holds it.
+class BesideSink : public FileSink {
+ public:
+  BesideSink(StagingFolder& staging, std::set<std::string>& own, std::set<std::string>& written)
+      : staging_(staging), own_(own), written_(written) {}
+  std::unique_ptr<OutputFile> Create(const std::string& name) override {
+    own_.insert(FoldWindowsCase(name));
+    written_.insert(FoldWindowsCase(name));
+    return staging_.Create(name);
+  }
+
+ private:
+  StagingFolder& staging_;
+  std::set<std::string>& own_;
+  std::set<std::string>& written_;
+};
+
 // Closes the progress display however the writing ends.
 class ProgressScope {
  public:
@@ -197,9 +215,9 @@ WriteSummary WriteProject(const OutputSettings& settings, ProjectPlan& plan, Fil
     for (const FileBeside& file : beside) {
       // A file beside the project may bring its own beside it (a model's materials): each is counted.
       const std::size_t before = staging.Mark();
-      file.write(staging, file.name);
+      BesideSink sink(staging, own, written);
+      file.write(sink, file.name);
       summary.filesWritten += static_cast<int>(staging.Mark() - before);
-      written.insert(FoldWindowsCase(file.name));
     }
     summary.filesUpToDate = static_cast<int>(staging.UpToDate());
     summary.filesWritten -= summary.filesUpToDate;

@@ -75,25 +75,35 @@ TEST_F(ConvertCommand, SampleAircraftGivesTheExpectedProjectByteForByte) {
   }
 }
 
-// Converting again says how many files were written and how many were already as they would be.
+// Converting again says how many files were written and how many were already as they would be, the
+// materials an OBJ writes beside itself among them.
 TEST_F(ConvertCommand, ConvertingAgainCountsTheFilesUpToDate) {
   struct Case {
     const char* aircraft;
+    bool model;          // --model obj
+    const char* edited;  // a file changed by hand before the run
     const char* counts;
   };
   const Case cases[] = {
-      {"Trainer", "0 files written, 304 up to date"},
+      {"Trainer", false, nullptr, "0 files written, 304 up to date"},
       // The aircraft's name is in the project file alone.
-      {"Trainer T-2", "1 file written, 303 up to date"},
+      {"Trainer T-2", false, nullptr, "1 file written, 303 up to date"},
+      {"Trainer T-2", true, nullptr, "2 files written, 304 up to date"},
+      {"Trainer T-2", true, "trainer.mtl", "1 file written, 305 up to date"},
   };
   ASSERT_EQ(
       Kwc2hx({"convert", kSample, "-o", "out", "--project", "trainer", "--aircraft", "Trainer"}).exitCode, 0);
   for (const Case& c : cases) {
-    const Result result =
-        Kwc2hx({"convert", kSample, "-o", "out", "--project", "trainer", "--aircraft", c.aircraft});
+    SCOPED_TRACE(c.counts);
+    if (c.edited != nullptr) std::ofstream(dir_ / "out" / c.edited, std::ios::app) << "# by hand\n";
+    std::vector<std::string> arguments = {"convert",   kSample,   "-o",         "out",
+                                          "--project", "trainer", "--aircraft", c.aircraft};
+    if (c.model) arguments.insert(arguments.end(), {"--model", "obj"});
+    const Result result = Kwc2hx(arguments);
     ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string model = c.model ? ", model " + (dir_ / "out/trainer.obj").string() : "";
     EXPECT_EQ(result.out, "converted 9 parts, 294 polygons: " + std::string(c.counts) + ", project " +
-                              (dir_ / "out/trainer.hxa").string() + "\n");
+                              (dir_ / "out/trainer.hxa").string() + model + "\n");
   }
 }
 
@@ -306,7 +316,7 @@ TEST_F(ConvertCommand, AModelForASlicerSaysWhichPartsItCannotFill) {
       {{"--glb"}, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.flags.size());
+    SCOPED_TRACE(::testing::PrintToString(c.flags));
     std::vector<std::string> arguments = {"convert", input, "--output-dir", "out", "--project", "p"};
     arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
     const Result result = Kwc2hx(arguments);

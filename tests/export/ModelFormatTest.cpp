@@ -46,5 +46,18 @@ TEST(ModelFormat, WritesTheModelThroughTheFileSink) {
   EXPECT_THROW(WriteModel(ModelFormatNamed("glb"), plan, 1.0, "/out/design.glb", full), WriteError);
 }
 
+// The materials of an OBJ go beside it under the folder its path names, and none where it names none:
+// the project's staging takes bare names.
+TEST(ModelFormat, FilesBesideTheModelKeepItsFolder) {
+  const DesignDocument document = SampleAircraft();
+  const ProjectPlan plan(document);
+  for (const std::string folder : {"", "/out/", "C:\\out\\"}) {
+    MemoryFileSystem files;
+    WriteModel(ModelFormatNamed("obj"), plan, 1.0, folder + "design.obj", files);
+    EXPECT_TRUE(files.Has(folder + "design.mtl")) << folder;
+    EXPECT_EQ(files.files.size(), 2u) << folder;
+  }
+}
+
 }  // namespace
 }  // namespace kwc2hx::test

@@ -42,8 +42,23 @@ std::string Contents(const fs::path& path) {
   return text.str();
 }
 
-// Every text the code names (its name in quotes before _text), with the first place that names it
-// (file:line).
+// A line of C++ without its // comment, if any: the text up to the first // outside a string literal.
+std::string WithoutComment(const std::string& line) {
+  bool quoted = false;
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+    if (quoted && line[i] == '\\') {
+      ++i;
+    } else if (line[i] == '"') {
+      quoted = !quoted;
+    } else if (!quoted && line[i] == '/' && line[i + 1] == '/') {
+      return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
+// Every text the code names (its name in quotes before _text, outside comments), with the first place
+// that names it (file:line).
 std::map<std::string, std::string> NamedTexts() {
   const std::regex named(R"re("(IDS_\w+)"_text)re");
   std::map<std::string, std::string> names;
@@ -56,6 +71,7 @@ std::map<std::string, std::string> NamedTexts() {
       int number = 0;
       for (std::string line; std::getline(in, line);) {
         ++number;
+        line = WithoutComment(line);
         for (std::sregex_iterator it(line.begin(), line.end(), named), end; it != end; ++it) {
           const std::string place =
               fs::relative(path, KWC2HX_SOURCE_DIR).generic_string() + ":" + std::to_string(number);

@@ -303,8 +303,6 @@ TEST(ProjectWriter, WritingAgainStagesOnlyTheFilesThatDiffer) {
   }
 }
 
-// On the disk: a file found the same keeps its inode, time, mode and owner; one changed by hand to the same
-// size, its time set back as it was, is written again, as nothing is taken from sizes or times.
 // A run that finds every file up to date still asks the disk to hold them; a disk that will not say so
 // leaves the project as it was, and the user hears of it.
 TEST(ProjectWriter, AnUpToDateProjectTheDiskDoesNotConfirmIsSaid) {
@@ -328,6 +326,8 @@ TEST(ProjectWriter, AnUpToDateProjectTheDiskDoesNotConfirmIsSaid) {
                                               "confirm that it holds them: Input/output error"));
 }
 
+// On the disk: a file found the same keeps its inode, time, mode and owner; one changed by hand to the same
+// size, its time set back as it was, is written again, as nothing is taken from sizes or times.
 TEST(ProjectWriter, WritingAgainOnTheDiskLeavesTheSameFilesAsTheyWere) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("kwc2hx-again-" + std::to_string(::getpid()));
