@@ -9,6 +9,7 @@
 #include "export/ShortestDecimal.h"
 #include "export/TrianglesToTurn.h"
 #include "export/ZipPackage.h"
+#include "files/XmlText.h"
 
 namespace kwc2hx {
 namespace {
@@ -32,42 +33,6 @@ constexpr std::uint32_t kMaterialsId = 1;
 // The model is most of the package and its deflating most of the export's time: an element per line,
 // without indentation, which would only add bytes to compress.
 
-// A part's name as an attribute's value. XML has no way to write most control characters, not even
-// escaped: they become U+FFFD.
-void AppendAttributeText(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\t':
-        out += "&#9;";
-        break;
-      case '\n':
-        out += "&#10;";
-        break;
-      case '\r':
-        out += "&#13;";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\xEF\xBF\xBD";
-        } else {
-          out += c;
-        }
-    }
-  }
-}
-
 void AppendNumber(std::string& out, std::string_view attribute, double value) {
   out += ' ';
   out += attribute;
@@ -89,7 +54,7 @@ void AppendObject(std::string& out, const PlanMesh::Part& part, std::uint64_t id
   out += "<object";
   AppendIndex(out, "id", id);
   out += " type=\"model\" name=\"";
-  AppendAttributeText(out, part.name);
+  AppendXmlText(out, part.name, XmlPlace::kAttribute);
   out += '"';
   AppendIndex(out, "pid", kMaterialsId);
   AppendIndex(out, "pindex", color);

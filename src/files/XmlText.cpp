@@ -1,10 +1,8 @@
-#include "preview/XmlText.h"
+#include "files/XmlText.h"
 
 namespace kwc2hx {
 
-std::string EscapeXmlText(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+void AppendXmlText(std::string& out, std::string_view utf8, XmlPlace place) {
   for (const char c : utf8) {
     switch (c) {
       case '<':
@@ -23,9 +21,13 @@ std::string EscapeXmlText(std::string_view utf8) {
         out += "&apos;";
         break;
       case '\t':
+        out += place == XmlPlace::kAttribute ? "&#9;" : "\t";
+        break;
       case '\n':
+        out += place == XmlPlace::kAttribute ? "&#10;" : "\n";
+        break;
       case '\r':
-        out += c;
+        out += place == XmlPlace::kAttribute ? "&#13;" : "\r";
         break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
@@ -35,6 +37,12 @@ std::string EscapeXmlText(std::string_view utf8) {
         }
     }
   }
+}
+
+std::string EscapeXmlText(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  AppendXmlText(out, utf8, XmlPlace::kCharacterData);
   return out;
 }
 
