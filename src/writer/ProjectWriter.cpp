@@ -196,10 +196,10 @@ WriteSummary WriteProject(const OutputSettings& settings, ProjectPlan& plan, Fil
   for (std::size_t k = 1; k < projects; ++k)
     summary.furtherProjectPaths.push_back(directory + files.Names().FileName(ProjectFileOf(settings, k)));
   // A file the directory holds may be replaced when it is the project's own: its project file, the
-  // files beside it, and the files only the replaced project references.
+  // files beside it (BesideSink adds each as it is made), and the files only the replaced project
+  // references.
   std::set<std::string> own;
   for (std::size_t k = 0; k < projects; ++k) own.insert(FoldWindowsCase(ProjectFileOf(settings, k)));
-  for (const FileBeside& file : beside) own.insert(FoldWindowsCase(file.name));
   for (const std::string& name : folder.ReplacedFiles()) {
     if (!folder.UsedByOthers(name)) own.insert(FoldWindowsCase(name));
   }
